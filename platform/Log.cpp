@@ -63,6 +63,12 @@ std::size_t Log::LinesSince(std::size_t from, std::vector<LogLine>& out) {
   return s.firstSeq + s.tail.size();
 }
 
+std::size_t Log::NextSequence() {
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  return s.firstSeq + s.tail.size();
+}
+
 bool Log::Contains(std::string_view fragment) {
   LogState& s = State();
   std::lock_guard lock(s.mutex);

@@ -28,6 +28,8 @@ class Log {
   static std::vector<LogLine> Lines();
   // Lines with a sequence number at or after `from`; returns the next number.
   static std::size_t LinesSince(std::size_t from, std::vector<LogLine>& out);
+  // The sequence number the next line will get.
+  static std::size_t NextSequence();
   static bool Contains(std::string_view fragment);
   static void Clear();
 

@@ -1,0 +1,51 @@
+// Input as events that the world consumes at the start of a frame, so a run
+// can be recorded and replayed. The desktop front end and the scenario
+// runner both push events here; game code reads the resulting state.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace hl {
+
+struct InputEvent {
+  enum class Kind { BackKey, Axis, Tap, PressButton };
+  Kind kind;
+  std::string name;  // axis name or button object name
+  float x = 0, y = 0;  // axis value in x; tap position in x, y
+};
+
+struct JournalEntry {
+  uint64_t frame;
+  InputEvent event;
+};
+
+class Input {
+ public:
+  void Push(InputEvent e) { queued_.push_back(std::move(e)); }
+
+  // State for the running frame.
+  float GetAxis(const std::string& name) const;
+  bool BackKeyDown() const { return backDown_; }
+  const std::vector<InputEvent>& Taps() const { return taps_; }
+
+  const std::vector<JournalEntry>& Journal() const { return journal_; }
+
+  static Input* Current();
+
+ private:
+  friend class World;
+  // Frame start: clears one-frame state and applies queued events. Returns
+  // the tap and press events for the UI to route.
+  std::vector<InputEvent> BeginFrame(uint64_t frame);
+
+  std::vector<InputEvent> queued_;
+  std::vector<InputEvent> taps_;
+  std::vector<JournalEntry> journal_;
+  std::map<std::string, float> axes_;
+  bool backDown_ = false;
+};
+
+}  // namespace hl

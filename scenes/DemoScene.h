@@ -1,0 +1,12 @@
+// A small engine demonstration scene: a beacon that ticks on the scaled
+// clock, blinks a lamp with a sequence and counts physics steps. It stands
+// at build position 0 until the game's own start-up scene exists.
+#pragma once
+
+#include "platform/SceneLoader.h"
+
+namespace hl {
+
+void RegisterDemoScene(SceneLoader& loader, int buildIndex);
+
+}  // namespace hl
