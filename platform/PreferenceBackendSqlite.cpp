@@ -101,17 +101,6 @@ int Query(sqlite3* db, const char* sql, std::string* firstValue = nullptr) {
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-// Floats compare by bits so -0.0 replacing 0.0 is written; NaNs are all one
-// value because SQLite keeps no NaN (it stores NULL).
-bool SameValue(const PrefValue& a, const PrefValue& b) {
-  const float* fa = std::get_if<float>(&a);
-  const float* fb = std::get_if<float>(&b);
-  if (fa && fb) {
-    return std::bit_cast<uint32_t>(*fa) == std::bit_cast<uint32_t>(*fb) || (std::isnan(*fa) && std::isnan(*fb));
-  }
-  return a == b;
-}
-
 // The row's value, or nullopt with the reason it cannot be used.
 std::optional<PrefValue> DecodeRow(sqlite3_stmt* row, std::string& why) {
   const int64_t type = sqlite3_column_int64(row, 1);
@@ -348,7 +337,7 @@ int SqlitePreferenceBackend::WriteChanges(const std::map<std::string, PrefValue>
   }
   for (auto it = values.begin(); rc == SQLITE_OK && it != values.end(); ++it) {
     auto old = stored.find(it->first);
-    if (old != stored.end() && old->second && SameValue(*old->second, it->second)) continue;
+    if (old != stored.end() && old->second && SamePrefValue(*old->second, it->second)) continue;
     rc = Upsert(it->first, it->second);
   }
   return rc;

@@ -8,11 +8,8 @@
 #include "platform/Assert.h"
 
 namespace hl {
-namespace {
 
-// Floats compare by bits so that -0.0 replacing 0.0 still counts as a change;
-// any NaN equals any NaN because the store keeps no NaN payloads.
-bool SameValue(const PrefValue& a, const PrefValue& b) {
+bool SamePrefValue(const PrefValue& a, const PrefValue& b) {
   const float* fa = std::get_if<float>(&a);
   const float* fb = std::get_if<float>(&b);
   if (fa && fb) {
@@ -20,6 +17,7 @@ bool SameValue(const PrefValue& a, const PrefValue& b) {
   }
   return a == b;
 }
+namespace {
 
 // True when the map changed.
 bool Assign(std::map<std::string, PrefValue, std::less<>>& values, std::string_view key, PrefValue value) {
@@ -29,7 +27,7 @@ bool Assign(std::map<std::string, PrefValue, std::less<>>& values, std::string_v
     return true;
   }
   // Games re-set unchanged options often; that is not worth a disk write.
-  if (SameValue(it->second, value)) return false;
+  if (SamePrefValue(it->second, value)) return false;
   it->second = std::move(value);
   return true;
 }

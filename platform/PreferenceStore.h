@@ -17,6 +17,10 @@ namespace hl {
 
 using PrefValue = std::variant<int32_t, float, std::string>;
 
+// Floats compare by bits, so -0.0 replacing 0.0 counts as a change; any NaN
+// equals any NaN because the store keeps no NaN payloads.
+bool SamePrefValue(const PrefValue& a, const PrefValue& b);
+
 // Where the values live between runs. The SQLite backend keeps a file;
 // the memory backend keeps nothing (headless worlds without a data folder).
 class PreferenceBackend {
