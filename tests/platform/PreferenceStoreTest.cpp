@@ -492,7 +492,9 @@ struct WriterRun {
 };
 
 // Starts the writer, reads its reports for `delay`, then kills it outright.
-WriterRun RunWriterAndKill(const std::string& folder, std::chrono::milliseconds delay) {
+// With `afterFirstCommit` the delay counts from the writer's first report, so
+// a loaded machine (a sanitizer build, a parallel suite) still sees saves.
+WriterRun RunWriterAndKill(const std::string& folder, std::chrono::milliseconds delay, bool afterFirstCommit) {
   int pipeFds[2];
   if (pipe2(pipeFds, O_CLOEXEC) != 0) return {};
   const char* argv[] = {"pref_writer", folder.c_str(), nullptr};
@@ -505,14 +507,17 @@ WriterRun RunWriterAndKill(const std::string& folder, std::chrono::milliseconds 
   close(pipeFds[1]);
   std::string output;
   char buffer[4096];
-  const auto deadline = std::chrono::steady_clock::now() + delay;
+  auto deadline = std::chrono::steady_clock::now() + (afterFirstCommit ? std::chrono::milliseconds(20000) : delay);
   for (bool open = pid > 0; open;) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) break;
     pollfd readable{pipeFds[0], POLLIN, 0};
     if (poll(&readable, 1, static_cast<int>(left.count())) <= 0) continue;
     const ssize_t n = read(pipeFds[0], buffer, sizeof buffer);
-    if (n > 0) output.append(buffer, static_cast<size_t>(n));
+    if (n > 0) {
+      if (afterFirstCommit && output.empty()) deadline = std::chrono::steady_clock::now() + delay;
+      output.append(buffer, static_cast<size_t>(n));
+    }
     open = n > 0;
   }
   WriterRun run;
@@ -538,7 +543,8 @@ TEST_F(SqlitePreferenceBackendTest, KilledWriterLeavesOneWholeCommittedRound) {
   for (int run = 0; run < 15; ++run) {
     const int delay = delayMs(rng);
     SCOPED_TRACE("run " + std::to_string(run) + ", killed after " + std::to_string(delay) + " ms");
-    const WriterRun writer = RunWriterAndKill(folder_, std::chrono::milliseconds(delay));
+    // Odd runs may die before their first save; even ones always get past it.
+    const WriterRun writer = RunWriterAndKill(folder_, std::chrono::milliseconds(delay), run % 2 == 0);
     ASSERT_TRUE(writer.killed) << "writer status " << writer.status;
 
     auto store = Open();
