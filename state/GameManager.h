@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Object.h"
 #include "state/DogItem.h"
 #include "state/LevelItem.h"
 
@@ -74,7 +75,7 @@ class GameManager : public Component {
   void Inspect(Inspector& in) override;
 
  private:
-  static GameManager* _instance;
+  static Ref<GameManager> _instance;
 };
 
 }  // namespace hl
