@@ -25,9 +25,12 @@ void GameManager::OnCreate() {
 
 void GameManager::OnEnable() { Log::Info("OnEnable Called"); }
 
-void GameManager::OnStart() {
+void GameManager::OnStart() { EnsureStartedUp(); }
+
+void GameManager::EnsureStartedUp() {
   // A copy that is about to destroy itself must not touch the store.
-  if (_instance.Get() != this) return;
+  if (startedUp_ || _instance.Get() != this) return;
+  startedUp_ = true;
   Log::Info("Start Called");
   world().app().SetSleepTimeout(Application::kNeverSleep);
   IsGamePaused = false;

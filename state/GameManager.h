@@ -64,6 +64,11 @@ class GameManager : public Component {
   bool SelectLevelById(int id);
   bool SelectDogById(int id);
 
+  // The start-up of the registered instance (catalogues, stored progress),
+  // run once: by the first frame, or earlier when the runner chooses a
+  // mission before any frame has run.
+  void EnsureStartedUp();
+
   void OnCreate() override;
   void OnEnable() override;
   void OnStart() override;
@@ -76,6 +81,7 @@ class GameManager : public Component {
 
  private:
   static Ref<GameManager> _instance;
+  bool startedUp_ = false;
 };
 
 }  // namespace hl
