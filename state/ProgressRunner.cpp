@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "platform/ScenarioRunner.h"
+#include "state/FieldReadout.h"
 #include "platform/World.h"
 #include "state/GameManager.h"
 
@@ -32,13 +33,7 @@ void ExtendRunnerWithProgress(ScenarioRunner& runner) {
     if (args.size() != 1) throw ScenarioError{2, "progress takes no argument"};
     GameManager* gm = GameManager::Instance();
     if (!gm) throw ScenarioError{2, "progress: no GameManager in this world"};
-    Inspector in = Inspector::Lister();
-    gm->Inspect(in);
-    for (auto& [name, value] : in.fields()) {
-      // The per-record lock fields are summed up by UnlockedLevels/UnlockedDogs.
-      if (name.find('.') != std::string::npos) continue;
-      out << "GameManager." << name << " = " << value.ToString() << "\n";
-    }
+    PrintFieldSummary(*gm, out);
   });
 }
 
