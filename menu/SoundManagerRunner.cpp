@@ -50,10 +50,10 @@ SoundManager* CreateSoundManagerObject(World& world) {
 }
 
 void ExtendRunnerWithSound(ScenarioRunner& runner) {
-  runner.AddCommand("audio", [](ScenarioRunner&, const std::vector<std::string>& args, std::ostream& out) {
-    if (args.size() != 1) throw ScenarioError{2, "audio takes no argument"};
+  runner.AddCommand("sound", [](ScenarioRunner&, const std::vector<std::string>& args, std::ostream& out) {
+    if (args.size() != 1) throw ScenarioError{2, "sound takes no argument"};
     SoundManager* sm = SoundManager::Instance();
-    if (!sm) throw ScenarioError{2, "audio: no SoundManager in this world"};
+    if (!sm) throw ScenarioError{2, "sound: no SoundManager in this world"};
     PrintFieldSummary(*sm, out);
   });
 }
