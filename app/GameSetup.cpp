@@ -2,11 +2,15 @@
 // and runner extensions here as it lands.
 #include "app/GameSetup.h"
 
+#include "menu/SoundManagerRunner.h"
+#include "platform/Services.h"
 #include "scenes/DemoScene.h"
+#include "state/ProgressRunner.h"
 
 namespace hl {
 
 void InstallGame(World& world) {
+  InstallServices(world);
   // Build position 0 is the scene the application opens first.
   RegisterDemoScene(world.scenes(), 0);
 }
@@ -14,6 +18,17 @@ void InstallGame(World& world) {
 GameHooks MakeGameHooks() {
   GameHooks hooks;
   hooks.install = InstallGame;
+  hooks.createLongLived = [](World& world) {
+    CreateGameManagerObject(world);
+    CreateSoundManagerObject(world);
+  };
+  hooks.selectMission = SelectMissionForRun;
+  hooks.selectDog = SelectDogForRun;
+  hooks.extend = [](ScenarioRunner& runner) {
+    AddServiceRunnerCommands(runner);
+    ExtendRunnerWithProgress(runner);
+    ExtendRunnerWithSound(runner);
+  };
   return hooks;
 }
 
