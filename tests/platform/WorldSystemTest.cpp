@@ -1,42 +1,41 @@
-// World systems added while the world steps its systems (services made on
-// first use from a completion action or a click) join the running phase
-// without upsetting the ones being stepped.
+// Systems added while the world steps its systems (a component's first
+// collider installs the physics systems from inside any callback).
+#include "platform/WorldSystem.h"
+
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/World.h"
-#include "platform/WorldSystem.h"
 
 namespace hl {
 namespace {
 
 struct Counter : WorldSystem {
-  explicit Counter(std::vector<int>* log, int id) : log(log), id(id) {}
-  void OnFrame(World&) override { log->push_back(id); }
-  std::vector<int>* log;
-  int id;
+  int* steps;
+  explicit Counter(int* s) : steps(s) {}
+  void OnPhysicsStep(World&, double) override { ++*steps; }
 };
 
-struct Spawner : WorldSystem {
-  explicit Spawner(std::vector<int>* log) : log(log) {}
-  void OnFrame(World& world) override {
-    log->push_back(0);
-    if (spawned) return;
-    spawned = true;
-    for (int i = 1; i <= 40; ++i) world.AddSystem(std::make_unique<Counter>(log, i));
+struct Adder : WorldSystem {
+  int* steps;
+  bool done = false;
+  explicit Adder(int* s) : steps(s) {}
+  void OnPhysicsStep(World& w, double) override {
+    if (done) return;
+    done = true;
+    for (int i = 0; i < 64; ++i) w.AddSystem(std::make_unique<Counter>(steps));  // forces reallocation
   }
-  std::vector<int>* log;
-  bool spawned = false;
 };
 
-TEST(WorldTest, SystemsAddedDuringAStepJoinTheRunningPhase) {
-  std::vector<int> log;
+TEST(WorldSystemTest, SystemsAddedDuringAStepAreSteppedInTheSameLoop) {
+  int steps = 0;
   World world;
-  world.AddSystem(std::make_unique<Spawner>(&log));
-  world.Step(1.0 / 60);
-  ASSERT_EQ(log.size(), 41u);
-  for (int i = 0; i <= 40; ++i) EXPECT_EQ(log[i], i);
-  world.Step(1.0 / 60);
-  EXPECT_EQ(log.size(), 82u);
+  world.AddSystem(std::make_unique<Adder>(&steps));
+  world.Step(0.02);
+  EXPECT_EQ(steps, 64);
+  world.Step(0.02);
+  EXPECT_EQ(steps, 128);
 }
 
 }  // namespace
