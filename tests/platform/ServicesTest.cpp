@@ -6,6 +6,9 @@
 #include <sstream>
 
 #include "platform/AnalyticsEvents.h"
+#include "platform/Animator.h"
+#include "platform/AudioClipLibrary.h"
+#include "platform/AudioSource.h"
 #include "platform/AudioSystem.h"
 #include "platform/GameObject.h"
 #include "platform/ScenarioRunner.h"
@@ -64,6 +67,10 @@ void BuildMenu(SceneBuild& build) {
     menu->music->AddOperation(menu, "OnMusic");
     s.CreateObject("LoadingBar", canvas)->AddComponent<UiImage>()->SetFillAmount(0.25f);
     s.CreateObject("CashText", canvas)->AddComponent<UiText>()->text = "1200";
+    auto* loop = s.CreateObject("MainBackgroundLoop")->AddComponent<AudioSource>();
+    loop->clip = AudioClipLibrary::Get("MenuMusic");
+    loop->loop = true;
+    s.CreateObject("Dog")->AddComponent<Animator>()->SetBool("Bark", true);
   });
 }
 
@@ -110,6 +117,9 @@ get @LockedButton.interactable
 remote set AdsAmount 2
 get remote.AdsAmount
 get remote.AdsSequence
+get audio.playing
+get anim.Dog.Bark
+get anim.Dog.Attack
 )");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out,
@@ -126,7 +136,10 @@ get remote.AdsSequence
             "@CashText.text = \"1200\"\n"
             "@LockedButton.interactable = false\n"
             "remote.AdsAmount = \"2\"\n"
-            "remote.AdsSequence = null\n");
+            "remote.AdsSequence = null\n"
+            "audio.playing = [\"MenuMusic\"]\n"
+            "anim.Dog.Bark = true\n"
+            "anim.Dog.Attack = false\n");
 }
 
 TEST(ServicesTest, RefusedLinesEndTheRunWithStatusTwoAndSayWhy) {
@@ -145,6 +158,7 @@ TEST(ServicesTest, RefusedLinesEndTheRunWithStatusTwoAndSayWhy) {
       {"get mixer.volume", "no mixer exposes \"volume\""},
       {"get @PlayButton.text", "object \"PlayButton\" has no text"},
       {"remote get AdsAmount", "remote set KEY VALUE"},
+      {"get anim.Menu.Bark", "\"Menu\" has no animator"},
   };
   for (const Case& c : cases) {
     RunResult r = RunMenu(std::string("start\n") + c.line + "\n");
