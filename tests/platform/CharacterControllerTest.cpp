@@ -12,6 +12,7 @@
 #include "platform/Log.h"
 #include "platform/PhysicsWorld.h"
 #include "platform/Rigidbody.h"
+#include "platform/TouchAxes.h"
 #include "platform/World.h"
 
 namespace hl {
@@ -96,14 +97,14 @@ TEST_F(CharacterControllerTest, DeadZoneAndBadValuesReadAsZero) {
   EXPECT_NEAR(Yaw(), 0.0f, 1e-3f);
 }
 
-TEST(CharacterControllerInputTest, ReadsTheWorldInputAxesByDefault) {
+TEST(CharacterControllerInputTest, ReadsTheTouchAxesByDefault) {
   World world;
   InstallPhysics(world);
   GameObject* dog = world.CreateObject("dog");
   dog->AddComponent<Rigidbody>()->SetUseGravity(false);
   dog->AddComponent<Collider>(ColliderShape::Sphere);
   dog->AddComponent<CharacterController>();
-  world.input().Push({InputEvent::Kind::Axis, "Vertical", 1.0f});
+  TouchAxes::SetAxis(world, TouchAxes::kVertical, 1.0f);
   world.StepFrames(30);
   EXPECT_GT(dog->transform.position().z, 1.0f);
 }
