@@ -2,6 +2,8 @@
 // and runner extensions here as it lands.
 #include "app/GameSetup.h"
 
+#include "platform/PhysicsRunnerCommands.h"
+#include "platform/PhysicsWorld.h"
 #include "platform/Services.h"
 #include "scenes/DemoScene.h"
 
@@ -9,6 +11,7 @@ namespace hl {
 
 void InstallGame(World& world) {
   InstallServices(world);
+  InstallPhysics(world);
   // Build position 0 is the scene the application opens first.
   RegisterDemoScene(world.scenes(), 0);
 }
@@ -16,7 +19,10 @@ void InstallGame(World& world) {
 GameHooks MakeGameHooks() {
   GameHooks hooks;
   hooks.install = InstallGame;
-  hooks.extend = [](ScenarioRunner& runner) { AddServiceRunnerCommands(runner); };
+  hooks.extend = [](ScenarioRunner& runner) {
+    AddServiceRunnerCommands(runner);
+    AddPhysicsRunnerCommands(runner);
+  };
   return hooks;
 }
 
