@@ -109,6 +109,21 @@ struct PhysicsWorld::Impl {
     return p;
   }
 
+  // A free slot of `slots` (1-based handle), reset to a fresh value.
+  template <class Slot>
+  static uint32_t Claim(std::vector<Slot>& slots, std::vector<uint32_t>& free) {
+    uint32_t h;
+    if (!free.empty()) {
+      h = free.back();
+      free.pop_back();
+    } else {
+      slots.emplace_back();
+      h = static_cast<uint32_t>(slots.size());
+    }
+    slots[h - 1] = {};
+    return h;
+  }
+
   bool Simulated(const Rigidbody* rb) const { return rb && !rb->isKinematic(); }
 
   // The body is rebuilt before the next step; its velocities wait on the
@@ -146,17 +161,8 @@ std::size_t PhysicsWorld::colliderCount() const {
 void PhysicsWorld::AddCollider(Collider& c) {
   Impl& m = *impl_;
   if (!c.handle_) {
-    uint32_t h;
-    if (!m.freeColliders.empty()) {
-      h = m.freeColliders.back();
-      m.freeColliders.pop_back();
-    } else {
-      m.colliders.emplace_back();
-      h = static_cast<uint32_t>(m.colliders.size());
-    }
-    c.handle_ = h;
-    m.colliders[h - 1] = {};
-    m.colliders[h - 1].collider = &c;
+    c.handle_ = Impl::Claim(m.colliders, m.freeColliders);
+    m.colliders[c.handle_ - 1].collider = &c;
   }
   Impl::ColliderSlot& slot = m.colliders[c.handle_ - 1];
   Rigidbody* rb = c.attachedRigidbody();
@@ -194,17 +200,8 @@ void PhysicsWorld::RefreshCollider(Collider& c) {
 void PhysicsWorld::AddBody(Rigidbody& rb) {
   Impl& m = *impl_;
   if (!rb.handle_) {
-    uint32_t h;
-    if (!m.freeBodies.empty()) {
-      h = m.freeBodies.back();
-      m.freeBodies.pop_back();
-    } else {
-      m.bodies.emplace_back();
-      h = static_cast<uint32_t>(m.bodies.size());
-    }
-    rb.handle_ = h;
-    m.bodies[h - 1] = {};
-    m.bodies[h - 1].rb = &rb;
+    rb.handle_ = Impl::Claim(m.bodies, m.freeBodies);
+    m.bodies[rb.handle_ - 1].rb = &rb;
   }
   // Colliders already in the world now belong to this body.
   for (Collider* c : CollidersUnder(rb.gameObject()))
