@@ -195,6 +195,15 @@ TEST_F(NavigationAgentTest, WithoutAMeshAnAgentReportsAndStays) {
   EXPECT_TRUE(Log::Contains("no navigation mesh"));
 }
 
+TEST_F(NavigationAgentTest, NonFiniteDestinationIsRefusedAndTheOldOneKept) {
+  NavigationAgent* a = MakeAgent({-5, 0, 5});
+  a->SetDestination({5, 0, 5});
+  EXPECT_FALSE(a->SetDestination({std::nanf(""), 0, 0}));
+  EXPECT_TRUE(Log::Contains("not a finite point"));
+  world.StepFrames(200);
+  EXPECT_NEAR(a->transform().position().x, 5.0f, 0.1f);
+}
+
 TEST(NavMeshSceneBakeTest, SceneBakesItsMeshInTheBackgroundAndAgentsUseIt) {
   Log::SetEcho(false);
   World world;

@@ -319,6 +319,13 @@ TEST_F(PhysicsWorldTest, MovedTransformTeleportsItsBody) {
   EXPECT_NEAR(o->transform.position().x, 3.0f, 1e-4f);
 }
 
+TEST_F(PhysicsWorldTest, NonPositiveSizeIsReportedAndStillWorks) {
+  MakeBox(world, "flat", {0, 0, 3}, {2, -1, 2}, false);
+  EXPECT_TRUE(Log::Contains("sizes must be positive"));
+  EXPECT_FALSE(physics->Raycast({0, 1, 0}, {0, 0, 1}, 5.0f));
+  Steps(2);  // and the step goes on
+}
+
 TEST_F(PhysicsWorldTest, OverlapSphereListsTouchingCollidersInCreationOrder) {
   MakeBox(world, "a", {0, 0, 0}, {1, 1, 1}, false);
   MakeBox(world, "far", {10, 0, 0}, {1, 1, 1}, false);
