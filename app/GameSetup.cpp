@@ -3,6 +3,8 @@
 #include "app/GameSetup.h"
 
 #include "menu/SoundManagerRunner.h"
+#include "platform/PhysicsRunnerCommands.h"
+#include "platform/PhysicsWorld.h"
 #include "platform/Services.h"
 #include "scenes/DemoScene.h"
 #include "state/ProgressRunner.h"
@@ -11,6 +13,7 @@ namespace hl {
 
 void InstallGame(World& world) {
   InstallServices(world);
+  InstallPhysics(world);
   // Build position 0 is the scene the application opens first.
   RegisterDemoScene(world.scenes(), 0);
 }
@@ -28,6 +31,7 @@ GameHooks MakeGameHooks() {
     AddServiceRunnerCommands(runner);
     ExtendRunnerWithProgress(runner);
     ExtendRunnerWithSound(runner);
+    AddPhysicsRunnerCommands(runner);
   };
   return hooks;
 }
