@@ -2,11 +2,13 @@
 // and runner extensions here as it lands.
 #include "app/GameSetup.h"
 
+#include "platform/Services.h"
 #include "scenes/DemoScene.h"
 
 namespace hl {
 
 void InstallGame(World& world) {
+  InstallServices(world);
   // Build position 0 is the scene the application opens first.
   RegisterDemoScene(world.scenes(), 0);
 }
@@ -14,6 +16,7 @@ void InstallGame(World& world) {
 GameHooks MakeGameHooks() {
   GameHooks hooks;
   hooks.install = InstallGame;
+  hooks.extend = [](ScenarioRunner& runner) { AddServiceRunnerCommands(runner); };
   return hooks;
 }
 
