@@ -1,11 +1,13 @@
 // houndline: the game's executable. `houndline run FILE` runs a scenario
-// headless against a fresh world (see ScenarioRunner.h).
+// headless against a fresh world (see ScenarioRunner.h); `houndline play` opens
+// the game in a window (see DesktopSession.h).
 #include <CLI/CLI.hpp>
 
 #include <fstream>
 #include <iostream>
 
 #include "app/GameSetup.h"
+#include "app/PlayCommand.h"
 #include "platform/Log.h"
 #include "platform/ScenarioRunner.h"
 
@@ -24,6 +26,20 @@ int main(int argc, char** argv) {
   CLI::App* run = cli.add_subcommand("run", "run a scenario file (- for standard input)");
   run->add_option("FILE", script, "scenario file")->required();
 
+  hl::PlayOptions play;
+  CLI::App* playCmd = cli.add_subcommand("play", "play in a window (or render N frames off screen)");
+  playCmd->add_option("--frames", play.session.frames, "stop after N frames (0: until the window closes)");
+  playCmd->add_option("--screenshot", play.session.screenshot, "save the last frame as a PNG");
+  playCmd->add_option("--width", play.session.width, "window width in pixels");
+  playCmd->add_option("--height", play.session.height, "window height in pixels");
+  playCmd->add_option("--scene", play.scene, "start in this scene instead of where the game starts");
+  playCmd->add_option("--mission", play.mission, "mission to start with (1-based)");
+  playCmd->add_option("--dog", play.dog, "dog to start with (1-based)");
+  bool noVsync = false, noAudio = false;
+  playCmd->add_flag("--no-vsync", noVsync, "do not wait for the display");
+  playCmd->add_flag("--no-audio", noAudio, "no sound output");
+  playCmd->add_flag("--overlay", play.session.overlay, "show the frame-time overlay (F3 toggles it)");
+
   CLI11_PARSE(cli, argc, argv);
   if (quiet) hl::Log::SetEcho(false);
 
@@ -39,6 +55,15 @@ int main(int argc, char** argv) {
       return 2;
     }
     return runner.Run(in, std::cout, std::cerr);
+  }
+  if (playCmd->parsed()) {
+    play.session.dataFolder = dataFolder;
+    play.session.seed = seed;
+    play.session.vsync = !noVsync;
+    play.session.audio = !noAudio;
+    // A counted run is a check: the same frames whatever the machine's speed.
+    play.session.fixedStep = play.session.frames > 0;
+    return hl::RunPlayCommand(play);
   }
   return 0;
 }
