@@ -1,0 +1,20 @@
+// Installs the engine services on a world (UI, tweens, audio with the
+// game's mixer, remote settings, analytics, toasts) and adds their runner
+// commands, targets and object properties:
+//
+//   tap NAME            presses the button on object NAME as a finger would
+//   slide NAME VALUE    drags the slider on object NAME to VALUE
+//   remote set KEY VALUE
+//   get mixer.PARAM | tweens | links | toasts | events | audio
+//   get @Object.text | .fill | .value | .interactable
+#pragma once
+
+namespace hl {
+
+class World;
+class ScenarioRunner;
+
+void InstallServices(World& world);
+void AddServiceRunnerCommands(ScenarioRunner& runner);
+
+}  // namespace hl
