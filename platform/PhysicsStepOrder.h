@@ -1,0 +1,41 @@
+// The order of work inside one physics step (phase 4 of FrameOrder.h).
+// This is the one place it is written down; the world systems follow it.
+//
+// Physics step (fixed 0.02 s of scaled time):
+//  1. OnFixedUpdate of every component, in creation order (the dog's
+//     CharacterController sets its body's velocity here).
+//  2. NavigationSystem: every enabled agent of an active object, in
+//     creation order, finishes a pending path, then steers along its path
+//     and moves its object on the navigation mesh.
+//  3. PhysicsWorld:
+//     a. collider and body poses are taken from the transforms that game
+//        code or agents moved (a moved dynamic body is teleported);
+//     b. the simulation advances one fixed step;
+//     c. dynamic bodies write their pose back to their transforms;
+//     d. trigger contacts are confirmed: for every trigger collider a real
+//        contact test (shape against shape, not bounding boxes) lists what
+//        touches it. A pair counts when at least one side is a trigger and at
+//        least one side moves with a Rigidbody (kinematic included).
+//     e. contacts are delivered, pairs ordered by the creation order of
+//        their first collider, then of their second:
+//          - first every exit (pairs that touched last step and not now),
+//          - then every enter (pairs new this step),
+//          - then every stay (pairs that touched last step and still do).
+//        Each contact goes to the components of the first collider's
+//        object (with the other collider), then to those of the second
+//        object, each object's components in their order on the object.
+//        Only enabled components of active objects hear contacts.
+//        A pair whose collider was disabled or deactivated earlier in this
+//        delivery gets no further enter or stay this step.
+//
+// Ending contacts: a collider that is disabled, or whose object is
+// deactivated, leaves the physics world at once; its pairs end with an
+// exit at the next step's delivery (the side that went inactive hears
+// nothing, per the rule above). A destroyed collider's pairs end with an
+// exit delivered to the other side during the destroy, since the collider
+// is gone by the next step.
+//
+// Ray casts (PhysicsWorld::Raycast) see the poses of the moment they are
+// called: poses are refreshed from the transforms first when objects may
+// have moved since the last refresh. Trigger colliders are hit too.
+#pragma once
