@@ -7,14 +7,15 @@
 
 namespace hl {
 
-Ref<AdsLoader> AdsLoader::instance;
+Ref<AdsLoader> AdsLoader::instance_;
 
 void AdsLoader::OnCreate() {
-  if (instance && instance.Get() != this) {
+  // A copy from an older world (tests, relaunches) does not count.
+  if (instance_ && instance_.Get() != this && &instance_->world() == &world()) {
     world().Destroy(gameObject());
     return;
   }
-  instance = this;
+  instance_ = this;
   world().DontDestroyOnLoad(gameObject());
 }
 

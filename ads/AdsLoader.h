@@ -12,7 +12,8 @@ namespace hl {
 class AdsLoader : public Component {
   HL_COMPONENT(AdsLoader)
  public:
-  static Ref<AdsLoader> instance;
+  // The live ad object, or null when no scene has brought one.
+  static AdsLoader* instance() { return instance_.Get(); }
 
   void OnCreate() override;
 
@@ -24,6 +25,9 @@ class AdsLoader : public Component {
   void MainMenu_Ads();
 
   void Describe(OpBinder& b) override;
+
+ private:
+  static Ref<AdsLoader> instance_;
 };
 
 }  // namespace hl

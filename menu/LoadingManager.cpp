@@ -6,7 +6,7 @@
 
 namespace hl {
 
-Ref<LoadingManager> LoadingManager::instance;
+Ref<LoadingManager> LoadingManager::instance_;
 
 void LoadingManager::LoadLevel(const std::string& LoadSceneName, const std::string& UnloadSceneName) {
   Log::Info("LoadingManager.LoadLevel(" + QuoteJson(LoadSceneName) + ", " + QuoteJson(UnloadSceneName) + ")");

@@ -14,10 +14,13 @@ class LoadingManager : public Component {
   HL_COMPONENT(LoadingManager)
  public:
   // The most recently created one; each scene that switches scenes has its own.
-  static Ref<LoadingManager> instance;
+  static LoadingManager* instance() { return instance_.Get(); }
 
-  void OnCreate() override { instance = this; }
+  void OnCreate() override { instance_ = this; }
   void LoadLevel(const std::string& LoadSceneName, const std::string& UnloadSceneName);
+
+ private:
+  static Ref<LoadingManager> instance_;
 };
 
 }  // namespace hl
