@@ -3,6 +3,7 @@
 #include "app/GameSetup.h"
 
 #include "scenes/DemoScene.h"
+#include "state/ProgressRunner.h"
 
 namespace hl {
 
@@ -14,6 +15,10 @@ void InstallGame(World& world) {
 GameHooks MakeGameHooks() {
   GameHooks hooks;
   hooks.install = InstallGame;
+  hooks.createLongLived = [](World& world) { CreateGameManagerObject(world); };
+  hooks.selectMission = SelectMissionForRun;
+  hooks.selectDog = SelectDogForRun;
+  hooks.extend = [](ScenarioRunner& runner) { ExtendRunnerWithProgress(runner); };
   return hooks;
 }
 

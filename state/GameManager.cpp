@@ -9,52 +9,28 @@
 #include "platform/World.h"
 #include "state/DataProvider.h"
 #include "state/GameUtils.h"
+#include "state/LongLived.h"
 
 namespace hl {
 
-GameManager* GameManager::_instance = nullptr;
+Ref<GameManager> GameManager::_instance;
 bool GameManager::ApplicationIsQuitting = false;
 
-namespace {
-
-// The registered instance when it belongs to `world` and is not going away.
-// Each test or runner world has its own objects, so an instance of another
-// world never counts.
-GameManager* LiveIn(GameManager* instance, const World* world) {
-  if (!instance || !world || &instance->world() != world) return nullptr;
-  if (instance->destroyed() || instance->gameObject()->destroyed()) return nullptr;
-  return instance;
-}
-
-}  // namespace
-
-GameManager* GameManager::Instance() {
-  World* world = World::Current();
-  if (GameManager* live = LiveIn(_instance, world)) return live;
-  _instance = nullptr;
-  if (!world) return nullptr;
-  if (auto* found = world->FindObjectOfType<GameManager>()) {
-    _instance = found;
-    world->DontDestroyOnLoad(found->gameObject());
-  }
-  return _instance;
-}
+GameManager* GameManager::Instance() { return FindLongLived(_instance); }
 
 void GameManager::OnCreate() {
   Log::Info("Awake Called");
-  if (LiveIn(_instance, &world()) == nullptr) {
-    _instance = this;
-    world().DontDestroyOnLoad(gameObject());
-  } else if (_instance != this) {
-    world().Destroy(gameObject());
-  }
+  ClaimLongLived(_instance, this);
 }
 
 void GameManager::OnEnable() { Log::Info("OnEnable Called"); }
 
-void GameManager::OnStart() {
+void GameManager::OnStart() { EnsureStartedUp(); }
+
+void GameManager::EnsureStartedUp() {
   // A copy that is about to destroy itself must not touch the store.
-  if (_instance != this) return;
+  if (startedUp_ || _instance.Get() != this) return;
+  startedUp_ = true;
   Log::Info("Start Called");
   world().app().SetSleepTimeout(Application::kNeverSleep);
   IsGamePaused = false;
@@ -73,7 +49,6 @@ void GameManager::OnStart() {
 void GameManager::OnDestroy() {
   Log::Info("OnApplicationQuit Called");
   ApplicationIsQuitting = true;
-  if (_instance == this) _instance = nullptr;
 }
 
 void GameManager::OnApplicationQuit() {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Object.h"
 #include "state/DogItem.h"
 #include "state/LevelItem.h"
 
@@ -63,6 +64,11 @@ class GameManager : public Component {
   bool SelectLevelById(int id);
   bool SelectDogById(int id);
 
+  // The start-up of the registered instance (catalogues, stored progress),
+  // run once: by the first frame, or earlier when the runner chooses a
+  // mission before any frame has run.
+  void EnsureStartedUp();
+
   void OnCreate() override;
   void OnEnable() override;
   void OnStart() override;
@@ -74,7 +80,8 @@ class GameManager : public Component {
   void Inspect(Inspector& in) override;
 
  private:
-  static GameManager* _instance;
+  static Ref<GameManager> _instance;
+  bool startedUp_ = false;
 };
 
 }  // namespace hl
