@@ -4,19 +4,14 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/World.h"
+#include "state/LongLived.h"
 
 namespace hl {
 
 Ref<AdsLoader> AdsLoader::instance_;
 
 void AdsLoader::OnCreate() {
-  // A copy from an older world (tests, relaunches) does not count.
-  if (instance_ && instance_.Get() != this && &instance_->world() == &world()) {
-    world().Destroy(gameObject());
-    return;
-  }
-  instance_ = this;
-  world().DontDestroyOnLoad(gameObject());
+  ClaimLongLived(instance_, this);
 }
 
 void AdsLoader::ShowBanner_Top() { Log::Info("AdsLoader.ShowBanner_Top"); }
