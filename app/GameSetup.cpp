@@ -2,12 +2,14 @@
 // and runner extensions here as it lands.
 #include "app/GameSetup.h"
 
+#include "platform/Services.h"
 #include "scenes/DemoScene.h"
 #include "state/ProgressRunner.h"
 
 namespace hl {
 
 void InstallGame(World& world) {
+  InstallServices(world);
   // Build position 0 is the scene the application opens first.
   RegisterDemoScene(world.scenes(), 0);
 }
@@ -18,7 +20,10 @@ GameHooks MakeGameHooks() {
   hooks.createLongLived = [](World& world) { CreateGameManagerObject(world); };
   hooks.selectMission = SelectMissionForRun;
   hooks.selectDog = SelectDogForRun;
-  hooks.extend = [](ScenarioRunner& runner) { ExtendRunnerWithProgress(runner); };
+  hooks.extend = [](ScenarioRunner& runner) {
+    AddServiceRunnerCommands(runner);
+    ExtendRunnerWithProgress(runner);
+  };
   return hooks;
 }
 

@@ -13,6 +13,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/Object.h"
+#include "platform/Random.h"
 #include "platform/TweenEase.h"
 #include "platform/WorldSystem.h"
 
@@ -77,9 +78,10 @@ class TweenService : public WorldSystem {
 
   void OnFrame(World& world) override;
 
+ struct Item;
+
  private:
   friend class Tween;
-  struct Item;
   Item* Find(uint64_t id);
   Tween Add(std::unique_ptr<Item> item);
   void Apply(Item& item, float fraction);
@@ -87,6 +89,7 @@ class TweenService : public WorldSystem {
   bool KillOne(uint64_t id, bool complete);
 
   World& world_;
+  Random random_;  // shakes draw here, so they leave the game's draws alone
   std::vector<std::unique_ptr<Item>> items_;
   uint64_t nextId_ = 1;
 };

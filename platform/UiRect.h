@@ -4,6 +4,8 @@
 // plays no part in UI layout.
 #pragma once
 
+#include <string>
+
 #include <glm/vec2.hpp>
 
 #include "platform/Component.h"
@@ -46,6 +48,9 @@ class UiRect : public Component {
   // The product of the x and y scales from the object up to its canvas: 0
   // when any of them is 0 (a closed pop-up).
   static glm::vec2 CanvasScale(const GameObject& object);
+  // Why a control on this component's object cannot be touched: empty when
+  // it can, else "inactive", "scaled to 0" or "not pressable".
+  static std::string WhyNotTouchable(const Component& control, bool interactable);
 
   void Inspect(Inspector& in) override;
 };
