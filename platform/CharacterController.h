@@ -45,11 +45,13 @@ class CharacterController : public Component {
   float forwardSpeed() const { return forwardSpeed_; }
 
   void OnCreate() override;
+  void OnStart() override;
   void OnFixedUpdate() override;
   void Inspect(Inspector& in) override;
 
  private:
   float ReadAxis(const std::string& name) const;
+  bool Acquire();
 
   AxisReader reader_;
   Ref<Rigidbody> body_;

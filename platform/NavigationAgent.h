@@ -44,6 +44,7 @@ class NavigationAgent : public Component {
   const std::vector<glm::vec3>& corners() const { return corners_; }
 
   void OnEnable() override;
+  void OnDisable() override;
   void Describe(OpBinder& b) override;
   void Inspect(Inspector& in) override;
 
@@ -58,7 +59,9 @@ class NavigationAgent : public Component {
   glm::vec3 velocity_{0.0f};
   bool pending_ = false;
   bool placed_ = false;
+  bool hasDestination_ = false;
   bool reportedNoMesh_ = false;
+  bool reportedOffMesh_ = false;
 };
 
 }  // namespace hl

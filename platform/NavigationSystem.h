@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "platform/WorldSystem.h"
 
@@ -23,6 +24,7 @@ class Scene;
 
 class NavigationSystem : public WorldSystem {
  public:
+  explicit NavigationSystem(World& world) : world_(world) {}
   static NavigationSystem& Of(World& world);
 
   void SetNavMesh(const Scene& scene, std::shared_ptr<NavMesh> mesh);
@@ -30,9 +32,17 @@ class NavigationSystem : public WorldSystem {
   NavMesh* MeshFor(const Scene* scene) const;
 
   void OnPhysicsStep(World& world, double fixedDelta) override;
+  void OnComponentDestroyed(Component& component) override;
+
+  // Enabled agents, called by NavigationAgent.
+  void Track(NavigationAgent& agent);
+  void Untrack(NavigationAgent& agent);
+  std::size_t agentCount() const { return agents_.size(); }
 
  private:
+  World& world_;
   std::map<uint64_t, std::shared_ptr<NavMesh>> meshes_;  // by scene handle
+  std::vector<NavigationAgent*> agents_;                 // creation order
 };
 
 }  // namespace hl

@@ -35,7 +35,8 @@
 // exit delivered to the other side during the destroy, since the collider
 // is gone by the next step.
 //
-// Ray casts (PhysicsWorld::Raycast) see the poses of the moment they are
-// called: poses are refreshed from the transforms first when objects may
-// have moved since the last refresh. Trigger colliders are hit too.
+// Ray casts and overlap queries see the poses of the moment they are
+// called: poses are refreshed from the transforms first, since game code
+// may have moved objects since the step. Trigger colliders are hit too; a
+// ray that starts inside a collider does not hit that collider.
 #pragma once

@@ -69,8 +69,9 @@ class PhysicsWorld : public WorldSystem {
  private:
   struct Pair;
   struct Impl;
-  void SyncPoses(bool force);
+  void SyncPoses();
   void Deliver(World& world);
+  void Notify(World& world, Collider& a, Collider& b, int kind);
 
   std::unique_ptr<Impl> impl_;
   uint64_t steps_ = 0;

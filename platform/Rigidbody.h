@@ -38,6 +38,8 @@ class Rigidbody : public Component {
   float mass = 1.0f;
   float drag = 0.0f;          // linear damping per second
   float angularDrag = 0.05f;  // angular damping per second
+  float friction = 0.5f;      // of the body's surfaces against others
+  void SetFriction(float f);
 
   bool useGravity() const { return useGravity_; }
   void SetUseGravity(bool on);

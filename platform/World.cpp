@@ -177,7 +177,7 @@ void World::WalkActivation(GameObject* object, bool nowActive) {
     }
   }
   if (!nowActive)
-    for (auto& s : systems_) s->OnObjectDeactivated(*object);
+    for (std::size_t si = 0; si < systems_.size(); ++si) systems_[si]->OnObjectDeactivated(*object);
   for (std::size_t i = 0; i < object->children_.size(); ++i) {
     GameObject* child = object->children_[i];
     if (child->activeSelf_) WalkActivation(child, nowActive);
@@ -219,7 +219,7 @@ void World::DestroyNow(const std::vector<GameObject*>& roots) {
         Guard(raw, "OnDestroy", [raw] { raw->OnDestroy(); });
       }
       CancelOps(c.get(), {}, true);
-      for (auto& s : systems_) s->OnComponentDestroyed(*c);
+      for (std::size_t si = 0; si < systems_.size(); ++si) systems_[si]->OnComponentDestroyed(*c);
     }
   for (GameObject* r : roots) {
     if (GameObject* p = r->parent_) {
@@ -240,7 +240,7 @@ void World::DestroyComponentNow(Component* c) {
   if (c->created_) Guard(c, "OnDestroy", [c] { c->OnDestroy(); });
   CancelOps(c, {}, true);
   StopSequencesOf(c, {}, true);
-  for (auto& s : systems_) s->OnComponentDestroyed(*c);
+  for (std::size_t si = 0; si < systems_.size(); ++si) systems_[si]->OnComponentDestroyed(*c);
   compactNeeded_ = true;
 }
 
@@ -474,7 +474,7 @@ void World::Step(double realDelta) {
       Component* c = components_[i];
       if (c->live_ && c->started_ && !c->destroyed_) Guard(c, "OnFixedUpdate", [c] { c->OnFixedUpdate(); });
     }
-    for (auto& s : systems_) s->OnPhysicsStep(*this, kFixedDeltaTime);
+    for (std::size_t si = 0; si < systems_.size(); ++si) systems_[si]->OnPhysicsStep(*this, kFixedDeltaTime);
   }
   if (time_.fixedPending_ < 0) time_.fixedPending_ = 0;
 
@@ -484,7 +484,7 @@ void World::Step(double realDelta) {
     if (c->live_ && c->started_ && !c->destroyed_) Guard(c, "OnUpdate", [c] { c->OnUpdate(); });
   }
   // 6. Systems.
-  for (auto& s : systems_) s->OnFrame(*this);
+  for (std::size_t si = 0; si < systems_.size(); ++si) systems_[si]->OnFrame(*this);
   // 7. Timed operations.
   RunTimedOps();
   // 8. Sequences.
@@ -494,7 +494,7 @@ void World::Step(double realDelta) {
     Component* c = components_[i];
     if (c->live_ && c->started_ && !c->destroyed_) Guard(c, "OnLateUpdate", [c] { c->OnLateUpdate(); });
   }
-  for (auto& s : systems_) s->OnLateFrame(*this);
+  for (std::size_t si = 0; si < systems_.size(); ++si) systems_[si]->OnLateFrame(*this);
   // 10. End of frame.
   ApplyEndOfFrame();
   g_current = saved ? saved : this;
