@@ -73,17 +73,21 @@ void GameManager::SetSavedStates() {
   UpdatedDogIndex = prefs.GetInt(GameUtils::UPDATED_VEHICLE, 0);
   for (DogItem& dog : DogsDataList)
     if (prefs.GetInt(GameUtils::LockKey(dog.Name), 1) == 0) dog.IsLocked = false;
-  if (LevelsDataList.size() < 2) return;
-  // Until the second mission is unlocked every start is a first start: the
-  // first mission's keys get their defaults and the others are not read.
-  if (prefs.GetInt(GameUtils::LockKey(LevelsDataList[1].Name), 1) == 1) {
-    prefs.SetInt(GameUtils::LockKey(LevelsDataList[0].Name), 0);
-    prefs.SetInt(GameUtils::StarsKey(LevelsDataList[0].Name), 0);
-    prefs.Save();
-    return;
-  }
+  if (WriteFirstRunDefaults()) return;
   for (LevelItem& level : LevelsDataList)
     if (prefs.GetInt(GameUtils::LockKey(level.Name), 1) == 0) level.IsLocked = false;
+}
+
+bool GameManager::WriteFirstRunDefaults() {
+  if (LevelsDataList.size() < 2) return true;
+  // Until the second mission is unlocked every start is a first start: the
+  // first mission's keys get their defaults and the others are not read.
+  PreferenceStore& prefs = world().prefs();
+  if (prefs.GetInt(GameUtils::LockKey(LevelsDataList[1].Name), 1) != 1) return false;
+  prefs.SetInt(GameUtils::LockKey(LevelsDataList[0].Name), 0);
+  prefs.SetInt(GameUtils::StarsKey(LevelsDataList[0].Name), 0);
+  prefs.Save();
+  return true;
 }
 
 void GameManager::UpdateCurrencyStatus(int amount) {
@@ -132,15 +136,7 @@ void GameManager::UnlockAllLevel() {
 
 void GameManager::UnlockEverything() {
   UnlockAllDog();
-  if (LevelsDataList.size() < 2) return;
-  PreferenceStore& prefs = world().prefs();
-  if (prefs.GetInt(GameUtils::LockKey(LevelsDataList[1].Name), 1) == 1) {
-    prefs.SetInt(GameUtils::LockKey(LevelsDataList[0].Name), 0);
-    prefs.SetInt(GameUtils::StarsKey(LevelsDataList[0].Name), 0);
-    prefs.Save();
-    return;
-  }
-  UnlockAllLevel();
+  if (!WriteFirstRunDefaults()) UnlockAllLevel();
 }
 
 void GameManager::LogDebug(const std::string& message) {
@@ -151,22 +147,30 @@ void GameManager::LogErrorDebug(const std::string& message) {
   if (ShowDebugLogs) Log::Error("GameManager >> " + message);
 }
 
-bool GameManager::SelectLevelById(int id) {
-  if (id < 1 || id > static_cast<int>(LevelsDataList.size())) {
-    Log::Error("GameManager: no mission " + std::to_string(id));
-    return false;
+namespace {
+
+// The record with this 1-based Id, or null with an error line.
+template <class Item>
+Item* RecordById(std::vector<Item>& list, int id, const char* what) {
+  if (id < 1 || id > static_cast<int>(list.size())) {
+    Log::Error(std::string("GameManager: no ") + what + " " + std::to_string(id));
+    return nullptr;
   }
-  SelectedLevel = &LevelsDataList[id - 1];
-  return true;
+  return &list[id - 1];
+}
+
+}  // namespace
+
+bool GameManager::SelectLevelById(int id) {
+  LevelItem* level = RecordById(LevelsDataList, id, "mission");
+  if (level) SelectedLevel = level;
+  return level != nullptr;
 }
 
 bool GameManager::SelectDogById(int id) {
-  if (id < 1 || id > static_cast<int>(DogsDataList.size())) {
-    Log::Error("GameManager: no dog " + std::to_string(id));
-    return false;
-  }
-  SelectedDog = &DogsDataList[id - 1];
-  return true;
+  DogItem* dog = RecordById(DogsDataList, id, "dog");
+  if (dog) SelectedDog = dog;
+  return dog != nullptr;
 }
 
 void GameManager::Describe(OpBinder& b) {

@@ -80,6 +80,11 @@ class GameManager : public Component {
   void Inspect(Inspector& in) override;
 
  private:
+  // The first-run path shared by the start and UnlockEverything: while the
+  // second mission's stored lock is 1 (or absent), writes the first
+  // mission's defaults, saves and returns true.
+  bool WriteFirstRunDefaults();
+
   static Ref<GameManager> _instance;
   bool startedUp_ = false;
 };
