@@ -1,0 +1,49 @@
+// RenderImageFile over SDL2_image.
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
+
+#include "platform/Log.h"
+#include "platform/RenderImageFile.h"
+
+namespace hl {
+
+std::optional<RenderBitmap> RenderImageFile::Load(const std::string& path) {
+  SDL_Surface* s = IMG_Load(path.c_str());
+  if (!s) {
+    Log::Error("RenderImageFile: cannot read " + path + ": " + IMG_GetError());
+    return std::nullopt;
+  }
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
+  SDL_FreeSurface(s);
+  if (!rgba) return std::nullopt;
+  RenderBitmap out;
+  out.width = rgba->w;
+  out.height = rgba->h;
+  out.rgba.resize(static_cast<std::size_t>(out.width) * out.height * 4);
+  SDL_LockSurface(rgba);
+  for (int y = 0; y < out.height; ++y) {
+    const auto* row = static_cast<const uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch;
+    std::copy(row, row + out.width * 4, out.rgba.begin() + static_cast<std::ptrdiff_t>(y) * out.width * 4);
+  }
+  SDL_UnlockSurface(rgba);
+  SDL_FreeSurface(rgba);
+  return out;
+}
+
+bool RenderImageFile::SavePng(const std::string& path, const RenderBitmap& bitmap) {
+  if (bitmap.empty() || bitmap.rgba.size() < static_cast<std::size_t>(bitmap.width) * bitmap.height * 4) {
+    Log::Error("RenderImageFile: nothing to save to " + path);
+    return false;
+  }
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(bitmap.rgba.data()), bitmap.width,
+                                                      bitmap.height, 32, bitmap.width * 4, SDL_PIXELFORMAT_ABGR8888);
+  if (!s) return false;
+  bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+  if (!ok) Log::Error("RenderImageFile: cannot write " + path + ": " + IMG_GetError());
+  SDL_FreeSurface(s);
+  return ok;
+}
+
+}  // namespace hl
