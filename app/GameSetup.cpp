@@ -4,6 +4,7 @@
 
 #include "platform/Services.h"
 #include "scenes/DemoScene.h"
+#include "state/ProgressRunner.h"
 
 namespace hl {
 
@@ -16,7 +17,13 @@ void InstallGame(World& world) {
 GameHooks MakeGameHooks() {
   GameHooks hooks;
   hooks.install = InstallGame;
-  hooks.extend = [](ScenarioRunner& runner) { AddServiceRunnerCommands(runner); };
+  hooks.createLongLived = [](World& world) { CreateGameManagerObject(world); };
+  hooks.selectMission = SelectMissionForRun;
+  hooks.selectDog = SelectDogForRun;
+  hooks.extend = [](ScenarioRunner& runner) {
+    AddServiceRunnerCommands(runner);
+    ExtendRunnerWithProgress(runner);
+  };
   return hooks;
 }
 

@@ -36,6 +36,15 @@ struct TweenService::Item {
   std::vector<glm::vec3> shake;  // offsets at the end of each shake segment; the last is 0
 };
 
+namespace {
+
+// Tweens whose object still exists (the others are only waiting to be dropped).
+int Live(const std::vector<std::unique_ptr<TweenService::Item>>& items) {
+  return static_cast<int>(std::count_if(items.begin(), items.end(), [](const auto& it) { return it->target.Get(); }));
+}
+
+}  // namespace
+
 // ------------------------------------------------------------ handle
 
 Tween& Tween::SetEase(Ease ease) {
@@ -154,7 +163,9 @@ void TweenService::Apply(Item& item, float fraction) {
   GameObject* o = item.target.Get();
   if (!o) return;
   glm::vec3 v;
-  if (item.kind == Item::Kind::Shake) {
+  if (fraction >= 1.0f) {
+    v = item.to;  // exactly, not by arithmetic that may round past it
+  } else if (item.kind == Item::Kind::Shake) {
     float pos = fraction * static_cast<float>(item.shake.size());
     auto k = std::min(static_cast<std::size_t>(pos), item.shake.size() - 1);
     glm::vec3 a = k == 0 ? glm::vec3(0.0f) : item.shake[k - 1];
@@ -200,19 +211,17 @@ int TweenService::Kill(GameObject& target, bool complete) {
     if (it->target.Get() == &target) ended.push_back(std::move(it));
   std::erase_if(items_, [](const auto& it) { return !it; });
   Finish(ended, complete);
-  return static_cast<int>(ended.size());
+  return Live(ended);
 }
 
 int TweenService::KillAll(bool complete) {
   std::vector<std::unique_ptr<Item>> ended;
   ended.swap(items_);
   Finish(ended, complete);
-  return static_cast<int>(ended.size());
+  return Live(ended);
 }
 
-int TweenService::ActiveCount() const {
-  return static_cast<int>(std::count_if(items_.begin(), items_.end(), [](const auto& it) { return it->target.Get(); }));
-}
+int TweenService::ActiveCount() const { return Live(items_); }
 
 void TweenService::OnFrame(World& world) {
   uint64_t frame = world.time().frameCount();

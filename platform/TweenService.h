@@ -78,9 +78,10 @@ class TweenService : public WorldSystem {
 
   void OnFrame(World& world) override;
 
+ struct Item;
+
  private:
   friend class Tween;
-  struct Item;
   Item* Find(uint64_t id);
   Tween Add(std::unique_ptr<Item> item);
   void Apply(Item& item, float fraction);

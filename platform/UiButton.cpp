@@ -2,6 +2,7 @@
 #include "platform/UiButton.h"
 
 #include "platform/UiRect.h"
+#include "platform/UiSystem.h"
 
 namespace hl {
 
@@ -14,6 +15,9 @@ bool UiButton::Press() {
 }
 
 void UiButton::Click() { onClick_.Run(world(), "button click"); }
+
+// Taps reach buttons through the UI service, so a world with a button has one.
+void UiButton::OnCreate() { UiSystem::Of(world()); }
 
 void UiButton::Inspect(Inspector& in) {
   in.Field("interactable", interactable);

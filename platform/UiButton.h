@@ -36,6 +36,7 @@ class UiButton : public Component {
   // Runs the click actions regardless (code invoking the button).
   void Click();
 
+  void OnCreate() override;
   void Inspect(Inspector& in) override;
 
  private:

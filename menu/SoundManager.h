@@ -1,0 +1,74 @@
+// The audio singleton: switches the menu and mission music loops (a loop
+// plays while its object is active), plays the short effects, and sets the
+// two exposed volumes of the game's mixer from the stored music and sound
+// volumes. Like the progress store it survives every scene load; a copy
+// that a later scene brings destroys its own object.
+#pragma once
+
+#include <string_view>
+
+#include "platform/AudioClip.h"
+#include "platform/AudioMixerGroup.h"
+#include "platform/AudioSource.h"
+#include "platform/Component.h"
+#include "platform/Object.h"
+
+namespace hl {
+
+class SoundManager : public Component {
+  HL_COMPONENT(SoundManager)
+ public:
+  // Exposed parameters of the game's mixer.
+  static constexpr std::string_view MusicVolumeParameter = "musicVolume";
+  static constexpr std::string_view GameSoundParameter = "gameSound";
+
+  Ref<AudioSource> MainBackgroundLoop;  // menu music
+  Ref<AudioSource> GamePlayLoop;        // mission music
+  Ref<AudioSource> FireSound;           // success sound
+  Ref<AudioSource> SoundEffects;        // plays the one-shots
+  AudioClipRef ButtonClick;             // each clip may be left empty
+  AudioClipRef FailureClip;
+  AudioClipRef DogBark;
+  AudioClipRef MetalBeep;
+  AudioMixerGroup* GameSound = nullptr;    // its mixer exposes "gameSound"
+  AudioMixerGroup* MusicVolume = nullptr;  // its mixer exposes "musicVolume"
+
+  // The registered instance; when none is live, the first SoundManager of
+  // the loaded scenes becomes it. Null when the world has none.
+  static SoundManager* Instance();
+
+  void SetDefaults();
+  void SetPreviuosValues();
+  void StartMainMenuLoop();
+  void StopMainMenuLoop();
+  void StartGamePlayLoop();
+  void StopGamePlayLoop();
+  void StartWavesLoop() {}
+  void StopWavesLoop() {}
+  void ChangeMusicVolume(float value);
+  void ChangeSoundVolume(float value);
+  void SetBackgroundMusicVolume(float value);
+  void SetSoundVolume(float value);
+  void SetBackgroundMusicPitch(float value);
+  void PlayButtonClickSound();
+  void PlayBark();
+  void PlayBeep();
+  void PlayFailure();
+  void PlaySuccess();
+  void StopSuccess();
+
+  // The current value of a mixer parameter of the two groups (0 when the
+  // group or parameter is missing), for readouts.
+  float MixerValue(std::string_view parameter) const;
+
+  void OnCreate() override;
+  void OnStart() override;
+
+  void Describe(OpBinder& b) override;
+  void Inspect(Inspector& in) override;
+
+ private:
+  static Ref<SoundManager> _instance;
+};
+
+}  // namespace hl

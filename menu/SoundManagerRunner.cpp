@@ -1,0 +1,61 @@
+// The audio manager's object tree and its runner command.
+#include "menu/SoundManagerRunner.h"
+
+#include <ostream>
+
+#include "menu/SoundManager.h"
+#include "platform/AudioClipLibrary.h"
+#include "platform/AudioSystem.h"
+#include "platform/ScenarioRunner.h"
+#include "state/FieldReadout.h"
+#include "platform/World.h"
+
+namespace hl {
+
+namespace {
+
+AudioSource* AddSource(World& world, GameObject* parent, const char* name, const char* clip, bool loop,
+                       bool active, AudioMixerGroup* group) {
+  GameObject* o = world.CreateObject(name, parent);
+  // Inactive before the source is added, so a loop that starts off never
+  // sounds for a frame.
+  o->SetActive(active);
+  auto* s = o->AddComponent<AudioSource>();
+  s->clip = clip ? AudioClipLibrary::Get(clip) : nullptr;
+  s->loop = loop;
+  s->playOnAwake = clip != nullptr;
+  s->outputAudioMixerGroup = group;
+  return s;
+}
+
+}  // namespace
+
+SoundManager* CreateSoundManagerObject(World& world) {
+  AudioMixer& mixer = AudioSystem::Of(world).GameMixer();
+  AudioMixerGroup* music = mixer.FindGroup("Music");
+  AudioMixerGroup* game = mixer.FindGroup("GameSound");
+  GameObject* root = world.CreateObject("SoundManager");
+  auto* sm = root->AddComponent<SoundManager>();
+  sm->MusicVolume = music;
+  sm->GameSound = game;
+  sm->MainBackgroundLoop = AddSource(world, root, "MainBackgroundLoop", "MenuMusic", true, false, music);
+  sm->GamePlayLoop = AddSource(world, root, "GamePlayLoop", "GamePlayMusic", true, false, music);
+  sm->FireSound = AddSource(world, root, "FireSound", "Success", true, false, game);
+  sm->SoundEffects = AddSource(world, root, "SoundEffects", nullptr, false, true, game);
+  sm->ButtonClick = AudioClipLibrary::Get("ButtonClick");
+  sm->FailureClip = AudioClipLibrary::Get("Failure");
+  sm->DogBark = AudioClipLibrary::Get("DogBark");
+  sm->MetalBeep = AudioClipLibrary::Get("MetalBeep");
+  return sm;
+}
+
+void ExtendRunnerWithSound(ScenarioRunner& runner) {
+  runner.AddCommand("audio", [](ScenarioRunner&, const std::vector<std::string>& args, std::ostream& out) {
+    if (args.size() != 1) throw ScenarioError{2, "audio takes no argument"};
+    SoundManager* sm = SoundManager::Instance();
+    if (!sm) throw ScenarioError{2, "audio: no SoundManager in this world"};
+    PrintFieldSummary(*sm, out);
+  });
+}
+
+}  // namespace hl

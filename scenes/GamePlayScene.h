@@ -1,0 +1,16 @@
+// The mission scene "GamePlay": one inactive level object per mission (laid
+// out from the level file), four dogs and their airplane twins, a dummy
+// dog per dog, one camera per dog, the arrow, the fades, the HUD, and the
+// navigation mesh of the chosen mission's level.
+#pragma once
+
+#include "platform/SceneLoader.h"
+
+namespace hl {
+
+inline constexpr const char* kGamePlaySceneName = "GamePlay";
+inline constexpr int kDogCount = 4;
+
+void RegisterGamePlayScene(SceneLoader& loader, int buildIndex);
+
+}  // namespace hl

@@ -1,0 +1,52 @@
+// Lifetime rules shared by the long-lived singletons (progress, audio):
+// the first object created keeps the slot and survives scene loads; a copy
+// that a later scene brings destroys its own object. Each world has its own
+// objects, so an instance registered in another world never counts.
+#pragma once
+
+#include "platform/GameObject.h"
+#include "platform/Object.h"
+#include "platform/World.h"
+
+namespace hl {
+
+// The registered instance when it lives in `world` and is not going away.
+template <class T>
+T* LiveLongLived(const Ref<T>& slot, const World* world) {
+  T* instance = slot.Get();
+  if (!instance || !world || &instance->world() != world) return nullptr;
+  if (instance->destroyed() || instance->gameObject()->destroyed()) return nullptr;
+  return instance;
+}
+
+// Called when `self` is created. True when `self` is (now) the instance;
+// false when it is a copy, whose object is then destroyed.
+template <class T>
+bool ClaimLongLived(Ref<T>& slot, T* self) {
+  T* live = LiveLongLived(slot, &self->world());
+  if (live == self) return true;
+  if (!live) {
+    slot = self;
+    self->world().DontDestroyOnLoad(self->gameObject());
+    return true;
+  }
+  self->world().Destroy(self->gameObject());
+  return false;
+}
+
+// The accessor: the registered instance, else the first one found in the
+// loaded scenes of the current world, which is then registered and kept.
+template <class T>
+T* FindLongLived(Ref<T>& slot) {
+  World* world = World::Current();
+  if (T* live = LiveLongLived(slot, world)) return live;
+  slot = nullptr;
+  if (!world) return nullptr;
+  if (T* found = world->FindObjectOfType<T>()) {
+    slot = found;
+    world->DontDestroyOnLoad(found->gameObject());
+  }
+  return slot.Get();
+}
+
+}  // namespace hl

@@ -1,0 +1,40 @@
+// Progress object creation and its runner command.
+#include "state/ProgressRunner.h"
+
+#include <ostream>
+
+#include "platform/ScenarioRunner.h"
+#include "state/FieldReadout.h"
+#include "platform/World.h"
+#include "state/GameManager.h"
+
+namespace hl {
+
+GameManager* CreateGameManagerObject(World& world) {
+  return world.CreateObject("GameManager")->AddComponent<GameManager>();
+}
+
+bool SelectMissionForRun(World&, int id) {
+  GameManager* gm = GameManager::Instance();
+  if (!gm) return false;
+  gm->EnsureStartedUp();
+  return gm->SelectLevelById(id);
+}
+
+bool SelectDogForRun(World&, int id) {
+  GameManager* gm = GameManager::Instance();
+  if (!gm) return false;
+  gm->EnsureStartedUp();
+  return gm->SelectDogById(id);
+}
+
+void ExtendRunnerWithProgress(ScenarioRunner& runner) {
+  runner.AddCommand("progress", [](ScenarioRunner&, const std::vector<std::string>& args, std::ostream& out) {
+    if (args.size() != 1) throw ScenarioError{2, "progress takes no argument"};
+    GameManager* gm = GameManager::Instance();
+    if (!gm) throw ScenarioError{2, "progress: no GameManager in this world"};
+    PrintFieldSummary(*gm, out);
+  });
+}
+
+}  // namespace hl
