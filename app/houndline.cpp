@@ -8,6 +8,7 @@
 
 #include "app/GameSetup.h"
 #include "app/PlayCommand.h"
+#include "platform/DataFolder.h"
 #include "platform/Log.h"
 #include "platform/ScenarioRunner.h"
 
@@ -57,7 +58,9 @@ int main(int argc, char** argv) {
     return runner.Run(in, std::cout, std::cerr);
   }
   if (playCmd->parsed()) {
-    play.session.dataFolder = dataFolder;
+    // A played game keeps its progress in the user's data folder; a counted
+    // run starts fresh each time, like a scenario.
+    play.session.dataFolder = play.session.frames > 0 ? dataFolder : hl::ResolveDataFolder(dataFolder);
     play.session.seed = seed;
     play.session.vsync = !noVsync;
     play.session.audio = !noAudio;

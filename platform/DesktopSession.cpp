@@ -191,6 +191,9 @@ int DesktopSession::Run() {
     delta = now - previous;
     previous = now;
   }
+  // Closing the window ends the application as a quit would: components
+  // hear of it and the preferences are saved.
+  if (!world().app().quitRequested()) world().Quit();
   return error_.empty() ? 0 : 1;
 }
 
