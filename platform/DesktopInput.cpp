@@ -11,6 +11,9 @@
 #include "platform/RenderUiPainter.h"
 #include "platform/TouchAxes.h"
 #include "platform/UiButton.h"
+#include "platform/UiCanvas.h"
+#include "platform/UiImage.h"
+#include "platform/UiSlider.h"
 #include "platform/UiSystem.h"
 #include "platform/World.h"
 
@@ -49,6 +52,49 @@ glm::vec2 DesktopInput::KeyboardAxes() const {
   return a;
 }
 
+// The slider under a pointer: the topmost element that catches taps there
+// decides, as for buttons, and the slider is on it or above it.
+bool DesktopInput::GrabSlider(World& world, Pointer& ptr) {
+  UiSystem* ui = world.GetSystem<UiSystem>();
+  if (!ui) return false;
+  glm::vec2 at = ToUi(ptr.position, height_);
+  std::vector<UiDrawItem> items = ui->DrawList(world);
+  for (auto it = items.rbegin(); it != items.rend(); ++it) {
+    const GameObject& o = *it->object;
+    const UiImage* img = o.GetComponent<UiImage>();
+    bool catches = (img && img->enabled() && img->raycastTarget) || o.GetComponent<UiButton>() ||
+                   o.GetComponent<UiSlider>();
+    if (!catches || !it->screenBox.Contains(at)) continue;
+    for (GameObject* up = it->object; up; up = up->parent()) {
+      if (UiSlider* s = up->GetComponent<UiSlider>(); s && s->WhyNotDraggable().empty()) {
+        for (const UiDrawItem& d : items) {
+          if (d.object != up) continue;
+          ptr.slider = s;
+          ptr.sliderLeft = d.screenBox.min.x;
+          ptr.sliderWidth = d.screenBox.size().x;
+          return ptr.sliderWidth > 0;
+        }
+      }
+      if (it->canvas && up == it->canvas->gameObject()) break;
+    }
+    return false;
+  }
+  return false;
+}
+
+// The value goes in at the start of the next frame, on the main thread, as
+// any other input does.
+void DesktopInput::DragSlider(World& world, const Pointer& ptr) {
+  UiSlider* s = ptr.slider.Get();
+  if (!s) return;
+  float t = std::clamp((ptr.position.x - ptr.sliderLeft) / ptr.sliderWidth, 0.0f, 1.0f);
+  float v = s->minValue() + t * (s->maxValue() - s->minValue());
+  Ref<UiSlider> ref = ptr.slider;
+  world.PostToMainThread([ref, v] {
+    if (UiSlider* target = ref.Get()) target->Drag(v);
+  });
+}
+
 void DesktopInput::PointerDown(World& world, long long id, glm::vec2 p) {
   Pointer ptr;
   ptr.position = p;
@@ -57,6 +103,8 @@ void DesktopInput::PointerDown(World& world, long long id, glm::vec2 p) {
   UiButton* button = ButtonAt(world, p, height_);
   if (button) {
     ptr.buttonObject = button->gameObject()->id();
+  } else if (GrabSlider(world, ptr)) {
+    DragSlider(world, ptr);
   } else if (joystickShown_ && !stickHeld_ && glm::length(p - c) <= r * 1.5f) {
     ptr.onJoystick = true;
     stickHeld_ = true;
@@ -104,6 +152,7 @@ bool DesktopInput::Apply(World& world, const std::vector<DesktopEvent>& events, 
       case DesktopEvent::Kind::PointerMove:
         if (auto it = pointers_.find(e.pointer); it != pointers_.end()) {
           it->second.position = {e.x, e.y};
+          if (it->second.slider.Get()) DragSlider(world, it->second);
           if (it->second.onJoystick) {
             glm::vec2 d = (it->second.position - JoystickCentre(width_, height_)) / JoystickRadius(width_, height_);
             if (glm::length(d) > 1.0f) d = glm::normalize(d);

@@ -1,7 +1,7 @@
 // Desktop input to the world: WASD and the arrow keys and the on-screen
 // joystick set the touch axes, clicks and taps press UI buttons (through
-// the world's input journal, so a run can be replayed), Escape is the back
-// key, F3 toggles the frame-time overlay. Keeps the pointer state the
+// the world's input journal, so a run can be replayed) and drag sliders,
+// Escape is the back key, F3 toggles the frame-time overlay. Keeps the pointer state the
 // painter needs for the pressed look and the joystick.
 #pragma once
 
@@ -11,12 +11,14 @@
 #include <glm/vec2.hpp>
 
 #include "platform/DesktopWindow.h"
+#include "platform/Object.h"
 #include "platform/RenderFrame.h"
 
 namespace hl {
 
 class World;
 class UiButton;
+class UiSlider;
 
 class DesktopInput {
  public:
@@ -43,11 +45,15 @@ class DesktopInput {
     glm::vec2 position{0.0f};
     bool onJoystick = false;
     uint64_t buttonObject = 0;  // the button's object id at press time, 0: none
+    Ref<UiSlider> slider;       // the slider being dragged
+    float sliderLeft = 0, sliderWidth = 0;
   };
 
   void PointerDown(World& world, long long id, glm::vec2 p);
   void PointerUp(World& world, long long id, glm::vec2 p);
   glm::vec2 KeyboardAxes() const;
+  bool GrabSlider(World& world, Pointer& ptr);
+  void DragSlider(World& world, const Pointer& ptr);
 
   std::map<long long, Pointer> pointers_;
   std::map<DesktopKey, bool> keys_;

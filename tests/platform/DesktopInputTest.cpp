@@ -9,6 +9,7 @@
 #include "platform/UiCanvas.h"
 #include "platform/UiImage.h"
 #include "platform/UiRect.h"
+#include "platform/UiSlider.h"
 #include "platform/UiSystem.h"
 #include "platform/World.h"
 
@@ -129,6 +130,29 @@ TEST(DesktopInputTest, JoystickDragSetsAxesClampedAndReleaseCentres) {
   Fixture g;
   g.Feed({Pointer(K::PointerDown, c.x, c.y), Pointer(K::PointerMove, c.x + r / 2, c.y)});
   EXPECT_EQ(g.Axes(), (glm::vec2{0, 0}));
+}
+
+TEST(DesktopInputTest, DraggingASliderSetsItsValueFromThePointer) {
+  using K = DesktopEvent::Kind;
+  Fixture f;
+  GameObject* canvas = f.world.FindObject("Canvas");
+  // 400 px wide, centred 200 px below the screen centre.
+  GameObject* o = f.world.CreateObject("MusicVolume", canvas);
+  o->AddComponent<UiRect>()->SetSize({400, 40}).SetPosition({0, -200});
+  auto* slider = o->AddComponent<UiSlider>();
+  std::vector<float> heard;
+  slider->AddValueListener([&](float v) { heard.push_back(v); });
+  const float left = kW / 2.0f - 200, y = kH / 2.0f + 200;
+  f.Feed({Pointer(K::PointerDown, left + 100, y)});
+  EXPECT_NEAR(slider->value(), 0.25f, 1e-4f);
+  f.Feed({Pointer(K::PointerMove, left + 1000, y)});  // past the end: held at the maximum
+  EXPECT_NEAR(slider->value(), 1.0f, 1e-4f);
+  f.Feed({Pointer(K::PointerUp, left + 1000, y), Pointer(K::PointerMove, left, y)});
+  EXPECT_NEAR(slider->value(), 1.0f, 1e-4f);  // released: moving no longer drags
+  EXPECT_EQ(heard.size(), 2u);
+  slider->interactable = false;
+  f.Feed({Pointer(K::PointerDown, left + 100, y)});
+  EXPECT_NEAR(slider->value(), 1.0f, 1e-4f);
 }
 
 }  // namespace
