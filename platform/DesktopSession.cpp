@@ -164,8 +164,8 @@ void DesktopSession::PaintOverlay() {
                 last_.render * 1000.0);
   std::snprintf(lines[2], sizeof lines[2], "%d draw calls, %d instances, %d UI items", s.drawCalls, s.instances,
                 s.uiItems);
-  std::snprintf(lines[3], sizeof lines[3], "%s on %s, scene %s", m.window.videoDriver().c_str(),
-                m.window.glRenderer().c_str(), startedScene().c_str());
+  std::snprintf(lines[3], sizeof lines[3], "%s%s on %s, scene %s", m.window.videoDriver().c_str(),
+                m.window.vsyncActive() ? " vsync" : "", m.window.glRenderer().c_str(), startedScene().c_str());
   float px = std::max(RenderUiPainter::kMinFontPixels, m.frame.height * 0.022f);
   float lineHeight = px * 1.35f;
   m.frame.ui.push_back(RenderUiPainter::Rect({6, 6, px * 40, lineHeight * 4 + 8}, {0, 0, 0, 0.6f}));
@@ -183,10 +183,11 @@ int DesktopSession::Run() {
   while (true) {
     double begin = DesktopWindow::NowSeconds();
     if (!Frame(m.options.fixedStep ? 1.0 / 60.0 : delta)) break;
-    // Pace to the display when the swap does not wait for it; a counted
-    // run goes as fast as it can.
-    if (!m.window.vsyncActive() && m.options.frames == 0)
-      DesktopWindow::SleepSeconds(period - (DesktopWindow::NowSeconds() - begin));
+    // Pace to the display's rate. A swap that waits for the display has
+    // used up the period already; virtual displays claim vsync but do not
+    // wait, so the loop never trusts the claim. A counted run goes as fast
+    // as it can.
+    if (m.options.frames == 0) DesktopWindow::SleepSeconds(period - (DesktopWindow::NowSeconds() - begin));
     double now = DesktopWindow::NowSeconds();
     delta = now - previous;
     previous = now;
