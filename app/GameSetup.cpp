@@ -2,6 +2,8 @@
 // and runner extensions here as it lands.
 #include "app/GameSetup.h"
 
+#include "platform/PhysicsRunnerCommands.h"
+#include "platform/PhysicsWorld.h"
 #include "platform/Services.h"
 #include "scenes/DemoScene.h"
 #include "state/ProgressRunner.h"
@@ -10,6 +12,7 @@ namespace hl {
 
 void InstallGame(World& world) {
   InstallServices(world);
+  InstallPhysics(world);
   // Build position 0 is the scene the application opens first.
   RegisterDemoScene(world.scenes(), 0);
 }
@@ -22,6 +25,7 @@ GameHooks MakeGameHooks() {
   hooks.selectDog = SelectDogForRun;
   hooks.extend = [](ScenarioRunner& runner) {
     AddServiceRunnerCommands(runner);
+    AddPhysicsRunnerCommands(runner);
     ExtendRunnerWithProgress(runner);
   };
   return hooks;
