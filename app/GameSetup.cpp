@@ -2,8 +2,10 @@
 // and runner extensions here as it lands.
 #include "app/GameSetup.h"
 
+#include "mission/MissionRunner.h"
 #include "platform/Services.h"
 #include "scenes/DemoScene.h"
+#include "scenes/GamePlayScene.h"
 #include "state/ProgressRunner.h"
 
 namespace hl {
@@ -12,6 +14,8 @@ void InstallGame(World& world) {
   InstallServices(world);
   // Build position 0 is the scene the application opens first.
   RegisterDemoScene(world.scenes(), 0);
+  // After the start-up scene (0), the loading scene (1) and the menu (2).
+  RegisterGamePlayScene(world.scenes(), 3);
 }
 
 GameHooks MakeGameHooks() {
@@ -23,6 +27,7 @@ GameHooks MakeGameHooks() {
   hooks.extend = [](ScenarioRunner& runner) {
     AddServiceRunnerCommands(runner);
     ExtendRunnerWithProgress(runner);
+    ExtendRunnerWithMission(runner);
   };
   return hooks;
 }

@@ -1,11 +1,13 @@
 // houndline: the game's executable. `houndline run FILE` runs a scenario
-// headless against a fresh world (see ScenarioRunner.h).
+// headless against a fresh world (see ScenarioRunner.h); `houndline autoplay`
+// lets the player bot play missions from a fresh store.
 #include <CLI/CLI.hpp>
 
 #include <fstream>
 #include <iostream>
 
 #include "app/GameSetup.h"
+#include "mission/MissionAutopilot.h"
 #include "platform/Log.h"
 #include "platform/ScenarioRunner.h"
 
@@ -24,6 +26,13 @@ int main(int argc, char** argv) {
   CLI::App* run = cli.add_subcommand("run", "run a scenario file (- for standard input)");
   run->add_option("FILE", script, "scenario file")->required();
 
+  int autoMission = 0;
+  bool autoAll = false;
+  CLI::App* autoplay = cli.add_subcommand("autoplay", "let the player bot play missions from a fresh store");
+  auto* missionOpt = autoplay->add_option("--mission", autoMission, "the mission to play (1 to 15)")
+                         ->check(CLI::Range(1, 15));
+  autoplay->add_flag("--all", autoAll, "play all fifteen missions in order")->excludes(missionOpt);
+
   CLI11_PARSE(cli, argc, argv);
   if (quiet) hl::Log::SetEcho(false);
 
@@ -39,6 +48,13 @@ int main(int argc, char** argv) {
       return 2;
     }
     return runner.Run(in, std::cout, std::cerr);
+  }
+  if (autoplay->parsed()) {
+    if (!autoAll && autoMission == 0) {
+      std::cerr << "houndline autoplay: give --mission N or --all\n";
+      return 2;
+    }
+    return hl::MissionAutopilot::Run(hl::MakeGameHooks(), dataFolder, seed, autoAll ? 0 : autoMission, std::cout);
   }
   return 0;
 }
