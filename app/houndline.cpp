@@ -1,5 +1,6 @@
 // houndline: the game's executable. `houndline run FILE` runs a scenario
-// headless against a fresh world (see ScenarioRunner.h); `houndline play` opens
+// headless against a fresh world (see ScenarioRunner.h); `houndline autoplay`
+// lets the player bot play missions from a fresh store; `houndline play` opens
 // the game in a window (see DesktopSession.h).
 #include <CLI/CLI.hpp>
 
@@ -8,6 +9,7 @@
 
 #include "app/GameSetup.h"
 #include "app/PlayCommand.h"
+#include "mission/MissionAutopilot.h"
 #include "platform/DataFolder.h"
 #include "platform/Log.h"
 #include "platform/ScenarioRunner.h"
@@ -41,6 +43,13 @@ int main(int argc, char** argv) {
   playCmd->add_flag("--no-audio", noAudio, "no sound output");
   playCmd->add_flag("--overlay", play.session.overlay, "show the frame-time overlay (F3 toggles it)");
 
+  int autoMission = 0;
+  bool autoAll = false;
+  CLI::App* autoplay = cli.add_subcommand("autoplay", "let the player bot play missions from a fresh store");
+  auto* missionOpt = autoplay->add_option("--mission", autoMission, "the mission to play (1 to 15)")
+                         ->check(CLI::Range(1, 15));
+  autoplay->add_flag("--all", autoAll, "play all fifteen missions in order")->excludes(missionOpt);
+
   CLI11_PARSE(cli, argc, argv);
   if (quiet) hl::Log::SetEcho(false);
 
@@ -67,6 +76,13 @@ int main(int argc, char** argv) {
     // A counted run is a check: the same frames whatever the machine's speed.
     play.session.fixedStep = play.session.frames > 0;
     return hl::RunPlayCommand(play);
+  }
+  if (autoplay->parsed()) {
+    if (!autoAll && autoMission == 0) {
+      std::cerr << "houndline autoplay: give --mission N or --all\n";
+      return 2;
+    }
+    return hl::MissionAutopilot::Run(hl::MakeGameHooks(), dataFolder, seed, autoAll ? 0 : autoMission, std::cout);
   }
   return 0;
 }

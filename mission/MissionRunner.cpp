@@ -1,0 +1,84 @@
+// Mission readouts for scenarios.
+#include "mission/MissionRunner.h"
+
+#include "mission/LevelManager.h"
+#include "mission/LevelsData.h"
+#include "mission/PlayUI.h"
+#include "mission/Player.h"
+#include "mission/PolicemanMovement.h"
+#include "platform/Animator.h"
+#include "platform/GameObject.h"
+#include "platform/ScenarioRunner.h"
+#include "platform/UiRect.h"
+#include "platform/UiText.h"
+#include "state/GameManager.h"
+
+namespace hl {
+namespace {
+
+GameObject* Who(const std::string& who) {
+  LevelsData* level = LevelsData::Instance();
+  if (who == "dog") {
+    if (Player* p = Player::Instance()) return p->gameObject();
+    LevelManager* lm = LevelManager::Instance();
+    return lm ? lm->DogObject : nullptr;
+  }
+  if (who == "criminal") return level ? level->CriminalTarget : nullptr;
+  if (who == "officer") return level ? level->PoliceMan : nullptr;
+  if (who == "bag") return level && level->IsBagPickLevel ? level->ArrowTarget : nullptr;
+  if (who == "policeman") {
+    PolicemanMovement* p = PolicemanMovement::Instance();
+    return p ? p->gameObject() : nullptr;
+  }
+  if (who == "arrow") {
+    LevelManager* lm = LevelManager::Instance();
+    return lm ? lm->Arrow : nullptr;
+  }
+  return nullptr;
+}
+
+std::optional<Value> Resolve(const std::string& t) {
+  const std::string prefix = "mission.";
+  if (t.rfind(prefix, 0) != 0) return std::nullopt;
+  std::string rest = t.substr(prefix.size());
+  PlayUI* ui = PlayUI::Instance();
+  GameManager* gm = GameManager::Instance();
+  if (rest == "timer") return Value(ui && ui->TimeText ? ui->TimeText->text : std::string());
+  if (rest == "distance") return Value(ui && ui->DistanceText ? ui->DistanceText->text : std::string());
+  if (rest == "outcome") return Value(ui ? ui->outcome() : std::string("none"));
+  if (rest == "IsGameEnded") return Value(gm && gm->IsGameEnded);
+  if (rest == "IsBusted") return Value(gm && gm->IsBusted);
+  if (rest == "panels") {
+    std::vector<std::string> shown;
+    if (ui) {
+      for (GameObject* p : {ui->DescriptionPanel, ui->DogControls, ui->TutorialPanel, ui->MissionCompletePanel,
+                            ui->MissionFailPanel, ui->MissionPausePanel, ui->RateUsPopUp, ui->LoadingPanel}) {
+        if (!p || !p->activeInHierarchy()) continue;
+        glm::vec2 s = UiRect::CanvasScale(*p);
+        if (s.x > 0.0f && s.y > 0.0f) shown.push_back(p->name);
+      }
+    }
+    return Value(shown);
+  }
+  if (rest.rfind("position.", 0) == 0) {
+    GameObject* o = Who(rest.substr(9));
+    return o ? Value(o->transform.position()) : Value(nullptr);
+  }
+  if (rest.rfind("anim.", 0) == 0) {
+    std::string spec = rest.substr(5);
+    auto dot = spec.find('.');
+    if (dot == std::string::npos) return std::nullopt;
+    GameObject* o = Who(spec.substr(0, dot));
+    Animator* anim = o ? o->GetComponent<Animator>() : nullptr;
+    return anim ? Value(anim->GetBool(spec.substr(dot + 1))) : Value(nullptr);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+void ExtendRunnerWithMission(ScenarioRunner& runner) {
+  runner.AddTarget([](ScenarioRunner&, const std::string& target) { return Resolve(target); });
+}
+
+}  // namespace hl

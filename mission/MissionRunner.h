@@ -1,0 +1,19 @@
+// How the mission plugs into the scenario runner. Targets:
+//   mission.timer              the countdown text ("02:30")
+//   mission.distance           the distance readout ("12m")
+//   mission.outcome            "none", "complete" or "failed"
+//   mission.panels             the HUD panels shown (active, scale above 0)
+//   mission.IsGameEnded        mission.IsBusted
+//   mission.position.WHO       WHO: dog, criminal, policeman, bag, officer,
+//                              arrow (world position)
+//   mission.anim.WHO.PARAM     WHO: dog, criminal, policeman; a bool parameter
+// Panel scales read as @NAME.scale (DogControls, MissionFailPanel, ...).
+#pragma once
+
+namespace hl {
+
+class ScenarioRunner;
+
+void ExtendRunnerWithMission(ScenarioRunner& runner);
+
+}  // namespace hl
