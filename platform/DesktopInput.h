@@ -6,6 +6,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -33,9 +34,14 @@ class DesktopInput {
   // The button under a pointer that is still down, or null.
   UiButton* pressedButton(World& world) const;
 
-  // Joystick layout for a screen: base centre and radius in pixels (top-left origin).
-  static glm::vec2 JoystickCentre(int width, int height);
-  static float JoystickRadius(int width, int height);
+  // Where the joystick's base is: the scene's own joystick pad when it has
+  // one (then only the knob is drawn here), else a default place.
+  void SetJoystickArea(std::optional<RenderRect> area) { area_ = area; }
+  static glm::vec2 DefaultJoystickCentre(int width, int height);
+  static float DefaultJoystickRadius(int width, int height);
+  // Base centre and radius in pixels, top-left origin, for the last screen size.
+  glm::vec2 JoystickCentre() const;
+  float JoystickRadius() const;
   void PaintJoystick(RenderFrame& frame) const;
 
   glm::vec2 axes() const { return sent_; }
@@ -62,6 +68,7 @@ class DesktopInput {
   glm::vec2 sent_{0.0f};
   bool overlay_ = false;
   bool joystickShown_ = false;
+  std::optional<RenderRect> area_;
   int width_ = 1, height_ = 1;
 };
 
