@@ -151,6 +151,22 @@ bool DesktopInput::Apply(World& world, const std::vector<DesktopEvent>& events, 
         width_ = std::max(e.width, 1);
         height_ = std::max(e.height, 1);
         break;
+      // A minimised window is an application sent to the background.
+      case DesktopEvent::Kind::Hidden:
+        if (!paused_) world.Pause(true);
+        paused_ = true;
+        break;
+      case DesktopEvent::Kind::Shown:
+        if (paused_) world.Pause(false);
+        paused_ = false;
+        break;
+      // Keys and fingers released elsewhere never come back up here.
+      case DesktopEvent::Kind::FocusLost:
+        keys_.clear();
+        pointers_.clear();
+        stickHeld_ = false;
+        stick_ = glm::vec2(0.0f);
+        break;
       case DesktopEvent::Kind::KeyDown:
         if (e.key == DesktopKey::Escape && !e.repeat) world.input().Push(InputEvent{InputEvent::Kind::BackKey, ""});
         if (e.key == DesktopKey::F3 && !e.repeat) overlay_ = !overlay_;

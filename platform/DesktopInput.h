@@ -1,8 +1,10 @@
 // Desktop input to the world: WASD and the arrow keys and the on-screen
 // joystick set the touch axes, clicks and taps press UI buttons (through
 // the world's input journal, so a run can be replayed) and drag sliders,
-// Escape is the back key, F3 toggles the frame-time overlay. Keeps the pointer state the
-// painter needs for the pressed look and the joystick.
+// Escape is the back key, F3 toggles the frame-time overlay, and minimising
+// the window pauses the application as a phone does in the background.
+// Keeps the pointer state the painter needs for the pressed look and the
+// joystick.
 #pragma once
 
 #include <map>
@@ -67,6 +69,7 @@ class DesktopInput {
   bool stickHeld_ = false;
   glm::vec2 sent_{0.0f};
   bool overlay_ = false;
+  bool paused_ = false;
   bool joystickShown_ = false;
   std::optional<RenderRect> area_;
   int width_ = 1, height_ = 1;

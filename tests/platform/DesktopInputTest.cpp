@@ -170,5 +170,29 @@ TEST(DesktopInputTest, DraggingASliderSetsItsValueFromThePointer) {
   EXPECT_NEAR(slider->value(), 1.0f, 1e-4f);
 }
 
+struct PauseProbe : Component {
+  HL_COMPONENT(PauseProbe)
+ public:
+  std::vector<bool>* heard = nullptr;
+  void OnApplicationPause(bool paused) override { heard->push_back(paused); }
+};
+
+TEST(DesktopInputTest, MinimisingPausesOnceAndFocusLossReleasesHeldKeys) {
+  std::vector<bool> heard;
+  Fixture f;
+  f.world.CreateObject("Probe")->AddComponent<PauseProbe>()->heard = &heard;
+  DesktopEvent hidden, shown, lost;
+  hidden.kind = DesktopEvent::Kind::Hidden;
+  shown.kind = DesktopEvent::Kind::Shown;
+  lost.kind = DesktopEvent::Kind::FocusLost;
+  f.Feed({hidden, hidden});
+  f.Feed({shown, shown});
+  EXPECT_EQ(heard, (std::vector<bool>{true, false}));
+  f.Feed({Key(DesktopKey::W, true)});
+  EXPECT_EQ(f.Axes().y, 1.0f);
+  f.Feed({lost});
+  EXPECT_EQ(f.Axes().y, 0.0f);
+}
+
 }  // namespace
 }  // namespace hl
