@@ -3,6 +3,7 @@
 // drawing must not change what the simulation sees.
 #include "platform/RenderFrameBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -62,8 +63,16 @@ void RenderFrameBuilder::AddModel(const ModelRenderer& renderer, double now, Ren
     shadow = glm::scale(shadow, {half.x * 2.4f, 0.01f, half.y * 2.1f});
     frame.transparent[static_cast<int>(ModelShape::Cylinder)].push_back({shadow, {0.0f, 0.0f, 0.0f, 0.3f}});
   }
+  bool running = std::find(look.poses.begin(), look.poses.end(), ModelPose::Bob) != look.poses.end();
+  float stride = running ? static_cast<float>(std::sin(now * 11.0)) * 28.0f : 0.0f;
   for (const ModelPart& part : renderer.parts) {
     glm::mat4 local = glm::translate(glm::mat4(1.0f), part.offset);
+    if (part.swing != 0.0f && stride != 0.0f) {
+      glm::vec3 top{0.0f, part.size.y * 0.5f, 0.0f};
+      local = glm::translate(local, top);
+      local = glm::rotate(local, glm::radians(stride * part.swing), {1.0f, 0.0f, 0.0f});
+      local = glm::translate(local, -top);
+    }
     if (part.rotation != glm::vec3(0.0f)) local *= glm::mat4_cast(EulerToQuat(part.rotation));
     local = glm::scale(local, part.size);
     glm::vec4 colour = part.tintable ? part.colour * glm::vec4(glm::vec3(look.tint), 1.0f) : part.colour;
