@@ -1,9 +1,11 @@
 // Mission readouts for scenarios.
 #include "mission/MissionRunner.h"
 
+#include "mission/ArrowFollowTarget.h"
 #include "mission/LevelManager.h"
 #include "mission/LevelsData.h"
 #include "mission/PlayUI.h"
+#include "mission/Patrol.h"
 #include "mission/Player.h"
 #include "mission/PolicemanMovement.h"
 #include "platform/Animator.h"
@@ -71,6 +73,22 @@ std::optional<Value> Resolve(const std::string& t) {
     GameObject* o = Who(spec.substr(0, dot));
     Animator* anim = o ? o->GetComponent<Animator>() : nullptr;
     return anim ? Value(anim->GetBool(spec.substr(dot + 1))) : Value(nullptr);
+  }
+  auto dot = rest.find('.');
+  if (dot != std::string::npos) {
+    std::string cls = rest.substr(0, dot), field = rest.substr(dot + 1);
+    Component* c = nullptr;
+    if (cls == "LevelManager") c = LevelManager::Instance();
+    if (cls == "LevelsData") c = LevelsData::Instance();
+    if (cls == "Player") c = Player::Instance();
+    if (cls == "PlayUI") c = PlayUI::Instance();
+    if (cls == "Patrol") c = Patrol::Instance();
+    if (cls == "PolicemanMovement") c = PolicemanMovement::Instance();
+    if (cls == "ArrowFollowTarget") c = ArrowFollowTarget::Instance();
+    if (!c) return Value(nullptr);
+    Inspector in = Inspector::Finder(field);
+    c->Inspect(in);
+    if (in.found()) return in.fields().front().second;
   }
   return std::nullopt;
 }

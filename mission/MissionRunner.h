@@ -7,6 +7,11 @@
 //   mission.position.WHO       WHO: dog, criminal, policeman, bag, officer,
 //                              arrow (world position)
 //   mission.anim.WHO.PARAM     WHO: dog, criminal, policeman; a bool parameter
+//   mission.CLASS.FIELD        a field of the mission's registered instance of
+//                              LevelManager, LevelsData, Player, PlayUI,
+//                              Patrol, PolicemanMovement or ArrowFollowTarget
+//                              (Class.Field would read the first one in the
+//                              scene, which may be another level's)
 // Panel scales read as @NAME.scale (DogControls, MissionFailPanel, ...).
 #pragma once
 
