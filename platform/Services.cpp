@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/AnalyticsEvents.h"
+#include "platform/Animator.h"
 #include "platform/AudioRecordingBackend.h"
 #include "platform/AudioSource.h"
 #include "platform/AudioSystem.h"
@@ -68,6 +69,17 @@ std::optional<Value> ServiceTarget(ScenarioRunner& r, const std::string& target)
     RemoteConfig& rc = RemoteConfig::Of(w);
     return rc.Has(key) ? Value(rc.GetString(key)) : Value(nullptr);
   }
+  if (target.rfind("anim.", 0) == 0) {
+    // anim.OBJECT.PARAM: a boolean parameter of the object's animator.
+    auto dot = target.rfind('.');
+    if (dot <= 5) Refuse("want anim.OBJECT.PARAMETER");
+    std::string objectName = target.substr(5, dot - 5), param = target.substr(dot + 1);
+    GameObject* o = w.FindObject(objectName);
+    if (!o) Refuse("no object named \"" + objectName + "\"");
+    auto* animator = o->GetComponent<Animator>();
+    if (!animator) Refuse("\"" + objectName + "\" has no animator");
+    return Value(animator->GetBool(param));
+  }
   if (target == "tweens") return Value(TweenService::Of(w).ActiveCount());
   if (target == "links") return Value(w.app().openedLinks());
   if (target == "toasts") return Value(Toasts::Of(w).texts());
@@ -88,10 +100,12 @@ void InstallServices(World& world) {
   world.app().RegisterSetting(
       "remote.address",
       [&remote](const std::string& value) {
+        // Set at launch, so the copy fetched now is the one the next start uses.
         remote.SetAddress(value);
+        remote.Fetch();
         return true;
       },
-      "where remote settings are fetched from (a file path or file:// address)");
+      "fetch remote settings for the next start from this file path or file:// address");
 }
 
 void AddServiceRunnerCommands(ScenarioRunner& runner) {

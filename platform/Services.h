@@ -1,11 +1,13 @@
 // Installs the engine services on a world (UI, tweens, audio with the
-// game's mixer, remote settings, analytics, toasts) and adds their runner
+// game's mixer, remote settings, analytics, toasts; the setting
+// "remote.address" fetches remote settings) and adds their runner
 // commands, targets and object properties:
 //
 //   tap NAME            presses the button on object NAME as a finger would
 //   slide NAME VALUE    drags the slider on object NAME to VALUE
 //   remote set KEY VALUE
-//   get mixer.PARAM | tweens | links | toasts | events | audio
+//   get mixer.PARAM | tweens | links | toasts | events | audio.playing |
+//       remote.KEY | anim.OBJECT.PARAM
 //   get @Object.text | .fill | .value | .interactable
 #pragma once
 

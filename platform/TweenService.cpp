@@ -38,6 +38,18 @@ struct TweenService::Item {
 
 namespace {
 
+using Item = TweenService::Item;
+
+std::unique_ptr<Item> Make(Item::Kind kind, GameObject& target, glm::vec3 from, glm::vec3 to, float duration) {
+  auto it = std::make_unique<Item>();
+  it->kind = kind;
+  it->target = &target;
+  it->from = from;
+  it->to = to;
+  it->duration = duration;
+  return it;
+}
+
 // Tweens whose object still exists (the others are only waiting to be dropped).
 int Live(const std::vector<std::unique_ptr<TweenService::Item>>& items) {
   return static_cast<int>(std::count_if(items.begin(), items.end(), [](const auto& it) { return it->target.Get(); }));
@@ -105,42 +117,23 @@ Tween TweenService::Add(std::unique_ptr<Item> item) {
 }
 
 Tween TweenService::ScaleTo(GameObject& target, glm::vec3 to, float duration) {
-  auto it = std::make_unique<Item>();
-  it->kind = Item::Kind::Scale;
-  it->target = &target;
-  it->from = target.transform.localScale;
-  it->to = to;
-  it->duration = duration;
-  return Add(std::move(it));
+  return Add(Make(Item::Kind::Scale, target, target.transform.localScale, to, duration));
 }
 
 Tween TweenService::MoveLocalX(GameObject& target, float to, float duration) {
-  auto it = std::make_unique<Item>();
-  it->kind = Item::Kind::LocalX;
-  it->target = &target;
-  it->from.x = target.transform.localPosition.x;
-  it->to.x = to;
-  it->duration = duration;
-  return Add(std::move(it));
+  glm::vec3 from{target.transform.localPosition.x, 0.0f, 0.0f};
+  return Add(Make(Item::Kind::LocalX, target, from, {to, 0.0f, 0.0f}, duration));
 }
 
 Tween TweenService::MoveLocalY(GameObject& target, float to, float duration) {
-  auto it = std::make_unique<Item>();
-  it->kind = Item::Kind::LocalY;
-  it->target = &target;
-  it->from.x = target.transform.localPosition.y;
-  it->to.x = to;
-  it->duration = duration;
-  return Add(std::move(it));
+  glm::vec3 from{target.transform.localPosition.y, 0.0f, 0.0f};
+  return Add(Make(Item::Kind::LocalY, target, from, {to, 0.0f, 0.0f}, duration));
 }
 
 Tween TweenService::ShakeScale(GameObject& target, float duration, float strength, int vibrato, float randomness,
                                bool fadeOut) {
-  auto it = std::make_unique<Item>();
-  it->kind = Item::Kind::Shake;
-  it->target = &target;
-  it->from = it->to = target.transform.localScale;
-  it->duration = duration;
+  glm::vec3 base = target.transform.localScale;
+  auto it = Make(Item::Kind::Shake, target, base, base, duration);
   it->ease = Ease::Linear;
   int segments = std::max(2, static_cast<int>(std::lround(std::max(vibrato, 1) * std::max(duration, 0.0f))));
   randomness = std::clamp(randomness, 0.0f, 180.0f);

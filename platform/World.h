@@ -91,7 +91,8 @@ class World {
   // (the runner uses it to boot before the first frame).
   void ApplyEndOfFrame();
 
-  // Systems are stepped in the order they were added.
+  // Systems are stepped in the order they were added; one added during a
+  // step (a service made on first use) joins from the running phase on.
   template <class T>
   T* AddSystem(std::unique_ptr<T> system) {
     T* raw = system.get();
