@@ -3,6 +3,8 @@
 #include "app/GameSetup.h"
 
 #include "mission/MissionRunner.h"
+#include "platform/PhysicsRunnerCommands.h"
+#include "platform/PhysicsWorld.h"
 #include "platform/Services.h"
 #include "scenes/DemoScene.h"
 #include "scenes/GamePlayScene.h"
@@ -12,6 +14,7 @@ namespace hl {
 
 void InstallGame(World& world) {
   InstallServices(world);
+  InstallPhysics(world);
   // Build position 0 is the scene the application opens first.
   RegisterDemoScene(world.scenes(), 0);
   // After the start-up scene (0), the loading scene (1) and the menu (2).
@@ -28,6 +31,7 @@ GameHooks MakeGameHooks() {
     AddServiceRunnerCommands(runner);
     ExtendRunnerWithProgress(runner);
     ExtendRunnerWithMission(runner);
+    AddPhysicsRunnerCommands(runner);
   };
   return hooks;
 }

@@ -7,6 +7,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Rigidbody.h"
+#include "platform/TouchAxes.h"
 #include "platform/World.h"
 
 namespace hl {
@@ -35,7 +36,7 @@ bool CharacterController::Acquire() {
 }
 
 float CharacterController::ReadAxis(const std::string& name) const {
-  float v = reader_ ? reader_(name) : world().input().GetAxis(name);
+  float v = reader_ ? reader_(name) : TouchAxes::GetAxis(world(), name);
   if (!std::isfinite(v)) return 0.0f;
   v = std::clamp(v, -kMaxAxis, kMaxAxis);
   return std::abs(v) < deadZone ? 0.0f : v;

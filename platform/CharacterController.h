@@ -35,8 +35,8 @@ class CharacterController : public Component {
   std::string horizontalAxis = "Horizontal";
   std::string verticalAxis = "Vertical";
 
-  // Where the axes come from; by default the world's input axes of the
-  // names above. The touch-control kit plugs in here.
+  // Where the axes come from; by default the touch axes (TouchAxes) of the
+  // names above. Tests and scripted drivers plug in here.
   using AxisReader = std::function<float(const std::string& axis)>;
   void SetAxisReader(AxisReader reader) { reader_ = std::move(reader); }
 

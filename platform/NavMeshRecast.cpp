@@ -13,6 +13,8 @@
 #include <array>
 #include <cmath>
 
+#include <glm/vec2.hpp>
+
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
@@ -53,6 +55,36 @@ void AddBoxTriangles(const NavMeshBox& box, std::vector<float>& verts, std::vect
       areas.push_back(area);
     }
   }
+}
+
+// The box's outline seen from above (convex hull of its corners) and its
+// height range, for marking its footprint unwalkable.
+void Footprint(const NavMeshBox& box, std::vector<float>& outline, float& ymin, float& ymax) {
+  glm::vec3 h = 0.5f * glm::abs(box.size);
+  std::vector<glm::vec2> pts;
+  ymin = 1e30f;
+  ymax = -1e30f;
+  for (int i = 0; i < 8; ++i) {
+    glm::vec3 c = box.center + box.rotation * glm::vec3((i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z);
+    pts.push_back({c.x, c.z});
+    ymin = std::min(ymin, c.y);
+    ymax = std::max(ymax, c.y);
+  }
+  std::sort(pts.begin(), pts.end(), [](glm::vec2 a, glm::vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+  auto cross = [](glm::vec2 o, glm::vec2 a, glm::vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); };
+  std::vector<glm::vec2> hull(2 * pts.size());
+  std::size_t k = 0;
+  for (std::size_t i = 0; i < pts.size(); ++i) {
+    while (k >= 2 && cross(hull[k - 2], hull[k - 1], pts[i]) <= 0) --k;
+    hull[k++] = pts[i];
+  }
+  for (std::size_t i = pts.size() - 1, t = k + 1; i > 0; --i) {
+    while (k >= t && cross(hull[k - 2], hull[k - 1], pts[i - 1]) <= 0) --k;
+    hull[k++] = pts[i - 1];
+  }
+  hull.resize(k > 1 ? k - 1 : k);
+  outline.clear();
+  for (glm::vec2 p : hull) outline.insert(outline.end(), {p.x, 0.0f, p.y});
 }
 
 void AddBoxesFrom(const GameObject& root, std::vector<NavMeshBox>& out) {
@@ -167,6 +199,16 @@ std::shared_ptr<NavMesh> NavMesh::Bake(const NavMeshSources& sources, std::strin
   rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *o.hf);
   if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *o.hf, *o.chf))
     return fail("compact heightfield");
+  // Boxes rasterise as hollow shells: clear what lies inside an obstacle
+  // (its top, the floor under it) before the agent radius is taken off.
+  std::vector<float> outline;
+  for (const NavMeshBox& b : sources.obstacles) {
+    float ymin, ymax;
+    Footprint(b, outline, ymin, ymax);
+    if (outline.size() >= 9)
+      rcMarkConvexPolyArea(&ctx, outline.data(), static_cast<int>(outline.size() / 3), ymin - s.agentMaxClimb,
+                           ymax + s.cellHeight, RC_NULL_AREA, *o.chf);
+  }
   if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *o.chf)) return fail("erode");
   if (!rcBuildDistanceField(&ctx, *o.chf)) return fail("distance field");
   if (!rcBuildRegions(&ctx, *o.chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return fail("regions");
@@ -227,6 +269,8 @@ std::optional<glm::vec3> NavMesh::NearestPoint(glm::vec3 p, float searchRadius) 
   glm::vec3 on;
   glm::vec3 ext(searchRadius, std::max(searchRadius, impl_->extents.y), searchRadius);
   if (!impl_->Nearest(p, ext, &on)) return std::nullopt;
+  // Detour picks polygons by bounding box, so the point may lie further.
+  if (glm::length(glm::vec2(on.x - p.x, on.z - p.z)) > searchRadius) return std::nullopt;
   return on;
 }
 

@@ -64,6 +64,20 @@ void FillCompound(Entry& e, const std::vector<PhysicsShape>& shapes) {
   }
 }
 
+class BulletBackend;
+
+// Collects the users of what truly touches `self` (penetrating or flush;
+// points that are merely near are left out), each once.
+struct TouchCollector : btCollisionWorld::ContactResultCallback {
+  TouchCollector(const btCollisionObject* s, const BulletBackend* b, std::vector<uint32_t>& o)
+      : self(s), backend(b), out(o) {}
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                           const btCollisionObjectWrapper* w1, int, int) override;
+  const btCollisionObject* self;
+  const BulletBackend* backend;
+  std::vector<uint32_t>& out;
+};
+
 class BulletBackend final : public PhysicsBackend {
  public:
   BulletBackend()
@@ -197,22 +211,7 @@ class BulletBackend final : public PhysicsBackend {
   void Touching(Id trigger, std::vector<uint32_t>& users) override {
     Entry* e = Get(trigger);
     if (!e) return;
-    struct Callback : btCollisionWorld::ContactResultCallback {
-      const btCollisionObject* self;
-      BulletBackend* backend;
-      std::vector<uint32_t>* out;
-      btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
-                               const btCollisionObjectWrapper* w1, int, int) override {
-        if (cp.getDistance() > 0) return 0;  // near, not touching
-        const btCollisionObjectWrapper* other = w0->getCollisionObject() == self ? w1 : w0;
-        uint32_t user = backend->UserOf(other->getCollisionObject(), other->m_index);
-        if (user && std::find(out->begin(), out->end(), user) == out->end()) out->push_back(user);
-        return 0;
-      }
-    } cb;
-    cb.self = e->object.get();
-    cb.backend = this;
-    cb.out = &users;
+    TouchCollector cb(e->object.get(), this, users);
     cb.m_collisionFilterGroup = e->group;
     cb.m_collisionFilterMask = e->mask;
     world_.contactTest(e->object.get(), cb);
@@ -247,22 +246,7 @@ class BulletBackend final : public PhysicsBackend {
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
-    struct Callback : btCollisionWorld::ContactResultCallback {
-      const btCollisionObject* self;
-      BulletBackend* backend;
-      std::vector<uint32_t>* out;
-      btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
-                               const btCollisionObjectWrapper* w1, int, int) override {
-        if (cp.getDistance() > 0) return 0;
-        const btCollisionObjectWrapper* other = w0->getCollisionObject() == self ? w1 : w0;
-        uint32_t user = backend->UserOf(other->getCollisionObject(), other->m_index);
-        if (user && std::find(out->begin(), out->end(), user) == out->end()) out->push_back(user);
-        return 0;
-      }
-    } cb;
-    cb.self = &probe;
-    cb.backend = this;
-    cb.out = &users;
+    TouchCollector cb(&probe, this, users);
     world_.contactTest(&probe, cb);
   }
 
@@ -316,6 +300,15 @@ class BulletBackend final : public PhysicsBackend {
   std::vector<std::unique_ptr<Entry>> entries_;
   std::vector<Id> free_;
 };
+
+btScalar TouchCollector::addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                                         const btCollisionObjectWrapper* w1, int, int) {
+  if (cp.getDistance() > 0) return 0;
+  const btCollisionObjectWrapper* other = w0->getCollisionObject() == self ? w1 : w0;
+  uint32_t user = backend->UserOf(other->getCollisionObject(), other->m_index);
+  if (user && std::find(out.begin(), out.end(), user) == out.end()) out.push_back(user);
+  return 0;
+}
 
 }  // namespace
 

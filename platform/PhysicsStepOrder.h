@@ -31,7 +31,9 @@
 // Ending contacts: a collider that is disabled, or whose object is
 // deactivated, leaves the physics world at once; its pairs end with an
 // exit at the next step's delivery (the side that went inactive hears
-// nothing, per the rule above). A destroyed collider's pairs end with an
+// nothing, per the rule above). A collider switched off and on again
+// between two steps still ends its contacts: exit, then enter if it
+// touches again. A destroyed collider's pairs end with an
 // exit delivered to the other side during the destroy, since the collider
 // is gone by the next step.
 //

@@ -49,6 +49,7 @@ struct PhysicsWorld::Pair {
   Collider* b;
   bool touching;  // seen by this step's tests
   bool fresh;     // no enter delivered yet
+  bool ended;     // a collider left the world since the last delivery
 };
 
 struct PhysicsWorld::Impl {
@@ -109,6 +110,21 @@ struct PhysicsWorld::Impl {
     return p;
   }
 
+  // A free slot of `slots` (1-based handle), reset to a fresh value.
+  template <class Slot>
+  static uint32_t Claim(std::vector<Slot>& slots, std::vector<uint32_t>& free) {
+    uint32_t h;
+    if (!free.empty()) {
+      h = free.back();
+      free.pop_back();
+    } else {
+      slots.emplace_back();
+      h = static_cast<uint32_t>(slots.size());
+    }
+    slots[h - 1] = {};
+    return h;
+  }
+
   bool Simulated(const Rigidbody* rb) const { return rb && !rb->isKinematic(); }
 
   // The body is rebuilt before the next step; its velocities wait on the
@@ -146,17 +162,8 @@ std::size_t PhysicsWorld::colliderCount() const {
 void PhysicsWorld::AddCollider(Collider& c) {
   Impl& m = *impl_;
   if (!c.handle_) {
-    uint32_t h;
-    if (!m.freeColliders.empty()) {
-      h = m.freeColliders.back();
-      m.freeColliders.pop_back();
-    } else {
-      m.colliders.emplace_back();
-      h = static_cast<uint32_t>(m.colliders.size());
-    }
-    c.handle_ = h;
-    m.colliders[h - 1] = {};
-    m.colliders[h - 1].collider = &c;
+    c.handle_ = Impl::Claim(m.colliders, m.freeColliders);
+    m.colliders[c.handle_ - 1].collider = &c;
   }
   Impl::ColliderSlot& slot = m.colliders[c.handle_ - 1];
   Rigidbody* rb = c.attachedRigidbody();
@@ -172,39 +179,36 @@ void PhysicsWorld::AddCollider(Collider& c) {
   slot.volume = m.backend->AddVolume(Impl::ShapeOf(c, t), motion, c.isTrigger, slot.pose);
 }
 
-void PhysicsWorld::RemoveCollider(Collider& c) {
+void PhysicsWorld::RemoveCollider(Collider& c) { Unregister(c, true); }
+
+void PhysicsWorld::Unregister(Collider& c, bool endContacts) {
   Impl& m = *impl_;
   Impl::ColliderSlot* slot = m.SlotOf(c);
   if (!slot) return;
+  if (endContacts)
+    for (auto& [key, pair] : m.pairs)
+      if (pair.a == &c || pair.b == &c) pair.ended = true;
   if (slot->volume) m.backend->Remove(slot->volume);
   if (slot->body)
     if (Impl::BodySlot* b = m.SlotOf(*slot->body)) m.MarkDirty(*b);
   m.freeColliders.push_back(c.handle_);
   *slot = {};
   c.handle_ = 0;
-  // Its pairs stay until the next delivery, which ends them with an exit.
+  // Its pairs stay until the next delivery, which ends them with an exit
+  // (and begins them again if it is back and still touching).
 }
 
 void PhysicsWorld::RefreshCollider(Collider& c) {
   if (!c.handle_) return;
-  RemoveCollider(c);
+  Unregister(c, false);  // the same collider reshaped: contacts go on
   AddCollider(c);
 }
 
 void PhysicsWorld::AddBody(Rigidbody& rb) {
   Impl& m = *impl_;
   if (!rb.handle_) {
-    uint32_t h;
-    if (!m.freeBodies.empty()) {
-      h = m.freeBodies.back();
-      m.freeBodies.pop_back();
-    } else {
-      m.bodies.emplace_back();
-      h = static_cast<uint32_t>(m.bodies.size());
-    }
-    rb.handle_ = h;
-    m.bodies[h - 1] = {};
-    m.bodies[h - 1].rb = &rb;
+    rb.handle_ = Impl::Claim(m.bodies, m.freeBodies);
+    m.bodies[rb.handle_ - 1].rb = &rb;
   }
   // Colliders already in the world now belong to this body.
   for (Collider* c : CollidersUnder(rb.gameObject()))
@@ -359,17 +363,19 @@ void PhysicsWorld::Deliver(World& world) {
       Collider* b = a == self ? other : self;
       auto key = std::make_pair(a->creationId(), b->creationId());
       auto it = m.pairs.find(key);
-      if (it == m.pairs.end()) it = m.pairs.emplace(key, Pair{a, b, true, true}).first;
+      if (it == m.pairs.end()) it = m.pairs.emplace(key, Pair{a, b, true, true, false}).first;
       it->second.touching = true;
     }
   }
 
   // Plan the deliveries, then make them: callbacks may change the pairs.
   std::vector<std::pair<uint64_t, uint64_t>> exits, enters, stays;
+  std::vector<Pair> again;  // ended, yet touching once more
   for (auto& [key, pair] : m.pairs) {
-    if (!pair.touching) exits.push_back(key);
-    else if (pair.fresh) enters.push_back(key);
-    else stays.push_back(key);
+    if (!pair.touching || pair.ended) exits.push_back(key);
+    if (pair.touching && pair.ended) again.push_back({pair.a, pair.b, true, true, false});
+    else if (pair.touching && pair.fresh) enters.push_back(key);
+    else if (pair.touching) stays.push_back(key);
   }
   for (const auto& key : exits) {
     auto it = m.pairs.find(key);
@@ -378,6 +384,11 @@ void PhysicsWorld::Deliver(World& world) {
     m.pairs.erase(it);
     Notify(world, *p.a, *p.b, static_cast<int>(Contact::Exit));
   }
+  for (const Pair& p : again) {
+    auto key = std::make_pair(p.a->creationId(), p.b->creationId());
+    if (m.pairs.emplace(key, p).second) enters.push_back(key);
+  }
+  std::sort(enters.begin(), enters.end());
   auto live = [](const Collider* c) { return c->physicsHandle() != 0; };
   for (const auto& key : enters) {
     auto it = m.pairs.find(key);

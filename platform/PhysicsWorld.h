@@ -70,6 +70,7 @@ class PhysicsWorld : public WorldSystem {
   struct Pair;
   struct Impl;
   void SyncPoses();
+  void Unregister(Collider& c, bool endContacts);
   void Deliver(World& world);
   void Notify(World& world, Collider& a, Collider& b, int kind);
 

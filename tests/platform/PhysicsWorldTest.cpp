@@ -150,6 +150,26 @@ TEST_F(PhysicsWorldTest, DeactivatingAnObjectEndsItsContactsWithExit) {
   EXPECT_EQ(j, (Journal{"zone:enter:dog", "dog:enter:zone"}));
 }
 
+TEST_F(PhysicsWorldTest, ColliderSwitchedOffAndOnBetweenStepsStillEndsItsContact) {
+  GameObject* zone = MakeBox(world, "zone", {0, 0, 0}, {4, 4, 4}, true);
+  GameObject* dog = MakeBall(world, "dog", {0, 0, 0});
+  dog->AddComponent<ContactLog>(&j, "dog");
+  Steps(1);
+  j.clear();
+  auto* c = zone->GetComponent<Collider>();
+  c->SetEnabled(false);
+  c->SetEnabled(true);
+  Steps(2);
+  EXPECT_EQ(j, (Journal{"dog:exit:zone", "dog:enter:zone", "dog:stay:zone"}));
+  // Reshaping is no switch-off: the contact goes on.
+  j.clear();
+  c->SetTrigger(true);
+  c->size = {5, 5, 5};
+  c->Refresh();
+  Steps(1);
+  EXPECT_EQ(j, (Journal{"dog:stay:zone"}));
+}
+
 TEST_F(PhysicsWorldTest, DestroyedColliderEndsItsContactsDuringTheDestroy) {
   GameObject* zone = MakeBox(world, "zone", {0, 0, 0}, {4, 4, 4}, true);
   GameObject* dog = MakeBall(world, "dog", {0, 0, 0});
