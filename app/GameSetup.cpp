@@ -2,6 +2,7 @@
 // and runner extensions here as it lands.
 #include "app/GameSetup.h"
 
+#include "menu/SoundManagerRunner.h"
 #include "mission/MissionRunner.h"
 #include "platform/PhysicsRunnerCommands.h"
 #include "platform/PhysicsWorld.h"
@@ -24,12 +25,16 @@ void InstallGame(World& world) {
 GameHooks MakeGameHooks() {
   GameHooks hooks;
   hooks.install = InstallGame;
-  hooks.createLongLived = [](World& world) { CreateGameManagerObject(world); };
+  hooks.createLongLived = [](World& world) {
+    CreateGameManagerObject(world);
+    CreateSoundManagerObject(world);
+  };
   hooks.selectMission = SelectMissionForRun;
   hooks.selectDog = SelectDogForRun;
   hooks.extend = [](ScenarioRunner& runner) {
     AddServiceRunnerCommands(runner);
     ExtendRunnerWithProgress(runner);
+    ExtendRunnerWithSound(runner);
     ExtendRunnerWithMission(runner);
     AddPhysicsRunnerCommands(runner);
   };

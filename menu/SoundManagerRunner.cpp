@@ -1,8 +1,6 @@
 // The audio manager's object tree and its runner command.
 #include "menu/SoundManagerRunner.h"
 
-#include <ostream>
-
 #include "menu/SoundManager.h"
 #include "platform/AudioClipLibrary.h"
 #include "platform/AudioSystem.h"
@@ -50,12 +48,7 @@ SoundManager* CreateSoundManagerObject(World& world) {
 }
 
 void ExtendRunnerWithSound(ScenarioRunner& runner) {
-  runner.AddCommand("audio", [](ScenarioRunner&, const std::vector<std::string>& args, std::ostream& out) {
-    if (args.size() != 1) throw ScenarioError{2, "audio takes no argument"};
-    SoundManager* sm = SoundManager::Instance();
-    if (!sm) throw ScenarioError{2, "audio: no SoundManager in this world"};
-    PrintFieldSummary(*sm, out);
-  });
+  AddReadoutCommand<SoundManager>(runner, "sound");
 }
 
 }  // namespace hl

@@ -15,8 +15,8 @@ class World;
 // "SoundEffects" (game-sound group, one-shots), with the game's own clips.
 SoundManager* CreateSoundManagerObject(World& world);
 
-// Adds the `audio` command:
-//   audio     prints "SoundManager.PlayingLoops = [...]" and the two mixer
+// Adds the `sound` command:
+//   sound     prints "SoundManager.PlayingLoops = [...]" and the two mixer
 //             parameters "SoundManager.musicVolume", "SoundManager.gameSound"
 // Single values read as targets: SoundManager.PlayingLoops,
 // SoundManager.musicVolume, SoundManager.gameSound,

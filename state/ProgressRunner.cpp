@@ -1,8 +1,6 @@
 // Progress object creation and its runner command.
 #include "state/ProgressRunner.h"
 
-#include <ostream>
-
 #include "platform/ScenarioRunner.h"
 #include "state/FieldReadout.h"
 #include "platform/World.h"
@@ -29,12 +27,7 @@ bool SelectDogForRun(World&, int id) {
 }
 
 void ExtendRunnerWithProgress(ScenarioRunner& runner) {
-  runner.AddCommand("progress", [](ScenarioRunner&, const std::vector<std::string>& args, std::ostream& out) {
-    if (args.size() != 1) throw ScenarioError{2, "progress takes no argument"};
-    GameManager* gm = GameManager::Instance();
-    if (!gm) throw ScenarioError{2, "progress: no GameManager in this world"};
-    PrintFieldSummary(*gm, out);
-  });
+  AddReadoutCommand<GameManager>(runner, "progress");
 }
 
 }  // namespace hl
