@@ -1,13 +1,16 @@
 // houndline: the game's executable. `houndline run FILE` runs a scenario
-// headless against a fresh world (see ScenarioRunner.h); `houndline autoplay`
-// lets the player bot play missions from a fresh store.
+// headless against a fresh world (see ScenarioRunner.h); `houndline play` opens
+// the game in a window (see DesktopSession.h); `houndline autoplay` lets the
+// player bot play missions from a fresh store.
 #include <CLI/CLI.hpp>
 
 #include <fstream>
 #include <iostream>
 
 #include "app/GameSetup.h"
+#include "app/PlayCommand.h"
 #include "mission/MissionAutopilot.h"
+#include "platform/DataFolder.h"
 #include "platform/Log.h"
 #include "platform/ScenarioRunner.h"
 
@@ -33,6 +36,20 @@ int main(int argc, char** argv) {
                          ->check(CLI::Range(1, 15));
   autoplay->add_flag("--all", autoAll, "play all fifteen missions in order")->excludes(missionOpt);
 
+  hl::PlayOptions play;
+  CLI::App* playCmd = cli.add_subcommand("play", "play in a window (or render N frames off screen)");
+  playCmd->add_option("--frames", play.session.frames, "stop after N frames (0: until the window closes)");
+  playCmd->add_option("--screenshot", play.session.screenshot, "save the last frame as a PNG");
+  playCmd->add_option("--width", play.session.width, "window width in pixels");
+  playCmd->add_option("--height", play.session.height, "window height in pixels");
+  playCmd->add_option("--scene", play.scene, "start in this scene instead of where the game starts");
+  playCmd->add_option("--mission", play.mission, "mission to start with (1-based)");
+  playCmd->add_option("--dog", play.dog, "dog to start with (1-based)");
+  bool noVsync = false, noAudio = false;
+  playCmd->add_flag("--no-vsync", noVsync, "do not wait for the display");
+  playCmd->add_flag("--no-audio", noAudio, "no sound output");
+  playCmd->add_flag("--overlay", play.session.overlay, "show the frame-time overlay (F3 toggles it)");
+
   CLI11_PARSE(cli, argc, argv);
   if (quiet) hl::Log::SetEcho(false);
 
@@ -55,6 +72,17 @@ int main(int argc, char** argv) {
       return 2;
     }
     return hl::MissionAutopilot::Run(hl::MakeGameHooks(), dataFolder, seed, autoAll ? 0 : autoMission, std::cout);
+  }
+  if (playCmd->parsed()) {
+    // A played game keeps its progress in the user's data folder; a counted
+    // run starts fresh each time, like a scenario.
+    play.session.dataFolder = play.session.frames > 0 ? dataFolder : hl::ResolveDataFolder(dataFolder);
+    play.session.seed = seed;
+    play.session.vsync = !noVsync;
+    play.session.audio = !noAudio;
+    // A counted run is a check: the same frames whatever the machine's speed.
+    play.session.fixedStep = play.session.frames > 0;
+    return hl::RunPlayCommand(play);
   }
   return 0;
 }

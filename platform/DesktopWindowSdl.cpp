@@ -56,6 +56,9 @@ void DesktopWindow::SleepSeconds(double seconds) {
 bool DesktopWindow::Open(const DesktopWindowOptions& o) {
   Close();
   error_.clear();
+  // No display at all: render off screen rather than let SDL probe every
+  // window system and complain about each.
+  if (!DisplayAvailable()) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {

@@ -35,7 +35,10 @@ out vec3 vWorld;
 void main() {
   vec4 w = iModel * vec4(aPos, 1.0);
   vWorld = w.xyz;
-  vNormal = transpose(inverse(mat3(iModel))) * aNormal;
+  // A flattened part (scale 0 on an axis) has no inverse; its own matrix
+  // still gives a usable normal.
+  mat3 m = mat3(iModel);
+  vNormal = abs(determinant(m)) > 1e-12 ? transpose(inverse(m)) * aNormal : m * aNormal;
   vColour = iColour;
   gl_Position = uViewProj * w;
 }
@@ -208,7 +211,7 @@ struct GlRenderer::Impl {
     }
   }
 
-  Texture* TextTexture(const UiDrawItem& item, int pixelSize) {
+  Texture* TextTexture(const RenderUiItem& item, int pixelSize) {
     std::string key = std::to_string(pixelSize) + (item.bold ? "b:" : ":") + item.text;
     auto it = texts.find(key);
     if (it == texts.end()) {
@@ -273,24 +276,21 @@ struct GlRenderer::Impl {
       }
     };
     if (f.fade.a > 0.0f) Quad({0, 0, float(f.width), float(f.height)}, {0, 0}, {1, 1}, f.fade, false, 0);
-    for (const UiDrawItem& item : f.ui) {
+    for (const RenderUiItem& item : f.ui) {
       ++stats.uiItems;
       if (item.colour.a <= 0.0f || item.rect.w <= 0 || item.rect.h <= 0) continue;
       switch (item.kind) {
-        case UiDrawItem::Kind::Rect:
+        case RenderUiItem::Kind::Rect:
           use(white);
           Quad(item.rect, {0, 0}, {1, 1}, item.colour, item.round, item.rotation);
           break;
-        case UiDrawItem::Kind::Image: {
+        case RenderUiItem::Kind::Image: {
           GLuint tex = item.image.empty() ? white : ImageTexture(item.image);
           use(tex);
-          float fill = std::clamp(item.fill, 0.0f, 1.0f);
-          RenderRect r = item.rect;
-          r.w *= fill;
-          if (r.w > 0) Quad(r, {0, 0}, {fill, 1}, item.colour, item.round, item.rotation);
+          Quad(item.rect, {item.uv.x, item.uv.y}, {item.uv.z, item.uv.w}, item.colour, item.round, item.rotation);
           break;
         }
-        case UiDrawItem::Kind::Text: {
+        case RenderUiItem::Kind::Text: {
           if (item.text.empty()) break;
           int px = static_cast<int>(std::lround(item.fontSize));
           Texture* t = TextTexture(item, px);

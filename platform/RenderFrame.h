@@ -31,7 +31,7 @@ struct RenderRect {
   bool Contains(glm::vec2 p) const { return p.x >= x && p.y >= y && p.x < x + w && p.y < y + h; }
 };
 
-struct UiDrawItem {
+struct RenderUiItem {
   enum class Kind { Rect, Image, Text };
   Kind kind = Kind::Rect;
   RenderRect rect;
@@ -42,8 +42,7 @@ struct UiDrawItem {
   int align = 0;      // Text: -1 left, 0 centre, 1 right
   bool bold = false;
   float rotation = 0; // degrees, about the rect centre
-  // Image with a fill amount: the part drawn, 0..1, from the left.
-  float fill = 1.0f;
+  glm::vec4 uv{0.0f, 0.0f, 1.0f, 1.0f};  // Image: texture corners u0, v0, u1, v1 (v down)
   bool round = false; // Rect: drawn as a disc (joystick, minimap markers)
 };
 
@@ -57,7 +56,7 @@ struct RenderFrame {
   glm::vec3 lightDirection{-0.4f, -1.0f, -0.3f};  // towards the ground
   std::array<std::vector<RenderInstance>, kRenderShapeCount> opaque;
   std::array<std::vector<RenderInstance>, kRenderShapeCount> transparent;
-  std::vector<UiDrawItem> ui;
+  std::vector<RenderUiItem> ui;
   glm::vec4 fade{0.0f};  // full-screen cover drawn over the scene, under the UI
 
   std::size_t InstanceCount() const;

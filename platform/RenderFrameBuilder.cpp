@@ -52,6 +52,16 @@ void RenderFrameBuilder::AddModel(const ModelRenderer& renderer, double now, Ren
   const GameObject& object = *renderer.gameObject();
   ModelLook look = renderer.ResolveLook([&](std::string_view p) { return parameters_(object, p); });
   glm::mat4 world = object.transform.LocalToWorld() * PoseMatrix(look, now);
+  // Actors (models with look rules) get a soft round shadow at their feet,
+  // which tells a player where a figure stands on a flat-lit ground.
+  if (!renderer.lookRules.empty() && !renderer.parts.empty()) {
+    glm::vec2 half{0.0f};
+    for (const ModelPart& part : renderer.parts)
+      half = glm::max(half, glm::abs(glm::vec2{part.offset.x, part.offset.z}) + glm::vec2{part.size.x, part.size.z} * 0.5f);
+    glm::mat4 shadow = glm::translate(object.transform.LocalToWorld(), {0.0f, 0.02f, 0.0f});
+    shadow = glm::scale(shadow, {half.x * 2.4f, 0.01f, half.y * 2.1f});
+    frame.transparent[static_cast<int>(ModelShape::Cylinder)].push_back({shadow, {0.0f, 0.0f, 0.0f, 0.3f}});
+  }
   for (const ModelPart& part : renderer.parts) {
     glm::mat4 local = glm::translate(glm::mat4(1.0f), part.offset);
     if (part.rotation != glm::vec3(0.0f)) local *= glm::mat4_cast(EulerToQuat(part.rotation));

@@ -85,7 +85,7 @@ Parts Arrow(glm::vec4 c) {
 }
 
 Parts Ground(glm::vec4 c) {
-  return {P(kPlane, {1, 0, 1}, {0, 0, 0}, c.a > 0 ? c : glm::vec4{0.35f, 0.55f, 0.3f, 1})};
+  return {P(kPlane, {1, 1, 1}, {0, 0, 0}, c.a > 0 ? c : glm::vec4{0.35f, 0.55f, 0.3f, 1})};
 }
 
 Parts Building(glm::vec4 c) {

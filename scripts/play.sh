@@ -1,7 +1,16 @@
 #!/usr/bin/env bash
-# Runs the game from a build folder. Until the window front end lands, the
-# game plays headless: the engine demo scenario, its queries printed.
+# Runs the game from a build folder: in a window where there is a display,
+# else headless, so a machine without one still shows the game working.
 set -euo pipefail
 build=${1:-build}
+shift || true
 here=$(cd "$(dirname "$0")/.." && pwd)
+if [[ -n "${DISPLAY:-}" || -n "${WAYLAND_DISPLAY:-}" ]]; then
+  exec "$build/houndline" play "$@"
+fi
+if "$build/houndline" --help 2>/dev/null | grep -qw autopilot; then
+  echo "No display found: playing a mission headless with the autopilot instead."
+  exec "$build/houndline" autopilot "$@"
+fi
+echo "No display found: running the engine demo headless instead."
 exec "$build/houndline" run "$here/tests/scenarios/demo.scenario"

@@ -1,0 +1,56 @@
+// Glue between the command line and the desktop session.
+#include "app/PlayCommand.h"
+
+#include <iostream>
+
+#include "app/GameSetup.h"
+#include "platform/World.h"
+
+namespace hl {
+
+std::vector<std::string> PlayStartLines(World& world, const PlayOptions& o) {
+  auto withChoice = [&](std::string line, int mission, int dog) {
+    if (mission > 0) line += " mission " + std::to_string(mission);
+    if (dog > 0) line += " dog " + std::to_string(dog);
+    return line;
+  };
+  if (!o.scene.empty()) {
+    if (o.mission > 0 || o.dog > 0) return {withChoice("start " + o.scene, o.mission, o.dog), "start " + o.scene};
+    return {"start " + o.scene};
+  }
+  auto first = world.scenes().NameAt(0);
+  bool startUpExists = first && *first != "EngineDemo" && *first != "GamePlay";
+  if (startUpExists) return {"start"};
+  if (world.scenes().Has("GamePlay")) {
+    int mission = o.mission > 0 ? o.mission : 1, dog = o.dog > 0 ? o.dog : 1;
+    return {withChoice("start GamePlay", mission, dog), "start GamePlay"};
+  }
+  return {"start ModelPreview"};
+}
+
+int RunPlayCommand(const PlayOptions& options) {
+  DesktopSession session(MakeGameHooks(), options.session);
+  if (!session.Open()) {
+    std::cerr << "houndline play: " << session.error() << "\n";
+    return 3;
+  }
+  std::string refused;
+  bool started = false;
+  for (const std::string& line : PlayStartLines(session.world(), options)) {
+    if (session.Start(line)) {
+      started = true;
+      break;
+    }
+    refused = session.error();
+  }
+  if (!started) {
+    std::cerr << "houndline play: " << refused << "\n";
+    return 2;
+  }
+  int status = session.Run();
+  if (status != 0) std::cerr << "houndline play: " << session.error() << "\n";
+  else if (!options.session.screenshot.empty()) std::cout << "screenshot " << options.session.screenshot << "\n";
+  return status;
+}
+
+}  // namespace hl

@@ -1,0 +1,37 @@
+// Paints the world's UI into a RenderFrame: the canvases' images, fill
+// bars, sliders, texts and buttons (with a pressed and a disabled look),
+// the minimap with its markers, and the toast on screen. Reads the world
+// only; drawing never changes what the game sees.
+#pragma once
+
+#include <string>
+
+#include <glm/vec4.hpp>
+
+#include "platform/RenderFrame.h"
+
+namespace hl {
+
+class World;
+class UiButton;
+
+class RenderUiPainter {
+ public:
+  // `pressed`: the button under a finger that is still down, drawn pressed.
+  void Paint(World& world, const UiButton* pressed, RenderFrame& frame) const;
+
+  // Smallest text size in pixels, so a small window stays readable.
+  static constexpr float kMinFontPixels = 10.0f;
+
+  // Helpers the front end's own overlays share.
+  static RenderUiItem Rect(RenderRect r, glm::vec4 colour, bool round = false);
+  static RenderUiItem Text(RenderRect r, std::string text, float pixels, glm::vec4 colour, int align = 0,
+                           bool bold = false);
+
+ private:
+  void PaintCanvases(World& world, const UiButton* pressed, RenderFrame& frame) const;
+  void PaintMinimaps(World& world, RenderFrame& frame) const;
+  void PaintToast(World& world, RenderFrame& frame) const;
+};
+
+}  // namespace hl

@@ -1,0 +1,77 @@
+// `houndline play` end to end with no display: SDL's offscreen driver on
+// Mesa's software rasteriser renders the game's start scene and saves the
+// last frame, which must show a real picture.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "platform/Log.h"
+#include "platform/RenderImageFile.h"
+
+namespace hl {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string RunPlay(const std::string& args, int& status) {
+  std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + std::string(HOUNDLINE_BIN) + " -q play " +
+                    args + " 2>&1";
+  std::string out;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) {
+    status = -1;
+    return out;
+  }
+  char buf[512];
+  while (fgets(buf, sizeof buf, p)) out += buf;
+  int rc = pclose(p);
+  status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  return out;
+}
+
+struct TempDir {
+  fs::path path = fs::temp_directory_path() / ("hl-play-" + std::to_string(::getpid()));
+  TempDir() { fs::create_directories(path); }
+  ~TempDir() { fs::remove_all(path); }
+};
+
+// The share of the picture that its most common colour covers.
+double LargestColourShare(const RenderBitmap& bm) {
+  std::map<uint32_t, int> counts;
+  int best = 0;
+  for (std::size_t i = 0; i + 3 < bm.rgba.size(); i += 4) {
+    uint32_t c = uint32_t(bm.rgba[i]) << 16 | uint32_t(bm.rgba[i + 1]) << 8 | bm.rgba[i + 2];
+    best = std::max(best, ++counts[c]);
+  }
+  return bm.empty() ? 1.0 : double(best) / (double(bm.width) * bm.height);
+}
+
+TEST(PlayCommandTest, RendersStartSceneOffscreenToAPictureThatIsNotBlank) {
+  TempDir dir;
+  fs::path shot = dir.path / "shot.png";
+  int status = 0;
+  std::string out = RunPlay("--frames 20 --width 640 --height 360 --screenshot " + shot.string(), status);
+  ASSERT_EQ(status, 0) << out;
+  auto bm = RenderImageFile::Load(shot.string());
+  ASSERT_TRUE(bm) << out;
+  EXPECT_EQ(bm->width, 640);
+  EXPECT_EQ(bm->height, 360);
+  EXPECT_GT(bm->DistinctColours(), 64) << out;
+  EXPECT_LT(LargestColourShare(*bm), 0.8) << out;
+}
+
+TEST(PlayCommandTest, UnknownSceneIsRefusedWithAClearLine) {
+  int status = 0;
+  std::string out = RunPlay("--frames 2 --scene NoSuchScene", status);
+  EXPECT_EQ(status, 2);
+  EXPECT_NE(out.find("no scene named \"NoSuchScene\""), std::string::npos) << out;
+}
+
+}  // namespace
+}  // namespace hl
