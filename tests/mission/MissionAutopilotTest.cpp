@@ -33,9 +33,10 @@ TEST(MissionAutopilotTest, WinsEveryMissionInOrderFromAFreshStore) {
     EXPECT_EQ(r.reward, item.MaxReward);
     balance += item.MaxReward;
     EXPECT_EQ(r.balance, balance);
-    if (r.mission < 15)
+    if (r.mission < 15) {
       EXPECT_EQ(m.world->prefs().GetInt(GameUtils::LockKey(catalogue[static_cast<std::size_t>(r.mission)].Name), 1),
                 0);
+    }
   }
   EXPECT_EQ(m.world->prefs().GetInt("FreeCash1"), 5500);
 }

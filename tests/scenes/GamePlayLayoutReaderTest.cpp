@@ -37,7 +37,9 @@ TEST(GamePlayLayoutReaderTest, ShippedLevelsFitTheirBriefings) {
       EXPECT_EQ(l.setting, "airport");
       EXPECT_FALSE(l.metalDetectors.empty());
     }
-    if (killer) EXPECT_TRUE(l.IsHitLevel);
+    if (killer) {
+      EXPECT_TRUE(l.IsHitLevel);
+    }
     if (bag) {
       ASSERT_TRUE(l.bag && l.officer);
       EXPECT_FALSE(l.criminal.tagged) << "a bag mission does not end at a hiding point";
