@@ -301,18 +301,30 @@ BuiltDog BuildDog(Scene& scene, const std::string& name, int index, bool airplan
   camera->AddComponent<Camera>();
   camera->SetActive(false);
   built.camera = camera;
-  built.policeTarget = Make(scene, "PoliceManTarget", dog, {1.3f, 0.0f, -1.6f});
+  built.policeTarget = Make(scene, "PoliceManTarget", dog, {2.2f, 0.0f, -0.6f});
   dog->SetActive(false);
   built.dog = dog;
   return built;
 }
 
-int ChosenMission(World& world) {
+// The mission and dog the menu chose. A scene opened without a choice (a
+// direct start) plays the first mission with the first dog rather than an
+// empty scene.
+int ChosenMission() {
   GameManager* gm = GameManager::Instance();
-  if (gm && gm->SelectedLevel) return gm->SelectedLevel->Id;
-  (void)world;
-  Log::Error("GamePlay: no mission chosen; the navigation mesh is baked for mission 1");
-  return 1;
+  if (!gm) {
+    Log::Error("GamePlay: no progress object; the scene has no mission to play");
+    return 1;
+  }
+  if (!gm->SelectedLevel) {
+    Log::Error("GamePlay: no mission chosen; playing mission 1");
+    gm->SelectLevelById(1);
+  }
+  if (!gm->SelectedDog) {
+    Log::Warning("GamePlay: no dog chosen; playing the first dog");
+    gm->SelectDogById(1);
+  }
+  return gm->SelectedLevel ? gm->SelectedLevel->Id : 1;
 }
 
 }  // namespace
@@ -324,6 +336,7 @@ void RegisterGamePlayScene(SceneLoader& loader, int buildIndex) {
     build.Step([&build, sources] {
       Scene& scene = build.scene();
       World& world = build.world();
+      ChosenMission();  // before the HUD reads it
       std::vector<LevelLayout> layouts =
           GamePlayLayoutReader::ReadFile(world.app().GetString("levels", GamePlayLayoutReader::DefaultPath()));
 
@@ -355,7 +368,9 @@ void RegisterGamePlayScene(SceneLoader& loader, int buildIndex) {
       arrow->SetActive(false);
 
       std::vector<GameObject*> levels;
-      int chosen = ChosenMission(world);
+      int chosen = GameManager::Instance() && GameManager::Instance()->SelectedLevel
+                       ? GameManager::Instance()->SelectedLevel->Id
+                       : 1;
       for (const LevelLayout& layout : layouts) {
         BuiltLevel level = BuildLevel(scene, layout);
         levels.push_back(level.root);
