@@ -35,6 +35,8 @@ int main(int argc, char** argv) {
   auto* missionOpt = autoplay->add_option("--mission", autoMission, "the mission to play (1 to 15)")
                          ->check(CLI::Range(1, 15));
   autoplay->add_flag("--all", autoAll, "play all fifteen missions in order")->excludes(missionOpt);
+  bool autoIdle = false;
+  autoplay->add_flag("--idle", autoIdle, "touch nothing, as a player who does nothing");
 
   hl::PlayOptions play;
   CLI::App* playCmd = cli.add_subcommand("play", "play in a window (or render N frames off screen)");
@@ -71,7 +73,8 @@ int main(int argc, char** argv) {
       std::cerr << "houndline autoplay: give --mission N or --all\n";
       return 2;
     }
-    return hl::MissionAutopilot::Run(hl::MakeGameHooks(), dataFolder, seed, autoAll ? 0 : autoMission, std::cout);
+    return hl::MissionAutopilot::Run(hl::MakeGameHooks(), dataFolder, seed, autoAll ? 0 : autoMission, autoIdle,
+                                     std::cout);
   }
   if (playCmd->parsed()) {
     // A played game keeps its progress in the user's data folder; a counted

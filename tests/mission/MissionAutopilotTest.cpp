@@ -60,12 +60,14 @@ TEST(MissionAutopilotTest, AnIdlePlayerLosesEveryTimedMission) {
   EXPECT_EQ(PlayUI::Instance()->outcome(), "none");
   EXPECT_EQ(PlayUI::Instance()->MissionTime, 150);
   EXPECT_FALSE(first.complete);
+  EXPECT_FALSE(first.decided);
 }
 
 TEST(MissionAutopilotTest, ReportLinesReadAsTheCommandPrintsThem) {
   AutopilotReport r;
   r.mission = 4;
   r.played = true;
+  r.decided = true;
   r.complete = true;
   r.seconds = 37;
   r.reward = 300;
@@ -76,6 +78,9 @@ TEST(MissionAutopilotTest, ReportLinesReadAsTheCommandPrintsThem) {
   r.reward = 0;
   r.balance = 600;
   EXPECT_EQ(r.Line(), "mission 4: failed in 150 s, reward 0 xp, balance 600 xp");
+  r.decided = false;
+  r.seconds = 0;
+  EXPECT_EQ(r.Line(), "mission 4: unfinished in 0 s, reward 0 xp, balance 600 xp");
 }
 
 }  // namespace
