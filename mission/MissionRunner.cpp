@@ -1,6 +1,8 @@
 // Mission readouts for scenarios.
 #include "mission/MissionRunner.h"
 
+#include <ostream>
+
 #include "mission/ArrowFollowTarget.h"
 #include "mission/LevelManager.h"
 #include "mission/LevelsData.h"
@@ -97,6 +99,14 @@ std::optional<Value> Resolve(const std::string& t) {
 
 void ExtendRunnerWithMission(ScenarioRunner& runner) {
   runner.AddTarget([](ScenarioRunner&, const std::string& target) { return Resolve(target); });
+  runner.AddCommand("mission", [](ScenarioRunner&, const std::vector<std::string>& args, std::ostream& out) {
+    if (args.size() != 1) throw ScenarioError{2, "mission takes no argument"};
+    for (const char* t : {"mission.timer", "mission.distance", "mission.outcome", "mission.panels",
+                          "mission.IsGameEnded", "mission.IsBusted", "mission.position.dog", "mission.position.criminal",
+                          "mission.anim.dog.Bark", "mission.anim.dog.Attack", "mission.anim.dog.PickBag",
+                          "mission.anim.criminal.Run", "mission.anim.criminal.Busted"})
+      out << t << " = " << Resolve(t)->ToString() << "\n";
+  });
 }
 
 }  // namespace hl

@@ -1,4 +1,5 @@
-// How the mission plugs into the scenario runner. Targets:
+// How the mission plugs into the scenario runner. The command `mission`
+// prints the main readouts below as "mission.X = VALUE" lines. Targets:
 //   mission.timer              the countdown text ("02:30")
 //   mission.distance           the distance readout ("12m")
 //   mission.outcome            "none", "complete" or "failed"
