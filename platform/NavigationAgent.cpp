@@ -22,6 +22,10 @@ constexpr float kReached = 1e-3f;
 }
 
 bool NavigationAgent::SetDestination(glm::vec3 target) {
+  if (!std::isfinite(target.x) || !std::isfinite(target.y) || !std::isfinite(target.z)) {
+    Log::Error("NavigationAgent on '" + gameObject()->name + "': destination is not a finite point; ignored");
+    return false;
+  }
   destination_ = target;
   pending_ = true;
   hasDestination_ = true;

@@ -21,12 +21,15 @@
 //          - first every exit (pairs that touched last step and not now),
 //          - then every enter (pairs new this step),
 //          - then every stay (pairs that touched last step and still do).
-//        Each contact goes to the components of the first collider's
+//        Each contact goes to the components of the first collider's own
 //        object (with the other collider), then to those of the second
-//        object, each object's components in their order on the object.
-//        Only enabled components of active objects hear contacts.
-//        A pair whose collider was disabled or deactivated earlier in this
-//        delivery gets no further enter or stay this step.
+//        collider's own object, each object's components in their order on
+//        the object. Only enabled components of active objects hear
+//        contacts. A contact is told to both sides: a pair whose collider
+//        left the world before the pair's turn (an earlier callback of
+//        this delivery switched it off) gets no enter or stay this step,
+//        but one switched off by the first side's callback is still told
+//        to the second side.
 //
 // Ending contacts: a collider that is disabled, or whose object is
 // deactivated, leaves the physics world at once; its pairs end with an

@@ -161,6 +161,12 @@ std::size_t PhysicsWorld::colliderCount() const {
 
 void PhysicsWorld::AddCollider(Collider& c) {
   Impl& m = *impl_;
+  auto bad = [](float v) { return !std::isfinite(v) || v <= 0.0f; };
+  bool badShape = c.shape == ColliderShape::Box ? (bad(c.size.x) || bad(c.size.y) || bad(c.size.z))
+                  : c.shape == ColliderShape::Sphere ? bad(c.radius)
+                                                     : (bad(c.radius) || bad(c.height));
+  if (badShape)
+    Log::Error("Collider on '" + c.gameObject()->name + "': sizes must be positive; a tiny shape stands in");
   if (!c.handle_) {
     c.handle_ = Impl::Claim(m.colliders, m.freeColliders);
     m.colliders[c.handle_ - 1].collider = &c;

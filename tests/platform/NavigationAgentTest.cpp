@@ -108,21 +108,26 @@ TEST_F(NavigationAgentTest, AgentWalksAroundTheObstacleToItsDestination) {
   EXPECT_FLOAT_EQ(a->remainingDistance(), 0.0f);
 }
 
-TEST_F(NavigationAgentTest, WaypointLoopAdvancesBelowHalfAUnitOfRemainingDistance) {
+TEST_F(NavigationAgentTest, WaypointLoopAroundTheObstacleAdvancesBelowHalfAUnitOfRemainingDistance) {
   GameObject* o = world.CreateObject("criminal");
   o->transform.SetPosition({-6, 0, -6});
   auto* a = o->AddComponent<NavigationAgent>();
   a->speed = 5;
   auto* loop = o->AddComponent<Looper>();
-  loop->points = {{-6, 0, 6}, {6, 0, 6}, {6, 0, -6}};
+  // Point 0 to point 1 crosses the wall's line.
+  loop->points = {{-5, 0, 0}, {5, 0, 0}, {0, 0, 7}};
   float closestToPoint1 = 1e9f;
+  bool entered = false;
   for (int i = 0; i < 1500 && loop->visits.size() < 5; ++i) {
     world.Step(0.02);
     glm::vec3 p = o->transform.position();
-    closestToPoint1 = std::min(closestToPoint1, glm::length(glm::vec2(p.x - 6, p.z - 6)));
+    entered = entered || InWall(p);
+    closestToPoint1 = std::min(closestToPoint1, glm::length(glm::vec2(p.x - 5, p.z)));
   }
   EXPECT_EQ(loop->visits, (std::vector<int>{0, 1, 2, 0, 1}));
+  EXPECT_FALSE(entered);
   EXPECT_LT(closestToPoint1, 0.6f) << "it came within the switch distance of the waypoint";
+  EXPECT_GT(closestToPoint1, 0.3f) << "and switched before arriving";
 }
 
 TEST_F(NavigationAgentTest, SpeedZeroAndDisabledAgentsStayPut) {
@@ -188,6 +193,15 @@ TEST_F(NavigationAgentTest, WithoutAMeshAnAgentReportsAndStays) {
   bare.StepFrames(10);
   EXPECT_EQ(o->transform.position(), glm::vec3(0.0f));
   EXPECT_TRUE(Log::Contains("no navigation mesh"));
+}
+
+TEST_F(NavigationAgentTest, NonFiniteDestinationIsRefusedAndTheOldOneKept) {
+  NavigationAgent* a = MakeAgent({-5, 0, 5});
+  a->SetDestination({5, 0, 5});
+  EXPECT_FALSE(a->SetDestination({std::nanf(""), 0, 0}));
+  EXPECT_TRUE(Log::Contains("not a finite point"));
+  world.StepFrames(200);
+  EXPECT_NEAR(a->transform().position().x, 5.0f, 0.1f);
 }
 
 TEST(NavMeshSceneBakeTest, SceneBakesItsMeshInTheBackgroundAndAgentsUseIt) {

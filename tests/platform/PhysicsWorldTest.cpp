@@ -69,6 +69,13 @@ GameObject* MakeBall(World& w, const std::string& name, glm::vec3 pos, float rad
   return o;
 }
 
+// A zone that switches its own collider off when something enters.
+class OneShotZone : public Component {
+  HL_COMPONENT(OneShotZone)
+ public:
+  void OnTriggerEnter(Collider&) override { gameObject()->GetComponent<Collider>()->SetEnabled(false); }
+};
+
 long Count(const Journal& j, const std::string& entry) { return std::count(j.begin(), j.end(), entry); }
 
 struct PhysicsWorldTest : ::testing::Test {
@@ -131,6 +138,15 @@ TEST_F(PhysicsWorldTest, ZoneThatIsSwitchedOffOnEntryFiresOnce) {
   Steps(20);
   EXPECT_EQ(j, (Journal{"dog:enter:area", "dog:exit:area"}));
   EXPECT_FALSE(zone->GetComponent<Collider>()->enabled());
+
+  // The same when the zone switches itself off; the dog, told after the
+  // zone, still hears the enter of that step.
+  j.clear();
+  GameObject* gate = MakeBox(world, "gate", {10, 0, 0}, {4, 4, 4}, true);
+  gate->AddComponent<OneShotZone>();
+  dog->transform.SetPosition({10, 0, 0});
+  Steps(20);
+  EXPECT_EQ(j, (Journal{"dog:enter:gate", "dog:exit:gate"}));
 }
 
 TEST_F(PhysicsWorldTest, DeactivatingAnObjectEndsItsContactsWithExit) {
@@ -301,6 +317,13 @@ TEST_F(PhysicsWorldTest, MovedTransformTeleportsItsBody) {
   o->transform.SetPosition({3, 0, 0});
   Steps(2);
   EXPECT_NEAR(o->transform.position().x, 3.0f, 1e-4f);
+}
+
+TEST_F(PhysicsWorldTest, NonPositiveSizeIsReportedAndStillWorks) {
+  MakeBox(world, "flat", {0, 0, 3}, {2, -1, 2}, false);
+  EXPECT_TRUE(Log::Contains("sizes must be positive"));
+  EXPECT_FALSE(physics->Raycast({0, 1, 0}, {0, 0, 1}, 5.0f));
+  Steps(2);  // and the step goes on
 }
 
 TEST_F(PhysicsWorldTest, OverlapSphereListsTouchingCollidersInCreationOrder) {
