@@ -48,8 +48,13 @@ int RunPlayCommand(const PlayOptions& options) {
     return 2;
   }
   int status = session.Run();
-  if (status != 0) std::cerr << "houndline play: " << session.error() << "\n";
-  else if (!options.session.screenshot.empty()) std::cout << "screenshot " << options.session.screenshot << "\n";
+  if (status != 0) {
+    std::cerr << "houndline play: " << session.error() << "\n";
+    return status;
+  }
+  if (options.session.frames > 0)
+    std::cout << "played " << options.session.frames << " frames, scene \"" << session.startedScene() << "\"\n";
+  if (!options.session.screenshot.empty()) std::cout << "screenshot " << options.session.screenshot << "\n";
   return status;
 }
 

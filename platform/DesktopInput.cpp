@@ -30,13 +30,23 @@ UiButton* ButtonAt(World& world, glm::vec2 p, int height) {
 
 }  // namespace
 
-glm::vec2 DesktopInput::JoystickCentre(int width, int height) {
-  float r = JoystickRadius(width, height);
+glm::vec2 DesktopInput::DefaultJoystickCentre(int width, int height) {
+  float r = DefaultJoystickRadius(width, height);
   return {r * 1.6f, static_cast<float>(height) - r * 1.6f};
 }
 
-float DesktopInput::JoystickRadius(int width, int height) {
+float DesktopInput::DefaultJoystickRadius(int width, int height) {
   return 0.13f * static_cast<float>(std::min(width, height));
+}
+
+glm::vec2 DesktopInput::JoystickCentre() const {
+  if (area_) return {area_->x + area_->w / 2, area_->y + area_->h / 2};
+  return DefaultJoystickCentre(width_, height_);
+}
+
+float DesktopInput::JoystickRadius() const {
+  if (area_) return std::max(1.0f, std::min(area_->w, area_->h) / 2);
+  return DefaultJoystickRadius(width_, height_);
 }
 
 glm::vec2 DesktopInput::KeyboardAxes() const {
@@ -98,8 +108,8 @@ void DesktopInput::DragSlider(World& world, const Pointer& ptr) {
 void DesktopInput::PointerDown(World& world, long long id, glm::vec2 p) {
   Pointer ptr;
   ptr.position = p;
-  glm::vec2 c = JoystickCentre(width_, height_);
-  float r = JoystickRadius(width_, height_);
+  glm::vec2 c = JoystickCentre();
+  float r = JoystickRadius();
   UiButton* button = ButtonAt(world, p, height_);
   if (button) {
     ptr.buttonObject = button->gameObject()->id();
@@ -141,6 +151,22 @@ bool DesktopInput::Apply(World& world, const std::vector<DesktopEvent>& events, 
         width_ = std::max(e.width, 1);
         height_ = std::max(e.height, 1);
         break;
+      // A minimised window is an application sent to the background.
+      case DesktopEvent::Kind::Hidden:
+        if (!paused_) world.Pause(true);
+        paused_ = true;
+        break;
+      case DesktopEvent::Kind::Shown:
+        if (paused_) world.Pause(false);
+        paused_ = false;
+        break;
+      // Keys and fingers released elsewhere never come back up here.
+      case DesktopEvent::Kind::FocusLost:
+        keys_.clear();
+        pointers_.clear();
+        stickHeld_ = false;
+        stick_ = glm::vec2(0.0f);
+        break;
       case DesktopEvent::Kind::KeyDown:
         if (e.key == DesktopKey::Escape && !e.repeat) world.input().Push(InputEvent{InputEvent::Kind::BackKey, ""});
         if (e.key == DesktopKey::F3 && !e.repeat) overlay_ = !overlay_;
@@ -154,7 +180,7 @@ bool DesktopInput::Apply(World& world, const std::vector<DesktopEvent>& events, 
           it->second.position = {e.x, e.y};
           if (it->second.slider.Get()) DragSlider(world, it->second);
           if (it->second.onJoystick) {
-            glm::vec2 d = (it->second.position - JoystickCentre(width_, height_)) / JoystickRadius(width_, height_);
+            glm::vec2 d = (it->second.position - JoystickCentre()) / JoystickRadius();
             if (glm::length(d) > 1.0f) d = glm::normalize(d);
             stick_ = {d.x, -d.y};  // screen down is backwards
           }
@@ -181,9 +207,10 @@ UiButton* DesktopInput::pressedButton(World& world) const {
 
 void DesktopInput::PaintJoystick(RenderFrame& frame) const {
   if (!joystickShown_) return;
-  glm::vec2 c = JoystickCentre(frame.width, frame.height);
-  float r = JoystickRadius(frame.width, frame.height);
-  frame.ui.push_back(RenderUiPainter::Rect({c.x - r, c.y - r, 2 * r, 2 * r}, {1, 1, 1, stickHeld_ ? 0.35f : 0.2f}, true));
+  glm::vec2 c = JoystickCentre();
+  float r = JoystickRadius();
+  if (!area_)
+    frame.ui.push_back(RenderUiPainter::Rect({c.x - r, c.y - r, 2 * r, 2 * r}, {1, 1, 1, stickHeld_ ? 0.35f : 0.2f}, true));
   glm::vec2 k = c + glm::vec2{stick_.x, -stick_.y} * r * 0.6f;
   if (!stickHeld_) k = c + glm::vec2{sent_.x, -sent_.y} * r * 0.6f;
   float kr = r * 0.42f;

@@ -1,11 +1,14 @@
 // Desktop input to the world: WASD and the arrow keys and the on-screen
 // joystick set the touch axes, clicks and taps press UI buttons (through
 // the world's input journal, so a run can be replayed) and drag sliders,
-// Escape is the back key, F3 toggles the frame-time overlay. Keeps the pointer state the
-// painter needs for the pressed look and the joystick.
+// Escape is the back key, F3 toggles the frame-time overlay, and minimising
+// the window pauses the application as a phone does in the background.
+// Keeps the pointer state the painter needs for the pressed look and the
+// joystick.
 #pragma once
 
 #include <map>
+#include <optional>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -33,9 +36,14 @@ class DesktopInput {
   // The button under a pointer that is still down, or null.
   UiButton* pressedButton(World& world) const;
 
-  // Joystick layout for a screen: base centre and radius in pixels (top-left origin).
-  static glm::vec2 JoystickCentre(int width, int height);
-  static float JoystickRadius(int width, int height);
+  // Where the joystick's base is: the scene's own joystick pad when it has
+  // one (then only the knob is drawn here), else a default place.
+  void SetJoystickArea(std::optional<RenderRect> area) { area_ = area; }
+  static glm::vec2 DefaultJoystickCentre(int width, int height);
+  static float DefaultJoystickRadius(int width, int height);
+  // Base centre and radius in pixels, top-left origin, for the last screen size.
+  glm::vec2 JoystickCentre() const;
+  float JoystickRadius() const;
   void PaintJoystick(RenderFrame& frame) const;
 
   glm::vec2 axes() const { return sent_; }
@@ -61,7 +69,9 @@ class DesktopInput {
   bool stickHeld_ = false;
   glm::vec2 sent_{0.0f};
   bool overlay_ = false;
+  bool paused_ = false;
   bool joystickShown_ = false;
+  std::optional<RenderRect> area_;
   int width_ = 1, height_ = 1;
 };
 

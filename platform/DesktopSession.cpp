@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <deque>
+#include <optional>
 #include <sstream>
 
 #include "platform/Animator.h"
@@ -21,6 +22,7 @@
 #include "platform/RenderImageFile.h"
 #include "platform/RenderText.h"
 #include "platform/RenderUiPainter.h"
+#include "platform/UiImage.h"
 #include "platform/UiSystem.h"
 
 namespace hl {
@@ -35,6 +37,18 @@ bool AnimatorBool(const GameObject& object, std::string_view parameter) {
   for (const GameObject* o = &object; o; o = o->parent())
     if (const Animator* a = o->GetComponent<Animator>()) return a->GetBool(parameter);
   return false;
+}
+
+// The scene's own joystick pad, if its HUD shows one.
+std::optional<RenderRect> JoystickPad(World& world, float screenHeight) {
+  UiSystem* ui = world.GetSystem<UiSystem>();
+  if (!ui) return std::nullopt;
+  for (const UiDrawItem& d : ui->DrawList(world)) {
+    const UiImage* image = d.object->GetComponent<UiImage>();
+    if (!image || image->sprite != "joystick") continue;
+    return RenderRect{d.screenBox.min.x, screenHeight - d.screenBox.max.y, d.screenBox.size().x, d.screenBox.size().y};
+  }
+  return std::nullopt;
 }
 
 double Median(std::deque<double> v) {
@@ -129,6 +143,7 @@ bool DesktopSession::Frame(double realDelta) {
   int width = std::max(1, m.window.width()), height = std::max(1, m.window.height());
   UiSystem::Of(w).SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
   m.input.SetJoystickShown(w.FindObjectOfType<CharacterController>() != nullptr);
+  m.input.SetJoystickArea(JoystickPad(w, static_cast<float>(height)));
   bool keepOpen = m.input.Apply(w, m.window.PollEvents(), width, height);
 
   w.Step(std::clamp(realDelta, 0.0, kMaxFrameDelta));

@@ -12,7 +12,7 @@ namespace hl {
 enum class DesktopKey { Other, W, A, S, D, Up, Down, Left, Right, Escape, F3, Space, Enter };
 
 struct DesktopEvent {
-  enum class Kind { Quit, Resized, KeyDown, KeyUp, PointerDown, PointerMove, PointerUp };
+  enum class Kind { Quit, Resized, KeyDown, KeyUp, PointerDown, PointerMove, PointerUp, Hidden, Shown, FocusLost };
   Kind kind = Kind::Quit;
   DesktopKey key = DesktopKey::Other;
   bool repeat = false;

@@ -149,6 +149,12 @@ std::vector<DesktopEvent> DesktopWindow::PollEvents() {
           d.width = width();
           d.height = height();
           out.push_back(d);
+        } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                   e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          d.kind = e.window.event == SDL_WINDOWEVENT_MINIMIZED  ? DesktopEvent::Kind::Hidden
+                   : e.window.event == SDL_WINDOWEVENT_RESTORED ? DesktopEvent::Kind::Shown
+                                                                : DesktopEvent::Kind::FocusLost;
+          out.push_back(d);
         }
         break;
       case SDL_KEYDOWN:

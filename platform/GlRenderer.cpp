@@ -96,20 +96,25 @@ void main() {
 }
 )";
 
+// A shader's or program's status: true, or false with its log written out.
+template <class GetStatus, class GetLog>
+bool Succeeded(GLuint object, GLenum status, GetStatus getStatus, GetLog getLog, const char* what) {
+  GLint ok = 0;
+  getStatus(object, status, &ok);
+  if (ok) return true;
+  char log[1024] = {0};
+  getLog(object, sizeof log, nullptr, log);
+  Log::Error(std::string("GlRenderer: ") + what + ": " + log);
+  return false;
+}
+
 GLuint Compile(GLenum type, const char* source) {
   GLuint s = glCreateShader(type);
   glShaderSource(s, 1, &source, nullptr);
   glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024];
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    Log::Error(std::string("GlRenderer: shader does not compile: ") + log);
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
+  if (Succeeded(s, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog, "shader does not compile")) return s;
+  glDeleteShader(s);
+  return 0;
 }
 
 GLuint Link(const char* vs, const char* fs) {
@@ -121,16 +126,9 @@ GLuint Link(const char* vs, const char* fs) {
   glLinkProgram(p);
   glDeleteShader(v);
   glDeleteShader(f);
-  GLint ok = 0;
-  glGetProgramiv(p, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[1024];
-    glGetProgramInfoLog(p, sizeof log, nullptr, log);
-    Log::Error(std::string("GlRenderer: shaders do not link: ") + log);
-    glDeleteProgram(p);
-    return 0;
-  }
-  return p;
+  if (Succeeded(p, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog, "shaders do not link")) return p;
+  glDeleteProgram(p);
+  return 0;
 }
 
 struct Mesh {

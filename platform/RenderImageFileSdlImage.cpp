@@ -2,10 +2,9 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
-#include <algorithm>
-
 #include "platform/Log.h"
 #include "platform/RenderImageFile.h"
+#include "platform/RenderSdlSurface.h"
 
 namespace hl {
 
@@ -15,20 +14,8 @@ std::optional<RenderBitmap> RenderImageFile::Load(const std::string& path) {
     Log::Error("RenderImageFile: cannot read " + path + ": " + IMG_GetError());
     return std::nullopt;
   }
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
-  SDL_FreeSurface(s);
-  if (!rgba) return std::nullopt;
-  RenderBitmap out;
-  out.width = rgba->w;
-  out.height = rgba->h;
-  out.rgba.resize(static_cast<std::size_t>(out.width) * out.height * 4);
-  SDL_LockSurface(rgba);
-  for (int y = 0; y < out.height; ++y) {
-    const auto* row = static_cast<const uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch;
-    std::copy(row, row + out.width * 4, out.rgba.begin() + static_cast<std::ptrdiff_t>(y) * out.width * 4);
-  }
-  SDL_UnlockSurface(rgba);
-  SDL_FreeSurface(rgba);
+  RenderBitmap out = TakeSdlSurface(s);
+  if (out.empty()) return std::nullopt;
   return out;
 }
 

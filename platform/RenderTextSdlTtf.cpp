@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/Log.h"
+#include "platform/RenderSdlSurface.h"
 #include "platform/RenderText.h"
 
 namespace hl {
@@ -57,22 +58,8 @@ RenderBitmap RenderText::Rasterize(const std::string& utf8, int pixelSize, bool 
   TTF_Font* font = FontFor(size, bold);
   if (!font) return out;
   SDL_Color white{255, 255, 255, 255};
-  SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, utf8.c_str(), white, static_cast<Uint32>(wrapWidth > 0 ? wrapWidth : 0));
-  if (!s) return out;
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);  // bytes R, G, B, A
-  SDL_FreeSurface(s);
-  if (!rgba) return out;
-  out.width = rgba->w;
-  out.height = rgba->h;
-  out.rgba.resize(static_cast<std::size_t>(out.width) * out.height * 4);
-  SDL_LockSurface(rgba);
-  for (int y = 0; y < out.height; ++y) {
-    const auto* row = static_cast<const uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch;
-    std::copy(row, row + out.width * 4, out.rgba.begin() + static_cast<std::ptrdiff_t>(y) * out.width * 4);
-  }
-  SDL_UnlockSurface(rgba);
-  SDL_FreeSurface(rgba);
-  return out;
+  return TakeSdlSurface(
+      TTF_RenderUTF8_Blended_Wrapped(font, utf8.c_str(), white, static_cast<Uint32>(wrapWidth > 0 ? wrapWidth : 0)));
 }
 
 void RenderText::Shutdown() {

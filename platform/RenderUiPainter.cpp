@@ -26,11 +26,22 @@ RenderRect Flip(const UiBox& b, float screenHeight) {
 
 glm::vec4 Shade(glm::vec4 c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 
+// Sprites are picture files, or names of the game's built-in looks, which
+// are drawn as plain shapes in the image's colour.
+bool IsPictureFile(const std::string& sprite) {
+  auto ends = [&](const char* ext) {
+    std::string e(ext);
+    return sprite.size() > e.size() && sprite.compare(sprite.size() - e.size(), e.size(), e) == 0;
+  };
+  return ends(".png") || ends(".jpg") || ends(".jpeg") || ends(".bmp") || ends(".PNG") || ends(".JPG");
+}
+
 // An image cut to its fill amount, with the texture cut alike.
 RenderUiItem FilledImage(const UiImage& image, RenderRect r) {
   RenderUiItem item;
   item.kind = RenderUiItem::Kind::Image;
-  item.image = image.sprite;
+  if (IsPictureFile(image.sprite)) item.image = image.sprite;
+  item.round = image.sprite == "joystick";
   item.colour = image.color;
   float f = image.fillAmount();
   switch (image.fillMethod) {
@@ -104,6 +115,10 @@ void RenderUiPainter::PaintCanvases(World& world, const UiButton* pressed, Rende
       // A button without a picture still needs a face to be seen.
       frame.ui.push_back(Rect(r, isPressed ? glm::vec4{0.55f, 0.55f, 0.6f, 0.9f} : glm::vec4{0.8f, 0.8f, 0.85f, 0.9f}));
     }
+    if (const MinimapOverlay* map = o.GetComponent<MinimapOverlay>(); map && map->isActiveAndEnabled()) {
+      float side = std::min(r.w, r.h) * 0.92f;
+      PaintMinimap(*map, {r.x + (r.w - side) / 2, r.y + (r.h - side) / 2, side, side}, false, frame);
+    }
     if (const UiSlider* slider = o.GetComponent<UiSlider>(); slider && slider->isActiveAndEnabled()) {
       float v = slider->normalizedValue();
       RenderRect track{r.x, r.y + r.h * 0.4f, r.w, r.h * 0.2f};
@@ -124,29 +139,39 @@ void RenderUiPainter::PaintCanvases(World& world, const UiButton* pressed, Rende
   }
 }
 
+// Minimaps that sit on a UI element are painted with it (so pop-ups cover
+// them); a free-standing one is placed by its own screen layout.
 void RenderUiPainter::PaintMinimaps(World& world, RenderFrame& frame) const {
   const float W = static_cast<float>(frame.width), H = static_cast<float>(frame.height);
   for (MinimapOverlay* map : world.FindObjectsOfType<MinimapOverlay>()) {
-    if (!map->target()) continue;
+    if (map->gameObject()->GetComponent<UiRect>() && UiCanvas::Of(*map->gameObject())) continue;
     float side = map->screenSize * std::min(W, H);
     glm::vec2 c{map->screenCenter.x * W, map->screenCenter.y * H};
-    RenderRect box{c.x - side / 2, c.y - side / 2, side, side};
-    frame.ui.push_back(Rect({box.x - 3, box.y - 3, box.w + 6, box.h + 6}, {0.95f, 0.95f, 0.95f, 0.85f}));
-    frame.ui.push_back(Rect(box, {0.12f, 0.2f, 0.16f, 0.8f}));
-    for (const MinimapBlip& blip : map->Blips()) {
-      float s = side * 0.07f * std::max(0.2f, blip.marker->size);
-      glm::vec2 p = c + glm::vec2{blip.position.x, -blip.position.y} * (side / 2 - s / 2);
-      frame.ui.push_back(Rect({p.x - s / 2, p.y - s / 2, s, s}, blip.marker->color, true));
-    }
-    // The target itself: a pointer at the centre, turned when the map is not.
-    float s = side * 0.09f;
-    RenderUiItem arrow = Rect({c.x - s * 0.3f, c.y - s / 2, s * 0.6f, s}, {1.0f, 0.9f, 0.2f, 1.0f});
-    arrow.rotation = map->rotateWithTarget ? 0.0f : map->targetHeading();
-    frame.ui.push_back(arrow);
-    RenderUiItem tip = Rect({c.x - s * 0.3f, c.y - s * 0.8f, s * 0.6f, s * 0.6f}, {1.0f, 0.9f, 0.2f, 1.0f});
-    tip.rotation = 45.0f + arrow.rotation;
-    frame.ui.push_back(tip);
+    PaintMinimap(*map, {c.x - side / 2, c.y - side / 2, side, side}, true, frame);
   }
+}
+
+void RenderUiPainter::PaintMinimap(const MinimapOverlay& map, RenderRect box, bool framed, RenderFrame& frame) const {
+  if (!map.target()) return;
+  if (framed) frame.ui.push_back(Rect({box.x - 3, box.y - 3, box.w + 6, box.h + 6}, {0.95f, 0.95f, 0.95f, 0.85f}));
+  frame.ui.push_back(Rect(box, {0.12f, 0.2f, 0.16f, 0.8f}));
+  const float side = box.w;
+  const glm::vec2 c{box.x + side / 2, box.y + side / 2};
+  for (const MinimapBlip& blip : map.Blips()) {
+    float s = side * 0.07f * std::max(0.2f, blip.marker->size);
+    glm::vec2 p = c + glm::vec2{blip.position.x, -blip.position.y} * (side / 2 - s / 2);
+    frame.ui.push_back(Rect({p.x - s / 2, p.y - s / 2, s, s}, blip.marker->color, true));
+  }
+  // The target itself: a disc with a pointer showing its heading (up when
+  // the map turns with it).
+  float s = side * 0.08f;
+  float heading = map.rotateWithTarget ? 0.0f : map.targetHeading();
+  frame.ui.push_back(Rect({c.x - s / 2, c.y - s / 2, s, s}, {1.0f, 0.9f, 0.2f, 1.0f}, true));
+  float rad = glm::radians(heading);
+  glm::vec2 tip = c + glm::vec2{std::sin(rad), -std::cos(rad)} * (s * 0.75f);
+  RenderUiItem pointer = Rect({tip.x - s * 0.18f, tip.y - s * 0.35f, s * 0.36f, s * 0.7f}, {1.0f, 0.9f, 0.2f, 1.0f});
+  pointer.rotation = heading;
+  frame.ui.push_back(pointer);
 }
 
 void RenderUiPainter::PaintToast(World& world, RenderFrame& frame) const {

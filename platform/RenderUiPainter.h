@@ -31,6 +31,7 @@ class RenderUiPainter {
  private:
   void PaintCanvases(World& world, const UiButton* pressed, RenderFrame& frame) const;
   void PaintMinimaps(World& world, RenderFrame& frame) const;
+  void PaintMinimap(const class MinimapOverlay& map, RenderRect box, bool framed, RenderFrame& frame) const;
   void PaintToast(World& world, RenderFrame& frame) const;
 };
 

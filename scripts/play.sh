@@ -8,9 +8,9 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 if [[ -n "${DISPLAY:-}" || -n "${WAYLAND_DISPLAY:-}" ]]; then
   exec "$build/houndline" play "$@"
 fi
-if "$build/houndline" --help 2>/dev/null | grep -qw autopilot; then
-  echo "No display found: playing a mission headless with the autopilot instead."
-  exec "$build/houndline" autopilot "$@"
+if "$build/houndline" --help 2>/dev/null | grep -qw autoplay; then
+  echo "No display found: the autopilot plays the missions headless instead."
+  exec "$build/houndline" -q autoplay --all
 fi
 echo "No display found: running the engine demo headless instead."
 exec "$build/houndline" run "$here/tests/scenarios/demo.scenario"

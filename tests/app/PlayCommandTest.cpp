@@ -1,6 +1,6 @@
 // `houndline play` end to end with no display: SDL's offscreen driver on
-// Mesa's software rasteriser renders the game's start scene and saves the
-// last frame, which must show a real picture.
+// Mesa's software rasteriser renders the mission scene and saves the last
+// frame, which must show a real picture.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -52,12 +52,14 @@ double LargestColourShare(const RenderBitmap& bm) {
   return bm.empty() ? 1.0 : double(best) / (double(bm.width) * bm.height);
 }
 
-TEST(PlayCommandTest, RendersStartSceneOffscreenToAPictureThatIsNotBlank) {
+TEST(PlayCommandTest, RendersMissionSceneOffscreenToAPictureThatIsNotBlank) {
   TempDir dir;
   fs::path shot = dir.path / "shot.png";
   int status = 0;
-  std::string out = RunPlay("--frames 20 --width 640 --height 360 --screenshot " + shot.string(), status);
+  std::string out =
+      RunPlay("--scene GamePlay --mission 1 --dog 1 --frames 20 --width 640 --height 360 --screenshot " + shot.string(), status);
   ASSERT_EQ(status, 0) << out;
+  EXPECT_NE(out.find("played 20 frames, scene \"GamePlay\""), std::string::npos) << out;
   auto bm = RenderImageFile::Load(shot.string());
   ASSERT_TRUE(bm) << out;
   EXPECT_EQ(bm->width, 640);

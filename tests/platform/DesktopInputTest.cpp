@@ -112,8 +112,8 @@ TEST(DesktopInputTest, JoystickDragSetsAxesClampedAndReleaseCentres) {
   using K = DesktopEvent::Kind;
   Fixture f;
   f.input.SetJoystickShown(true);
-  glm::vec2 c = DesktopInput::JoystickCentre(kW, kH);
-  float r = DesktopInput::JoystickRadius(kW, kH);
+  glm::vec2 c = DesktopInput::DefaultJoystickCentre(kW, kH);
+  float r = DesktopInput::DefaultJoystickRadius(kW, kH);
   f.Feed({Pointer(K::PointerDown, c.x, c.y), Pointer(K::PointerMove, c.x + r / 2, c.y)});
   EXPECT_NEAR(f.Axes().x, 0.5f, 1e-4f);
   EXPECT_NEAR(f.Axes().y, 0.0f, 1e-4f);
@@ -130,6 +130,21 @@ TEST(DesktopInputTest, JoystickDragSetsAxesClampedAndReleaseCentres) {
   Fixture g;
   g.Feed({Pointer(K::PointerDown, c.x, c.y), Pointer(K::PointerMove, c.x + r / 2, c.y)});
   EXPECT_EQ(g.Axes(), (glm::vec2{0, 0}));
+}
+
+TEST(DesktopInputTest, SceneJoystickPadMovesTheStickAndDrawsOnlyTheKnob) {
+  using K = DesktopEvent::Kind;
+  Fixture f;
+  f.input.SetJoystickShown(true);
+  f.input.SetJoystickArea(RenderRect{1500, 600, 200, 200});  // centre (1600, 700), radius 100
+  f.Feed({Pointer(K::PointerDown, 1600, 700), Pointer(K::PointerMove, 1600, 750)});
+  EXPECT_NEAR(f.Axes().y, -0.5f, 1e-4f);  // dragged down: backwards
+  RenderFrame frame;
+  frame.width = kW;
+  frame.height = kH;
+  f.input.PaintJoystick(frame);
+  ASSERT_EQ(frame.ui.size(), 1u);
+  EXPECT_NEAR(frame.ui[0].rect.x + frame.ui[0].rect.w / 2, 1600.0f, 1e-3f);
 }
 
 TEST(DesktopInputTest, DraggingASliderSetsItsValueFromThePointer) {
@@ -153,6 +168,30 @@ TEST(DesktopInputTest, DraggingASliderSetsItsValueFromThePointer) {
   slider->interactable = false;
   f.Feed({Pointer(K::PointerDown, left + 100, y)});
   EXPECT_NEAR(slider->value(), 1.0f, 1e-4f);
+}
+
+struct PauseProbe : Component {
+  HL_COMPONENT(PauseProbe)
+ public:
+  std::vector<bool>* heard = nullptr;
+  void OnApplicationPause(bool paused) override { heard->push_back(paused); }
+};
+
+TEST(DesktopInputTest, MinimisingPausesOnceAndFocusLossReleasesHeldKeys) {
+  std::vector<bool> heard;
+  Fixture f;
+  f.world.CreateObject("Probe")->AddComponent<PauseProbe>()->heard = &heard;
+  DesktopEvent hidden, shown, lost;
+  hidden.kind = DesktopEvent::Kind::Hidden;
+  shown.kind = DesktopEvent::Kind::Shown;
+  lost.kind = DesktopEvent::Kind::FocusLost;
+  f.Feed({hidden, hidden});
+  f.Feed({shown, shown});
+  EXPECT_EQ(heard, (std::vector<bool>{true, false}));
+  f.Feed({Key(DesktopKey::W, true)});
+  EXPECT_EQ(f.Axes().y, 1.0f);
+  f.Feed({lost});
+  EXPECT_EQ(f.Axes().y, 0.0f);
 }
 
 }  // namespace
