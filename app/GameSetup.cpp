@@ -19,7 +19,7 @@ void InstallGame(World& world) {
   // Build position 0 is the scene the application opens first.
   RegisterDemoScene(world.scenes(), 0);
   // After the start-up scene (0), the loading scene (1) and the menu (2).
-  RegisterGamePlayScene(world.scenes(), 3);
+  RegisterGamePlayScene(world, 3);
 }
 
 GameHooks MakeGameHooks() {

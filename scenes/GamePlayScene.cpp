@@ -329,14 +329,23 @@ int ChosenMission() {
 
 }  // namespace
 
-void RegisterGamePlayScene(SceneLoader& loader, int buildIndex) {
-  loader.Register(kGamePlaySceneName, buildIndex, [](SceneBuild& build) {
+void RegisterGamePlayScene(World& world, int buildIndex) {
+  Application& app = world.app();
+  app.RegisterSetting(
+      "levels",
+      [&app](const std::string& path) {
+        if (path.empty()) return false;
+        app.SetString("levels", path);
+        return true;
+      },
+      "the level file of the mission scene");
+  world.scenes().Register(kGamePlaySceneName, buildIndex, [](SceneBuild& build) {
     auto sources = std::make_shared<NavMeshSources>();
     auto mesh = std::make_shared<std::shared_ptr<NavMesh>>();
     build.Step([&build, sources] {
       Scene& scene = build.scene();
       World& world = build.world();
-      ChosenMission();  // before the HUD reads it
+      const int chosen = ChosenMission();  // settled before the HUD reads it
       std::vector<LevelLayout> layouts =
           GamePlayLayoutReader::ReadFile(world.app().GetString("levels", GamePlayLayoutReader::DefaultPath()));
 
@@ -368,9 +377,6 @@ void RegisterGamePlayScene(SceneLoader& loader, int buildIndex) {
       arrow->SetActive(false);
 
       std::vector<GameObject*> levels;
-      int chosen = GameManager::Instance() && GameManager::Instance()->SelectedLevel
-                       ? GameManager::Instance()->SelectedLevel->Id
-                       : 1;
       for (const LevelLayout& layout : layouts) {
         BuiltLevel level = BuildLevel(scene, layout);
         levels.push_back(level.root);
