@@ -19,7 +19,7 @@ void InstallGame(World& world) {
   // Build position 0 is the scene the application opens first.
   RegisterDemoScene(world.scenes(), 0);
   // After the start-up scene (0), the loading scene (1) and the menu (2).
-  RegisterGamePlayScene(world.scenes(), 3);
+  RegisterGamePlayScene(world, 3);
 }
 
 GameHooks MakeGameHooks() {
@@ -33,10 +33,10 @@ GameHooks MakeGameHooks() {
   hooks.selectDog = SelectDogForRun;
   hooks.extend = [](ScenarioRunner& runner) {
     AddServiceRunnerCommands(runner);
-    AddPhysicsRunnerCommands(runner);
     ExtendRunnerWithProgress(runner);
     ExtendRunnerWithSound(runner);
     ExtendRunnerWithMission(runner);
+    AddPhysicsRunnerCommands(runner);
   };
   return hooks;
 }

@@ -54,7 +54,8 @@ bool Shown(GameObject* o) {
 std::string AutopilotReport::Line() const {
   std::string head = "mission " + std::to_string(mission) + ": ";
   if (!played) return head + "not played (" + note + "), reward 0 xp, balance " + std::to_string(balance) + " xp";
-  return head + (complete ? "complete" : "failed") + " in " + std::to_string(seconds) + " s, reward " +
+  const char* outcome = complete ? "complete" : decided ? "failed" : "unfinished";
+  return head + outcome + " in " + std::to_string(seconds) + " s, reward " +
          std::to_string(reward) + " xp, balance " + std::to_string(balance) + " xp";
 }
 
@@ -203,6 +204,7 @@ AutopilotReport MissionAutopilot::Play(int mission) {
   PlayUI* ui = PlayUI::Instance();
   report.played = true;
   report.complete = ui && ui->outcome() == "complete";
+  report.decided = ui && ui->outcome() != "none";
   report.seconds = ui ? item.TimeSeconds - ui->MissionTime : 0;
   report.reward = report.complete ? item.MaxReward : 0;
   report.balance = gm->Currency;
@@ -230,7 +232,7 @@ std::vector<AutopilotReport> MissionAutopilot::PlayAll() {
 }
 
 int MissionAutopilot::Run(const GameHooks& hooks, const std::string& dataFolder, uint64_t seed, int mission,
-                          std::ostream& out) {
+                          bool idle, std::ostream& out) {
   std::string folder = dataFolder.empty() ? MakeTempFolder("houndline-autoplay-") : dataFolder;
   int complete = 0, asked = 0;
   {
@@ -242,9 +244,16 @@ int MissionAutopilot::Run(const GameHooks& hooks, const std::string& dataFolder,
     if (hooks.createLongLived) hooks.createLongLived(world);
     world.ApplyEndOfFrame();
     world.Step(1.0 / 60.0);
-    MissionAutopilot bot(world);
+    Options options;
+    options.idle = idle;
+    // Nothing to wait for when the tutorial is never skipped.
+    if (idle) options.graceSeconds = 5.0;
+    MissionAutopilot bot(world, options);
     std::vector<AutopilotReport> reports;
-    if (mission == 0) {
+    if (mission == 0 && idle) {
+      // Nothing unlocks for an idle player: every mission is tried.
+      for (int m = 1; m <= 15; ++m) reports.push_back(bot.Play(m));
+    } else if (mission == 0) {
       reports = bot.PlayAll();
     } else {
       reports.push_back(bot.Play(mission));

@@ -22,12 +22,14 @@ struct AutopilotReport {
   int mission = 0;
   bool complete = false;
   bool played = false;   // false when the mission could not be started
+  bool decided = false;  // an outcome was reached (an idle tutorial has none)
   int seconds = 0;       // timer seconds used (the mission's time taken)
   int reward = 0;
   int balance = 0;
   std::string note;      // why a mission was not played
 
-  // "mission 4: complete in 37 s, reward 300 xp, balance 900 xp"
+  // "mission 4: complete in 37 s, reward 300 xp, balance 900 xp"; "failed"
+  // or "unfinished" in place of "complete"
   std::string Line() const;
 };
 
@@ -54,10 +56,12 @@ class MissionAutopilot {
   std::vector<AutopilotReport> PlayAll();
 
   // A fresh world on `dataFolder` (a temporary one when empty) with the
-  // game installed; plays `mission` (0: all fifteen in order), prints one
-  // line per mission and the count complete. Exit status 0 only when every
-  // mission asked for was completed.
-  static int Run(const GameHooks& hooks, const std::string& dataFolder, uint64_t seed, int mission, std::ostream& out);
+  // game installed; plays `mission` (0: all fifteen in order; with `idle`
+  // every one, each without touching anything), prints one line per mission
+  // and the count complete. Exit status 0 only when every mission asked for
+  // was completed.
+  static int Run(const GameHooks& hooks, const std::string& dataFolder, uint64_t seed, int mission, bool idle,
+                 std::ostream& out);
 
  private:
   void Think();

@@ -1,9 +1,13 @@
 // Mission readouts for scenarios.
 #include "mission/MissionRunner.h"
 
+#include <ostream>
+
+#include "mission/ArrowFollowTarget.h"
 #include "mission/LevelManager.h"
 #include "mission/LevelsData.h"
 #include "mission/PlayUI.h"
+#include "mission/Patrol.h"
 #include "mission/Player.h"
 #include "mission/PolicemanMovement.h"
 #include "platform/Animator.h"
@@ -72,6 +76,22 @@ std::optional<Value> Resolve(const std::string& t) {
     Animator* anim = o ? o->GetComponent<Animator>() : nullptr;
     return anim ? Value(anim->GetBool(spec.substr(dot + 1))) : Value(nullptr);
   }
+  auto dot = rest.find('.');
+  if (dot != std::string::npos) {
+    std::string cls = rest.substr(0, dot), field = rest.substr(dot + 1);
+    Component* c = nullptr;
+    if (cls == "LevelManager") c = LevelManager::Instance();
+    if (cls == "LevelsData") c = LevelsData::Instance();
+    if (cls == "Player") c = Player::Instance();
+    if (cls == "PlayUI") c = PlayUI::Instance();
+    if (cls == "Patrol") c = Patrol::Instance();
+    if (cls == "PolicemanMovement") c = PolicemanMovement::Instance();
+    if (cls == "ArrowFollowTarget") c = ArrowFollowTarget::Instance();
+    if (!c) return Value(nullptr);
+    Inspector in = Inspector::Finder(field);
+    c->Inspect(in);
+    if (in.found()) return in.fields().front().second;
+  }
   return std::nullopt;
 }
 
@@ -79,6 +99,14 @@ std::optional<Value> Resolve(const std::string& t) {
 
 void ExtendRunnerWithMission(ScenarioRunner& runner) {
   runner.AddTarget([](ScenarioRunner&, const std::string& target) { return Resolve(target); });
+  runner.AddCommand("mission", [](ScenarioRunner&, const std::vector<std::string>& args, std::ostream& out) {
+    if (args.size() != 1) throw ScenarioError{2, "mission takes no argument"};
+    for (const char* t : {"mission.timer", "mission.distance", "mission.outcome", "mission.panels",
+                          "mission.IsGameEnded", "mission.IsBusted", "mission.position.dog", "mission.position.criminal",
+                          "mission.anim.dog.Bark", "mission.anim.dog.Attack", "mission.anim.dog.PickBag",
+                          "mission.anim.criminal.Run", "mission.anim.criminal.Busted"})
+      out << t << " = " << Resolve(t)->ToString() << "\n";
+  });
 }
 
 }  // namespace hl

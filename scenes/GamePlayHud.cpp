@@ -36,10 +36,9 @@ GameObject* Stretched(Scene& scene, GameObject* parent, const std::string& name)
   return o;
 }
 
-UiImage* Image(GameObject* o, glm::vec4 colour, std::string sprite = "") {
+UiImage* Image(GameObject* o, glm::vec4 colour) {
   auto* image = o->AddComponent<UiImage>();
   image->color = colour;
-  image->sprite = std::move(sprite);
   return image;
 }
 
@@ -92,7 +91,7 @@ GamePlayHud BuildGamePlayHud(Scene& scene) {
 
   // Minimap frame; the overlay centres on the dog (set by the mission set-up).
   GameObject* minimap = Element(scene, canvas, "MiniMap", topRight, {-220, -220}, {380, 380});
-  Image(minimap, {0.0f, 0.0f, 0.0f, 0.35f}, "minimap_frame")->raycastTarget = false;
+  Image(minimap, {0.0f, 0.0f, 0.0f, 0.35f})->raycastTarget = false;
   minimap->AddComponent<MinimapOverlay>();
   ui->MiniMap = minimap;
 
@@ -100,7 +99,7 @@ GamePlayHud BuildGamePlayHud(Scene& scene) {
   GameObject* controls = Stretched(scene, canvas, "DogControls");
   controls->transform.localScale = glm::vec3{0.0f};
   ui->DogControls = controls;
-  Image(Element(scene, controls, "Joystick", bottomLeft, {260, 260}, {360, 360}), {1, 1, 1, 0.25f}, "joystick");
+  Image(Element(scene, controls, "Joystick", bottomLeft, {260, 260}, {360, 360}), {1, 1, 1, 0.25f});
   hud.barkButton =
       Button(scene, controls, "BarkButton", "BARK", bottomRight, {-420, 160}, {200, 200}, ui, "OnBarkButtonClick");
   hud.attackButton = Button(scene, controls, "AttackButton", "ATTACK", bottomRight, {-180, 300}, {220, 220}, ui,
@@ -123,11 +122,11 @@ GamePlayHud BuildGamePlayHud(Scene& scene) {
 
   // Slide-in images.
   GameObject* busted = Element(scene, canvas, "BustedImage", center, {-2200, 300}, {700, 220});
-  Image(busted, {0.1f, 0.5f, 0.9f, 1.0f}, "busted");
+  Image(busted, {0.1f, 0.5f, 0.9f, 1.0f});
   Text(Stretched(scene, busted, "BustedLabel"), "BUSTED!", 90.0f);
   ui->BustedImage = busted;
   GameObject* escaped = Element(scene, canvas, "CriminalEscapeImage", center, {2200, 300}, {800, 220});
-  Image(escaped, {0.85f, 0.15f, 0.1f, 1.0f}, "escaped");
+  Image(escaped, {0.85f, 0.15f, 0.1f, 1.0f});
   Text(Stretched(scene, escaped, "CriminalEscapeLabel"), "CRIMINAL ESCAPED", 80.0f);
   ui->CriminalEscapeImage = escaped;
 

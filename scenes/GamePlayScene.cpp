@@ -301,29 +301,51 @@ BuiltDog BuildDog(Scene& scene, const std::string& name, int index, bool airplan
   camera->AddComponent<Camera>();
   camera->SetActive(false);
   built.camera = camera;
-  built.policeTarget = Make(scene, "PoliceManTarget", dog, {1.3f, 0.0f, -1.6f});
+  built.policeTarget = Make(scene, "PoliceManTarget", dog, {2.2f, 0.0f, -0.6f});
   dog->SetActive(false);
   built.dog = dog;
   return built;
 }
 
-int ChosenMission(World& world) {
+// The mission and dog the menu chose. A scene opened without a choice (a
+// direct start) plays the first mission with the first dog rather than an
+// empty scene.
+int ChosenMission() {
   GameManager* gm = GameManager::Instance();
-  if (gm && gm->SelectedLevel) return gm->SelectedLevel->Id;
-  (void)world;
-  Log::Error("GamePlay: no mission chosen; the navigation mesh is baked for mission 1");
-  return 1;
+  if (!gm) {
+    Log::Error("GamePlay: no progress object; the scene has no mission to play");
+    return 1;
+  }
+  if (!gm->SelectedLevel) {
+    Log::Error("GamePlay: no mission chosen; playing mission 1");
+    gm->SelectLevelById(1);
+  }
+  if (!gm->SelectedDog) {
+    Log::Warning("GamePlay: no dog chosen; playing the first dog");
+    gm->SelectDogById(1);
+  }
+  return gm->SelectedLevel ? gm->SelectedLevel->Id : 1;
 }
 
 }  // namespace
 
-void RegisterGamePlayScene(SceneLoader& loader, int buildIndex) {
-  loader.Register(kGamePlaySceneName, buildIndex, [](SceneBuild& build) {
+void RegisterGamePlayScene(World& world, int buildIndex) {
+  Application& app = world.app();
+  app.RegisterSetting(
+      "levels",
+      [&app](const std::string& path) {
+        if (path.empty()) return false;
+        app.SetString("levels", path);
+        return true;
+      },
+      "the level file of the mission scene");
+  world.scenes().Register(kGamePlaySceneName, buildIndex, [](SceneBuild& build) {
     auto sources = std::make_shared<NavMeshSources>();
     auto mesh = std::make_shared<std::shared_ptr<NavMesh>>();
     build.Step([&build, sources] {
       Scene& scene = build.scene();
       World& world = build.world();
+      const int chosen = ChosenMission();  // settled before the HUD reads it
       std::vector<LevelLayout> layouts =
           GamePlayLayoutReader::ReadFile(world.app().GetString("levels", GamePlayLayoutReader::DefaultPath()));
 
@@ -355,7 +377,6 @@ void RegisterGamePlayScene(SceneLoader& loader, int buildIndex) {
       arrow->SetActive(false);
 
       std::vector<GameObject*> levels;
-      int chosen = ChosenMission(world);
       for (const LevelLayout& layout : layouts) {
         BuiltLevel level = BuildLevel(scene, layout);
         levels.push_back(level.root);

@@ -4,13 +4,15 @@
 // navigation mesh of the chosen mission's level.
 #pragma once
 
-#include "platform/SceneLoader.h"
-
 namespace hl {
+
+class World;
 
 inline constexpr const char* kGamePlaySceneName = "GamePlay";
 inline constexpr int kDogCount = 4;
 
-void RegisterGamePlayScene(SceneLoader& loader, int buildIndex);
+// Registers the scene at `buildIndex` and the setting "levels" (the level
+// file to read instead of the shipped one).
+void RegisterGamePlayScene(World& world, int buildIndex);
 
 }  // namespace hl

@@ -27,7 +27,9 @@ TEST(LevelManagerTest, IntroTimelineHandsOverAtSixSeconds) {
   // Time 0: level 4 and the dummy dog, intro camera, no fade, no dog yet.
   EXPECT_TRUE(lm.Levels[3]->activeSelf());
   for (int i = 0; i < 15; ++i)
-    if (i != 3) EXPECT_FALSE(lm.Levels[static_cast<std::size_t>(i)]->activeSelf()) << i;
+    if (i != 3) {
+      EXPECT_FALSE(lm.Levels[static_cast<std::size_t>(i)]->activeSelf()) << i;
+    }
   EXPECT_EQ(lm.DogObject, lm.Dogs[0]);
   EXPECT_EQ(lm.DummyDogObject, lm.DummyDogs[0]);
   EXPECT_TRUE(lm.DummyDogObject->activeSelf());

@@ -33,9 +33,10 @@ TEST(MissionAutopilotTest, WinsEveryMissionInOrderFromAFreshStore) {
     EXPECT_EQ(r.reward, item.MaxReward);
     balance += item.MaxReward;
     EXPECT_EQ(r.balance, balance);
-    if (r.mission < 15)
+    if (r.mission < 15) {
       EXPECT_EQ(m.world->prefs().GetInt(GameUtils::LockKey(catalogue[static_cast<std::size_t>(r.mission)].Name), 1),
                 0);
+    }
   }
   EXPECT_EQ(m.world->prefs().GetInt("FreeCash1"), 5500);
 }
@@ -59,12 +60,14 @@ TEST(MissionAutopilotTest, AnIdlePlayerLosesEveryTimedMission) {
   EXPECT_EQ(PlayUI::Instance()->outcome(), "none");
   EXPECT_EQ(PlayUI::Instance()->MissionTime, 150);
   EXPECT_FALSE(first.complete);
+  EXPECT_FALSE(first.decided);
 }
 
 TEST(MissionAutopilotTest, ReportLinesReadAsTheCommandPrintsThem) {
   AutopilotReport r;
   r.mission = 4;
   r.played = true;
+  r.decided = true;
   r.complete = true;
   r.seconds = 37;
   r.reward = 300;
@@ -75,6 +78,9 @@ TEST(MissionAutopilotTest, ReportLinesReadAsTheCommandPrintsThem) {
   r.reward = 0;
   r.balance = 600;
   EXPECT_EQ(r.Line(), "mission 4: failed in 150 s, reward 0 xp, balance 600 xp");
+  r.decided = false;
+  r.seconds = 0;
+  EXPECT_EQ(r.Line(), "mission 4: unfinished in 0 s, reward 0 xp, balance 600 xp");
 }
 
 }  // namespace

@@ -37,12 +37,22 @@ TEST(GamePlayLayoutReaderTest, ShippedLevelsFitTheirBriefings) {
       EXPECT_EQ(l.setting, "airport");
       EXPECT_FALSE(l.metalDetectors.empty());
     }
-    if (killer) EXPECT_TRUE(l.IsHitLevel);
+    if (killer) {
+      EXPECT_TRUE(l.IsHitLevel);
+    }
     if (bag) {
       ASSERT_TRUE(l.bag && l.officer);
       EXPECT_FALSE(l.criminal.tagged) << "a bag mission does not end at a hiding point";
     } else {
       EXPECT_TRUE(l.criminal.tagged);
+      // His loop leads into a hiding point: he switches waypoints half a
+      // unit short of each, so the zone must reach well past that.
+      bool escapes = false;
+      for (glm::vec3 w : l.criminal.waypoints)
+        for (const LayoutBox& h : l.hidingPoints)
+          escapes = escapes || (std::abs(w.x - h.at.x) < h.size.x * 0.5f - 0.9f &&
+                                std::abs(w.z - h.at.z) < h.size.z * 0.5f - 0.9f);
+      EXPECT_TRUE(escapes);
     }
     EXPECT_EQ(l.IsPoliceManMoving, l.policeman.has_value());
     EXPECT_TRUE(l.criminalArea.has_value());
