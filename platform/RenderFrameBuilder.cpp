@@ -49,13 +49,14 @@ glm::mat4 RenderFrameBuilder::PoseMatrix(const ModelLook& look, double now) {
   return m;
 }
 
-void RenderFrameBuilder::AddModel(const ModelRenderer& renderer, double now, RenderFrame& frame) const {
+void RenderFrameBuilder::AddModel(const ModelRenderer& renderer, double now, bool shadows, RenderFrame& frame) const {
   const GameObject& object = *renderer.gameObject();
   ModelLook look = renderer.ResolveLook([&](std::string_view p) { return parameters_(object, p); });
   glm::mat4 world = object.transform.LocalToWorld() * PoseMatrix(look, now);
   // Actors (models with look rules) get a soft round shadow at their feet,
-  // which tells a player where a figure stands on a flat-lit ground.
-  if (!renderer.lookRules.empty() && !renderer.parts.empty()) {
+  // which tells a player where a figure stands on a flat-lit ground; the
+  // lowest graphics quality leaves them out.
+  if (shadows && !renderer.lookRules.empty() && !renderer.parts.empty()) {
     glm::vec2 half{0.0f};
     for (const ModelPart& part : renderer.parts)
       half = glm::max(half, glm::abs(glm::vec2{part.offset.x, part.offset.z}) + glm::vec2{part.size.x, part.size.z} * 0.5f);
@@ -100,7 +101,8 @@ void RenderFrameBuilder::Build(World& world, int width, int height, RenderFrame&
     frame.projection = glm::perspective(glm::radians(60.0f), aspect, 0.3f, 500.0f);
   }
   double now = world.time().now();
-  for (ModelRenderer* r : world.FindObjectsOfType<ModelRenderer>()) AddModel(*r, now, frame);
+  bool shadows = world.app().qualityLevel() > 0;
+  for (ModelRenderer* r : world.FindObjectsOfType<ModelRenderer>()) AddModel(*r, now, shadows, frame);
 }
 
 }  // namespace hl

@@ -102,6 +102,23 @@ TEST(RenderFrameBuilderTest, LimbsSwingOnlyWhileRunning) {
   EXPECT_EQ(swung, 4);
 }
 
+TEST(RenderFrameBuilderTest, ActorsCastShadowsExceptAtLowestQuality) {
+  World world;
+  RenderFrameBuilder builder;
+  auto* actor = world.CreateObject("Officer")->AddComponent<ModelRenderer>();
+  actor->SetModel("Officer");
+  actor->AddActorLookRules();
+  world.CreateObject("Crate")->AddComponent<ModelRenderer>()->SetModel("Crate");
+  auto shadows = [&] {
+    RenderFrame f;
+    builder.Build(world, 640, 360, f);
+    return f.transparent[static_cast<int>(ModelShape::Cylinder)].size();
+  };
+  EXPECT_EQ(shadows(), 1u);  // the officer's, not the crate's
+  world.app().SetQualityLevel(0);
+  EXPECT_EQ(shadows(), 0u);
+}
+
 TEST(RenderFrameBuilderTest, UsesActiveCameraElseAnOverview) {
   World world;
   RenderFrameBuilder builder;
