@@ -23,6 +23,7 @@ TEST(RenderTextTest, GlyphsAreWhiteOnClearAndGrowWithSizeAndLines) {
   }
   EXPECT_TRUE(clear && solid);
   EXPECT_TRUE(RenderText::Rasterize("", 20, false).empty());
+  RenderText::Shutdown();  // fonts stay open for the process otherwise
 }
 
 }  // namespace
