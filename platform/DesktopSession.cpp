@@ -142,8 +142,13 @@ bool DesktopSession::Frame(double realDelta) {
   double t0 = DesktopWindow::NowSeconds();
   int width = std::max(1, m.window.width()), height = std::max(1, m.window.height());
   UiSystem::Of(w).SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
-  m.input.SetJoystickShown(w.FindObjectOfType<CharacterController>() != nullptr);
-  m.input.SetJoystickArea(JoystickPad(w, static_cast<float>(height)));
+  // The stick is offered while something steers by the touch axes, and,
+  // when the HUD has its own pad, only while that pad is on screen.
+  std::optional<RenderRect> pad = JoystickPad(w, static_cast<float>(height));
+  GameObject* padObject = w.FindObject("Joystick");
+  bool hudHasPad = padObject && RenderUiPainter::IsJoystickPad(*padObject);
+  m.input.SetJoystickShown(w.FindObjectOfType<CharacterController>() != nullptr && (pad || !hudHasPad));
+  m.input.SetJoystickArea(pad);
   bool keepOpen = m.input.Apply(w, m.window.PollEvents(), width, height);
 
   w.Step(std::clamp(realDelta, 0.0, kMaxFrameDelta));
