@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
   hl::PlayOptions play;
   CLI::App* playCmd = cli.add_subcommand("play", "play in a window (or render N frames off screen)");
   playCmd->add_option("--frames", play.session.frames, "stop after N frames (0: until the window closes)");
-  playCmd->add_option("--screenshot", play.session.screenshot, "save the last frame as a PNG");
+  playCmd->add_option("--screenshot", play.session.screenshot, "save the last frame (or the one as the window closes) as a PNG");
   playCmd->add_option("--width", play.session.width, "window width in pixels");
   playCmd->add_option("--height", play.session.height, "window height in pixels");
   playCmd->add_option("--scene", play.scene, "start in this scene instead of where the game starts");

@@ -161,7 +161,8 @@ bool DesktopSession::Frame(double realDelta) {
   m.renderer.Draw(m.frame);
   double t2 = DesktopWindow::NowSeconds();
   ++m.framesDone;
-  bool last = m.options.frames > 0 && m.framesDone >= m.options.frames;
+  // The last frame: the counted one, or the one drawn as the window closes.
+  bool last = (m.options.frames > 0 && m.framesDone >= m.options.frames) || !keepOpen || w.app().quitRequested();
   if (last && !m.options.screenshot.empty()) {
     if (!RenderImageFile::SavePng(m.options.screenshot, Screenshot())) error_ = "cannot save " + m.options.screenshot;
   }
@@ -170,7 +171,7 @@ bool DesktopSession::Frame(double realDelta) {
   last_ = {t1 - t0, t2 - t1, t3 - t0};
   m.totals.push_back(last_.total);
   if (m.totals.size() > 120) m.totals.pop_front();
-  return keepOpen && !w.app().quitRequested() && !last;
+  return !last;
 }
 
 void DesktopSession::PaintOverlay() {
