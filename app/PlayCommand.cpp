@@ -14,16 +14,16 @@ std::vector<std::string> PlayStartLines(World& world, const PlayOptions& o) {
     if (dog > 0) line += " dog " + std::to_string(dog);
     return line;
   };
-  if (!o.scene.empty()) {
-    if (o.mission > 0 || o.dog > 0) return {withChoice("start " + o.scene, o.mission, o.dog), "start " + o.scene};
-    return {"start " + o.scene};
-  }
+  // A choice the player made is tried as made: a refusal is reported, not
+  // replaced by something else.
+  bool chosen = o.mission > 0 || o.dog > 0;
+  if (!o.scene.empty()) return {withChoice("start " + o.scene, o.mission, o.dog)};
   auto first = world.scenes().NameAt(0);
   bool startUpExists = first && *first != "EngineDemo" && *first != "GamePlay";
-  if (startUpExists) return {"start"};
+  if (startUpExists && !chosen) return {"start"};
   if (world.scenes().Has("GamePlay")) {
-    int mission = o.mission > 0 ? o.mission : 1, dog = o.dog > 0 ? o.dog : 1;
-    return {withChoice("start GamePlay", mission, dog), "start GamePlay"};
+    if (chosen) return {withChoice("start GamePlay", o.mission > 0 ? o.mission : 1, o.dog > 0 ? o.dog : 1)};
+    return {withChoice("start GamePlay", 1, 1), "start GamePlay"};
   }
   return {"start ModelPreview"};
 }

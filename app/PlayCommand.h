@@ -18,9 +18,9 @@ struct PlayOptions {
   int dog = 0;
 };
 
-// The runner `start` lines to try in order: the chosen scene, else the
-// start-up scene once the menus exist, else the mission scene with mission
-// 1 and dog 1, else the front end's preview scene.
+// The runner `start` lines to try in order: the chosen scene (and mission
+// and dog), else the start-up scene once the menus exist, else the mission
+// scene with mission 1 and dog 1, else the front end's preview scene.
 std::vector<std::string> PlayStartLines(World& world, const PlayOptions& options);
 
 int RunPlayCommand(const PlayOptions& options);

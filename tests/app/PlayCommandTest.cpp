@@ -71,11 +71,18 @@ TEST(PlayCommandTest, RendersMissionSceneOffscreenToAPictureThatIsNotBlank) {
   EXPECT_LT(LargestColourShare(*bm), 0.8) << out;
 }
 
-TEST(PlayCommandTest, UnknownSceneIsRefusedWithAClearLine) {
-  int status = 0;
-  std::string out = RunPlay("--frames 2 --scene NoSuchScene", status);
-  EXPECT_EQ(status, 2);
-  EXPECT_NE(out.find("no scene named \"NoSuchScene\""), std::string::npos) << out;
+TEST(PlayCommandTest, RefusedChoicesAreReportedNotReplaced) {
+  struct Case {
+    const char* args;
+    const char* line;
+  };
+  for (Case c : {Case{"--scene NoSuchScene", "no scene named \"NoSuchScene\""},
+                 Case{"--mission 99", "cannot select mission 99"}}) {
+    int status = 0;
+    std::string out = RunPlay(std::string("--frames 2 ") + c.args, status);
+    EXPECT_EQ(status, 2) << c.args;
+    EXPECT_NE(out.find(c.line), std::string::npos) << out;
+  }
 }
 
 }  // namespace
