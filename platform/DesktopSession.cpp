@@ -64,14 +64,13 @@ struct DesktopSession::Impl {
   DesktopSessionOptions options;
   std::unique_ptr<ScenarioRunner> runner;
   DesktopWindow window;
-  GlRenderer renderer;
+  std::unique_ptr<GlRenderer> renderer = std::make_unique<GlRenderer>();
   RenderFrameBuilder builder;
   RenderUiPainter painter;
   DesktopInput input;
   RenderFrame frame;
   std::deque<double> totals;
   int framesDone = 0;
-  bool open = false;
 };
 
 DesktopSession::DesktopSession(GameHooks hooks, DesktopSessionOptions options) : impl_(std::make_unique<Impl>()) {
@@ -93,8 +92,9 @@ DesktopSession::DesktopSession(GameHooks hooks, DesktopSessionOptions options) :
 }
 
 DesktopSession::~DesktopSession() {
-  impl_->runner.reset();  // the world (and its audio) goes before the window
-  impl_->window.Close();
+  impl_->runner.reset();    // the world (and its audio) goes first,
+  impl_->renderer.reset();  // then the GL objects, while their context lives,
+  impl_->window.Close();    // then the window
   RenderText::Shutdown();
 }
 
@@ -112,7 +112,7 @@ bool DesktopSession::Open() {
     error_ = m.window.error();
     return false;
   }
-  if (!m.renderer.Init()) {
+  if (!m.renderer->Init()) {
     error_ = "the renderer could not start on " + m.window.glRenderer();
     return false;
   }
@@ -121,7 +121,6 @@ bool DesktopSession::Open() {
     if (auto backend = MakeSdlMixerAudioBackend()) AudioSystem::Of(world()).SetBackend(std::move(backend));
   }
   if (!m.options.fixedStep) world().app().SetLinkOpener(MakeSystemLinkOpener());
-  m.open = true;
   return true;
 }
 
@@ -158,7 +157,7 @@ bool DesktopSession::Frame(double realDelta) {
   m.painter.Paint(w, m.input.pressedButton(w), m.frame);
   m.input.PaintJoystick(m.frame);
   if (m.input.overlayVisible() != m.options.overlay) PaintOverlay();
-  m.renderer.Draw(m.frame);
+  m.renderer->Draw(m.frame);
   double t2 = DesktopWindow::NowSeconds();
   ++m.framesDone;
   // The last frame: the counted one, or the one drawn as the window closes.
@@ -176,7 +175,7 @@ bool DesktopSession::Frame(double realDelta) {
 
 void DesktopSession::PaintOverlay() {
   Impl& m = *impl_;
-  const GlRenderer::Stats& s = m.renderer.stats();
+  const GlRenderer::Stats& s = m.renderer->stats();
   double median = Median(m.totals);
   char lines[4][160];
   std::snprintf(lines[0], sizeof lines[0], "frame %.2f ms median, %.0f fps", median * 1000.0,
@@ -220,7 +219,7 @@ int DesktopSession::Run() {
 }
 
 RenderBitmap DesktopSession::Screenshot() const {
-  return impl_->renderer.ReadPixels(impl_->window.width(), impl_->window.height());
+  return impl_->renderer->ReadPixels(impl_->window.width(), impl_->window.height());
 }
 
 }  // namespace hl
