@@ -149,6 +149,7 @@ bool DesktopSession::Frame(double realDelta) {
   m.input.SetJoystickShown(w.FindObjectOfType<CharacterController>() != nullptr && (pad || !hudHasPad));
   m.input.SetJoystickArea(pad);
   bool keepOpen = m.input.Apply(w, m.window.PollEvents(), width, height);
+  m.window.SetScreenSaverAllowed(w.app().sleepTimeout() != Application::kNeverSleep);
 
   w.Step(std::clamp(realDelta, 0.0, kMaxFrameDelta));
   double t1 = DesktopWindow::NowSeconds();

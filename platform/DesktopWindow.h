@@ -46,6 +46,9 @@ class DesktopWindow {
   const std::string& error() const { return error_; }
 
   std::vector<DesktopEvent> PollEvents();
+  // Whether the display may blank while the game runs (a game that asks
+  // never to sleep keeps it on).
+  void SetScreenSaverAllowed(bool allowed);
   void SwapBuffers();
 
   // Drawable size in pixels.

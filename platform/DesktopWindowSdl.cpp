@@ -196,6 +196,14 @@ std::vector<DesktopEvent> DesktopWindow::PollEvents() {
   return out;
 }
 
+void DesktopWindow::SetScreenSaverAllowed(bool allowed) {
+  if (allowed == (SDL_IsScreenSaverEnabled() == SDL_TRUE)) return;
+  if (allowed)
+    SDL_EnableScreenSaver();
+  else
+    SDL_DisableScreenSaver();
+}
+
 void DesktopWindow::SwapBuffers() {
   if (impl_->window) SDL_GL_SwapWindow(impl_->window);
 }
