@@ -1,6 +1,7 @@
 // Glue between the command line and the desktop session.
 #include "app/PlayCommand.h"
 
+#include <cstdlib>
 #include <iostream>
 
 #include "app/GameSetup.h"
@@ -32,6 +33,16 @@ int RunPlayCommand(const PlayOptions& options) {
   DesktopSession session(MakeGameHooks(), options.session);
   if (!session.Open()) {
     std::cerr << "houndline play: " << session.error() << "\n";
+    return 3;
+  }
+  // A game to be played needs a window someone can see: when the display
+  // could not be reached and SDL fell back to rendering off screen, say so
+  // rather than run unseen. Asked for (SDL_VIDEODRIVER) or counted, off
+  // screen is fine.
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  std::string driver = session.videoDriver();
+  if (options.session.frames == 0 && (driver == "offscreen" || driver == "dummy") && !(asked && *asked)) {
+    std::cerr << "houndline play: the display cannot be reached (only off-screen rendering is available)\n";
     return 3;
   }
   std::string refused;

@@ -100,6 +100,8 @@ DesktopSession::~DesktopSession() {
 
 World& DesktopSession::world() { return impl_->runner->world(); }
 
+std::string DesktopSession::videoDriver() const { return impl_->window.videoDriver(); }
+
 std::string DesktopSession::startedScene() const { return impl_->runner->world().scenes().activeSceneName(); }
 
 bool DesktopSession::Open() {
@@ -108,6 +110,7 @@ bool DesktopSession::Open() {
   wo.width = m.options.width;
   wo.height = m.options.height;
   wo.vsync = m.options.vsync;
+  wo.offscreenFallback = m.options.frames > 0;
   if (!m.window.Open(wo)) {
     error_ = m.window.error();
     return false;

@@ -54,6 +54,8 @@ class DesktopSession {
   const std::string& error() const { return error_; }
   const DesktopFrameTimes& lastFrame() const { return last_; }
   std::string startedScene() const;
+  // The window system in use ("x11", "wayland", "offscreen", ...).
+  std::string videoDriver() const;
 
  private:
   void PaintOverlay();

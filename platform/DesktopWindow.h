@@ -29,6 +29,9 @@ struct DesktopWindowOptions {
   bool resizable = true;
   bool vsync = true;
   bool hidden = false;  // no window shown (renders off screen)
+  // When the display cannot be reached, render off screen instead (runs
+  // that only want pictures).
+  bool offscreenFallback = false;
 };
 
 class DesktopWindow {
@@ -72,6 +75,8 @@ class DesktopWindow {
   static void SleepSeconds(double seconds);
 
  private:
+  bool OpenWith(const DesktopWindowOptions& options);
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
   std::string error_;

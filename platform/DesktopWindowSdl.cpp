@@ -54,11 +54,33 @@ void DesktopWindow::SleepSeconds(double seconds) {
 }
 
 bool DesktopWindow::Open(const DesktopWindowOptions& o) {
+  if (OpenWith(o)) return true;
+  const char* hint = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if (!o.offscreenFallback || (hint && std::string(hint) == "offscreen")) return false;
+  std::string first = error_;
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  if (OpenWith(o)) return true;
+  error_ = first + "; off screen: " + error_;
+  return false;
+}
+
+bool DesktopWindow::OpenWith(const DesktopWindowOptions& o) {
   Close();
   error_.clear();
-  // No display at all: render off screen rather than let SDL probe every
-  // window system and complain about each.
-  if (!DisplayAvailable()) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  // Pick the window system from the environment rather than let SDL probe
+  // every one and complain about each; no display at all renders off screen.
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  const char* hinted = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if (!(asked && *asked) && !(hinted && std::string(hinted) == "offscreen")) {
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const char* x = std::getenv("DISPLAY");
+    if (wayland && *wayland)
+      SDL_SetHint(SDL_HINT_VIDEODRIVER, x && *x ? "wayland,x11" : "wayland");
+    else if (x && *x)
+      SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    else
+      SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  }
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
