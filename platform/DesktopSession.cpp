@@ -45,7 +45,7 @@ std::optional<RenderRect> JoystickPad(World& world, float screenHeight) {
   if (!ui) return std::nullopt;
   for (const UiDrawItem& d : ui->DrawList(world)) {
     const UiImage* image = d.object->GetComponent<UiImage>();
-    if (!image || image->sprite != "joystick") continue;
+    if (!image || !RenderUiPainter::IsJoystickPad(*d.object)) continue;
     return RenderRect{d.screenBox.min.x, screenHeight - d.screenBox.max.y, d.screenBox.size().x, d.screenBox.size().y};
   }
   return std::nullopt;

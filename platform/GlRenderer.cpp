@@ -209,11 +209,24 @@ struct GlRenderer::Impl {
     }
   }
 
+  // A text's texture, wrapped to its box when it is too wide for one line
+  // and the box has room for more.
   Texture* TextTexture(const RenderUiItem& item, int pixelSize) {
-    std::string key = std::to_string(pixelSize) + (item.bold ? "b:" : ":") + item.text;
+    int wrap = 0;
+    Texture* t = CachedText(item, pixelSize, wrap);
+    if (t && t->width > item.rect.w * 1.02f && item.rect.h >= pixelSize * 2.4f && item.rect.w >= pixelSize * 4) {
+      wrap = static_cast<int>(item.rect.w);
+      if (Texture* wrapped = CachedText(item, pixelSize, wrap)) t = wrapped;
+    }
+    return t;
+  }
+
+  Texture* CachedText(const RenderUiItem& item, int pixelSize, int wrap) {
+    std::string key = std::to_string(pixelSize) + "/" + std::to_string(wrap) + "/" + std::to_string(item.align) +
+                      (item.bold ? "b:" : ":") + item.text;
     auto it = texts.find(key);
     if (it == texts.end()) {
-      RenderBitmap bm = RenderText::Rasterize(item.text, pixelSize, item.bold);
+      RenderBitmap bm = RenderText::Rasterize(item.text, pixelSize, item.bold, wrap, item.align);
       if (bm.empty()) return nullptr;
       Texture t{Upload(bm), bm.width, bm.height, frame};
       it = texts.emplace(key, t).first;

@@ -31,6 +31,9 @@ struct ModelPart {
   glm::vec3 rotation{0.0f};  // euler degrees, local
   glm::vec4 colour{0.8f, 0.8f, 0.8f, 1.0f};
   bool tintable = true;      // false: keeps its colour under a tint (eyes, wheels)
+  // Limbs: while the model runs (a Bob pose), the part swings about its top
+  // edge; the sign gives the phase, so legs can alternate.
+  float swing = 0.0f;
 };
 
 // A motion that a look rule lays over the model while its parameter holds.

@@ -3,6 +3,7 @@
 // drawing must not change what the simulation sees.
 #include "platform/RenderFrameBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -48,13 +49,14 @@ glm::mat4 RenderFrameBuilder::PoseMatrix(const ModelLook& look, double now) {
   return m;
 }
 
-void RenderFrameBuilder::AddModel(const ModelRenderer& renderer, double now, RenderFrame& frame) const {
+void RenderFrameBuilder::AddModel(const ModelRenderer& renderer, double now, bool shadows, RenderFrame& frame) const {
   const GameObject& object = *renderer.gameObject();
   ModelLook look = renderer.ResolveLook([&](std::string_view p) { return parameters_(object, p); });
   glm::mat4 world = object.transform.LocalToWorld() * PoseMatrix(look, now);
   // Actors (models with look rules) get a soft round shadow at their feet,
-  // which tells a player where a figure stands on a flat-lit ground.
-  if (!renderer.lookRules.empty() && !renderer.parts.empty()) {
+  // which tells a player where a figure stands on a flat-lit ground; the
+  // lowest graphics quality leaves them out.
+  if (shadows && !renderer.lookRules.empty() && !renderer.parts.empty()) {
     glm::vec2 half{0.0f};
     for (const ModelPart& part : renderer.parts)
       half = glm::max(half, glm::abs(glm::vec2{part.offset.x, part.offset.z}) + glm::vec2{part.size.x, part.size.z} * 0.5f);
@@ -62,8 +64,16 @@ void RenderFrameBuilder::AddModel(const ModelRenderer& renderer, double now, Ren
     shadow = glm::scale(shadow, {half.x * 2.4f, 0.01f, half.y * 2.1f});
     frame.transparent[static_cast<int>(ModelShape::Cylinder)].push_back({shadow, {0.0f, 0.0f, 0.0f, 0.3f}});
   }
+  bool running = std::find(look.poses.begin(), look.poses.end(), ModelPose::Bob) != look.poses.end();
+  float stride = running ? static_cast<float>(std::sin(now * 11.0)) * 28.0f : 0.0f;
   for (const ModelPart& part : renderer.parts) {
     glm::mat4 local = glm::translate(glm::mat4(1.0f), part.offset);
+    if (part.swing != 0.0f && stride != 0.0f) {
+      glm::vec3 top{0.0f, part.size.y * 0.5f, 0.0f};
+      local = glm::translate(local, top);
+      local = glm::rotate(local, glm::radians(stride * part.swing), {1.0f, 0.0f, 0.0f});
+      local = glm::translate(local, -top);
+    }
     if (part.rotation != glm::vec3(0.0f)) local *= glm::mat4_cast(EulerToQuat(part.rotation));
     local = glm::scale(local, part.size);
     glm::vec4 colour = part.tintable ? part.colour * glm::vec4(glm::vec3(look.tint), 1.0f) : part.colour;
@@ -91,7 +101,8 @@ void RenderFrameBuilder::Build(World& world, int width, int height, RenderFrame&
     frame.projection = glm::perspective(glm::radians(60.0f), aspect, 0.3f, 500.0f);
   }
   double now = world.time().now();
-  for (ModelRenderer* r : world.FindObjectsOfType<ModelRenderer>()) AddModel(*r, now, frame);
+  bool shadows = world.app().qualityLevel() > 0;
+  for (ModelRenderer* r : world.FindObjectsOfType<ModelRenderer>()) AddModel(*r, now, shadows, frame);
 }
 
 }  // namespace hl

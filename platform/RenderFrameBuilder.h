@@ -31,7 +31,7 @@ class RenderFrameBuilder {
   static glm::mat4 PoseMatrix(const ModelLook& look, double now);
 
  private:
-  void AddModel(const ModelRenderer& renderer, double now, RenderFrame& frame) const;
+  void AddModel(const ModelRenderer& renderer, double now, bool shadows, RenderFrame& frame) const;
 
   ParameterSource parameters_;
 };

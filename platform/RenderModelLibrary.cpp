@@ -40,8 +40,12 @@ Parts Dog(glm::vec4 c) {
   p.push_back(P(kBox, {0.07f, 0.06f, 0.04f}, {0, 0.69f, 0.84f}, kDark, false));      // nose
   p.push_back(P(kBox, {0.08f, 0.14f, 0.06f}, {-0.09f, 0.9f, 0.46f}, c));             // ears
   p.push_back(P(kBox, {0.08f, 0.14f, 0.06f}, {0.09f, 0.9f, 0.46f}, c));
-  for (float x : {-0.12f, 0.12f})
-    for (float z : {-0.3f, 0.3f}) p.push_back(P(kCylinder, {0.1f, 0.36f, 0.1f}, {x, 0.18f, z}, c));
+  for (float x : {-0.12f, 0.12f}) {
+    for (float z : {-0.3f, 0.3f}) {
+      p.push_back(P(kCylinder, {0.1f, 0.36f, 0.1f}, {x, 0.18f, z}, c));
+      p.back().swing = (x < 0) == (z < 0) ? 1.0f : -1.0f;  // diagonal pairs move together
+    }
+  }
   p.push_back(P(kCylinder, {0.06f, 0.34f, 0.06f}, {0, 0.68f, -0.5f}, c, true, {-45, 0, 0}));  // tail
   p.push_back(P(kBox, {0.37f, 0.06f, 0.1f}, {0, 0.6f, 0.36f}, {0.15f, 0.3f, 0.8f, 1}, false));  // collar
   return p;
@@ -50,10 +54,14 @@ Parts Dog(glm::vec4 c) {
 Parts Person(glm::vec4 shirt, glm::vec4 trousers, glm::vec4 hat) {
   Parts p;
   p.push_back(P(kCapsule, {0.2f, 0.85f, 0.2f}, {-0.12f, 0.42f, 0}, trousers, false));
+  p.back().swing = 1.0f;
   p.push_back(P(kCapsule, {0.2f, 0.85f, 0.2f}, {0.12f, 0.42f, 0}, trousers, false));
+  p.back().swing = -1.0f;
   p.push_back(P(kBox, {0.5f, 0.65f, 0.3f}, {0, 1.15f, 0}, shirt));
   p.push_back(P(kCapsule, {0.14f, 0.65f, 0.14f}, {-0.33f, 1.12f, 0}, shirt));
+  p.back().swing = -0.8f;  // arms against the legs
   p.push_back(P(kCapsule, {0.14f, 0.65f, 0.14f}, {0.33f, 1.12f, 0}, shirt));
+  p.back().swing = 0.8f;
   p.push_back(P(kSphere, {0.3f, 0.32f, 0.3f}, {0, 1.66f, 0}, kSkin, false));
   if (hat.a > 0.0f) p.push_back(P(kCylinder, {0.32f, 0.12f, 0.32f}, {0, 1.84f, 0}, hat, false));
   return p;

@@ -10,9 +10,10 @@ namespace hl {
 
 class RenderText {
  public:
-  // Multi-line text (split at '\n'), or wrapped at `wrapWidth` pixels when
-  // that is above 0. An empty result when no font could be opened.
-  static RenderBitmap Rasterize(const std::string& utf8, int pixelSize, bool bold, int wrapWidth = 0);
+  // Multi-line text (split at '\n'), and wrapped at `wrapWidth` pixels when
+  // that is above 0; lines are aligned left (-1), centred (0) or right (1).
+  // An empty result when no font could be opened.
+  static RenderBitmap Rasterize(const std::string& utf8, int pixelSize, bool bold, int wrapWidth = 0, int align = 0);
   static bool Available();
   // Closes the fonts (before the process ends).
   static void Shutdown();

@@ -51,13 +51,15 @@ TTF_Font* FontFor(int size, bool bold) {
 
 bool RenderText::Available() { return FontFor(16, false) != nullptr; }
 
-RenderBitmap RenderText::Rasterize(const std::string& utf8, int pixelSize, bool bold, int wrapWidth) {
+RenderBitmap RenderText::Rasterize(const std::string& utf8, int pixelSize, bool bold, int wrapWidth, int align) {
   RenderBitmap out;
   if (utf8.empty()) return out;
   int size = pixelSize < 4 ? 4 : (pixelSize > 256 ? 256 : pixelSize);
   TTF_Font* font = FontFor(size, bold);
   if (!font) return out;
   SDL_Color white{255, 255, 255, 255};
+  TTF_SetFontWrappedAlign(font, align < 0 ? TTF_WRAPPED_ALIGN_LEFT : align > 0 ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                              : TTF_WRAPPED_ALIGN_CENTER);
   return TakeSdlSurface(
       TTF_RenderUTF8_Blended_Wrapped(font, utf8.c_str(), white, static_cast<Uint32>(wrapWidth > 0 ? wrapWidth : 0)));
 }

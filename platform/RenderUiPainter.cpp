@@ -41,7 +41,7 @@ RenderUiItem FilledImage(const UiImage& image, RenderRect r) {
   RenderUiItem item;
   item.kind = RenderUiItem::Kind::Image;
   if (IsPictureFile(image.sprite)) item.image = image.sprite;
-  item.round = image.sprite == "joystick";
+  item.round = RenderUiPainter::IsJoystickPad(*image.gameObject());
   item.colour = image.color;
   float f = image.fillAmount();
   switch (image.fillMethod) {
@@ -62,6 +62,11 @@ RenderUiItem FilledImage(const UiImage& image, RenderRect r) {
 }
 
 }  // namespace
+
+bool RenderUiPainter::IsJoystickPad(const GameObject& object) {
+  const UiImage* image = object.GetComponent<UiImage>();
+  return image && (image->sprite == "joystick" || object.name == "Joystick");
+}
 
 RenderUiItem RenderUiPainter::Rect(RenderRect r, glm::vec4 colour, bool round) {
   RenderUiItem item;

@@ -14,6 +14,7 @@ namespace hl {
 
 class World;
 class UiButton;
+class GameObject;
 
 class RenderUiPainter {
  public:
@@ -22,6 +23,10 @@ class RenderUiPainter {
 
   // Smallest text size in pixels, so a small window stays readable.
   static constexpr float kMinFontPixels = 10.0f;
+
+  // The HUD's joystick pad: an image named "Joystick" or showing the
+  // built-in "joystick" look. It is drawn as a disc.
+  static bool IsJoystickPad(const GameObject& object);
 
   // Helpers the front end's own overlays share.
   static RenderUiItem Rect(RenderRect r, glm::vec4 colour, bool round = false);

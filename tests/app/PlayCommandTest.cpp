@@ -20,8 +20,11 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string RunPlay(const std::string& args, int& status) {
-  std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + std::string(HOUNDLINE_BIN) + " -q play " +
-                    args + " 2>&1";
+  // Mesa unloads its driver at exit, so a sanitizer build would see the
+  // driver's own allocations as leaks it cannot even name; leak checking is
+  // left to the tests that run in this process.
+  std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
+                    std::string(HOUNDLINE_BIN) + " -q play " + args + " 2>&1";
   std::string out;
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) {

@@ -74,6 +74,51 @@ TEST(RenderFrameBuilderTest, ParentAnimatorParametersTintAndPoseTheModel) {
   EXPECT_EQ(body->transform.localPosition, glm::vec3(0.0f));
 }
 
+TEST(RenderFrameBuilderTest, LimbsSwingOnlyWhileRunning) {
+  World world;
+  RenderFrameBuilder builder;
+  builder.SetParameterSource(FromAnimator);
+  GameObject* dog = world.CreateObject("Dog");
+  auto* animator = dog->AddComponent<Animator>();
+  auto* r = dog->AddComponent<ModelRenderer>();
+  r->SetModel("Dog");
+  r->AddActorLookRules();
+  auto legAxes = [&] {
+    RenderFrame f;
+    builder.Build(world, 640, 360, f);
+    std::vector<glm::vec3> axes;
+    for (const RenderInstance& i : f.opaque[static_cast<int>(ModelShape::Cylinder)]) axes.push_back(glm::vec3(i.model[1]));
+    axes.resize(4);  // the four legs come first; the tail is set at an angle
+    return axes;
+  };
+  world.StepFrames(3);  // a moment where the stride is not at its centre
+  std::vector<glm::vec3> standing = legAxes();
+  for (const glm::vec3& a : standing) EXPECT_NEAR(a.z, 0.0f, 1e-5f);  // legs straight down
+  animator->SetBool("Run", true);
+  std::vector<glm::vec3> running = legAxes();
+  ASSERT_EQ(running.size(), standing.size());
+  int swung = 0;
+  for (const glm::vec3& a : running) swung += std::fabs(a.z) > 1e-3f;
+  EXPECT_EQ(swung, 4);
+}
+
+TEST(RenderFrameBuilderTest, ActorsCastShadowsExceptAtLowestQuality) {
+  World world;
+  RenderFrameBuilder builder;
+  auto* actor = world.CreateObject("Officer")->AddComponent<ModelRenderer>();
+  actor->SetModel("Officer");
+  actor->AddActorLookRules();
+  world.CreateObject("Crate")->AddComponent<ModelRenderer>()->SetModel("Crate");
+  auto shadows = [&] {
+    RenderFrame f;
+    builder.Build(world, 640, 360, f);
+    return f.transparent[static_cast<int>(ModelShape::Cylinder)].size();
+  };
+  EXPECT_EQ(shadows(), 1u);  // the officer's, not the crate's
+  world.app().SetQualityLevel(0);
+  EXPECT_EQ(shadows(), 0u);
+}
+
 TEST(RenderFrameBuilderTest, UsesActiveCameraElseAnOverview) {
   World world;
   RenderFrameBuilder builder;
