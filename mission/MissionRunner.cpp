@@ -69,12 +69,12 @@ std::optional<Value> Resolve(const std::string& t) {
     return o ? Value(o->transform.position()) : Value(nullptr);
   }
   if (rest.rfind("anim.", 0) == 0) {
-    std::string spec = rest.substr(5);
-    auto dot = spec.find('.');
+    std::string path = rest.substr(5);
+    auto dot = path.find('.');
     if (dot == std::string::npos) return std::nullopt;
-    GameObject* o = Who(spec.substr(0, dot));
+    GameObject* o = Who(path.substr(0, dot));
     Animator* anim = o ? o->GetComponent<Animator>() : nullptr;
-    return anim ? Value(anim->GetBool(spec.substr(dot + 1))) : Value(nullptr);
+    return anim ? Value(anim->GetBool(path.substr(dot + 1))) : Value(nullptr);
   }
   auto dot = rest.find('.');
   if (dot != std::string::npos) {

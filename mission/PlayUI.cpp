@@ -98,7 +98,11 @@ void PlayUI::SetCriminalSpeed(float speed) {
   if (auto* agent = level->CriminalTarget->GetComponent<NavigationAgent>()) agent->speed = speed;
 }
 
-void PlayUI::StartTimer() { timer_ = StartSequence("TimeLeft"); }
+// One countdown at a time: a second one would make the clock run double.
+void PlayUI::StartTimer() {
+  StopSequence("TimeLeft");
+  timer_ = StartSequence("TimeLeft");
+}
 
 void PlayUI::DisableDescriptionPanel() {
   PopUpOffPanel(DescriptionPanel);

@@ -189,13 +189,14 @@ GamePlayHud BuildGamePlayHud(Scene& scene) {
   ui->LoadingPanel = loading;
 
   // Parts of the HUD that other parts of the game fill in.
-  for (const char* name : {"CrossPromotoion", "Native", "FireWorks"}) {
+  auto placeholder = [&](const char* name) {
     GameObject* o = Element(scene, canvas, name, center, {0, 0}, {400, 300});
     o->SetActive(false);
-    if (std::string(name) == "CrossPromotoion") ui->CrossPromotoion = o;
-    if (std::string(name) == "Native") ui->Native = o;
-    if (std::string(name) == "FireWorks") ui->FireWorks = o;
-  }
+    return o;
+  };
+  ui->CrossPromotoion = placeholder("CrossPromotoion");
+  ui->Native = placeholder("Native");
+  ui->FireWorks = placeholder("FireWorks");
 
   // Fades over everything.
   GameObject* fades = scene.CreateObject("Fades");

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "menu/SoundManager.h"
 #include "mission/ArrowFollowTarget.h"
 #include "mission/Patrol.h"
 #include "platform/Animator.h"
+#include "platform/AudioSource.h"
 #include "platform/MinimapMarker.h"
 #include "platform/Rigidbody.h"
 #include "platform/UiButton.h"
@@ -184,6 +186,20 @@ TEST(PlayerTest, DistanceReadoutShowsWholeMetresAndFreezesAfterTheOutcome) {
   m.DogBehindCriminal(5.2f);
   m.Advance(0.05);
   EXPECT_EQ(m.ui().DistanceText->text, "12m");
+}
+
+TEST(PlayerTest, EngineSoundsAreRoutedToTheGameSoundGroup) {
+  MissionWorld m;
+  m.Load(4);
+  m.AdvanceTo(kPlay);
+  Player& p = *Player::Instance();
+  p.SetEngineSoundVolume();
+  EXPECT_EQ(p.totalChildsOfEngineSound, 2);
+  ASSERT_NE(p.engineSoundAudioSource, nullptr);
+  ASSERT_NE(SoundManager::Instance(), nullptr);
+  ASSERT_NE(SoundManager::Instance()->GameSound, nullptr);
+  for (GameObject* child : p.engineSoundAudioSource->children())
+    EXPECT_EQ(child->GetComponent<AudioSource>()->outputAudioMixerGroup, SoundManager::Instance()->GameSound);
 }
 
 }  // namespace
