@@ -90,17 +90,29 @@ RenderUiItem RenderUiPainter::Text(RenderRect r, std::string text, float pixels,
   return item;
 }
 
-void RenderUiPainter::Paint(World& world, const UiButton* pressed, RenderFrame& frame) const {
+void RenderUiPainter::Paint(World& world, const UiButton* pressed, RenderFrame& frame) {
   PaintCanvases(world, pressed, frame);
   PaintMinimaps(world, frame);
   PaintToast(world, frame);
 }
 
-void RenderUiPainter::PaintCanvases(World& world, const UiButton* pressed, RenderFrame& frame) const {
+float RenderUiPainter::FadeFactor(const GameObject& object, double now) {
+  bool toBlack = object.name == "BlackIn";
+  if (!toBlack && object.name != "BlackOut") return 1.0f;
+  auto it = fadeShownAt_.try_emplace(object.id(), now).first;
+  fadeSeen_.insert(object.id());
+  double t = now - it->second;
+  double k = toBlack ? t / kFadeToBlackSeconds : 1.0 - t / kFadeFromBlackSeconds;
+  return static_cast<float>(std::clamp(k, 0.0, 1.0));
+}
+
+void RenderUiPainter::PaintCanvases(World& world, const UiButton* pressed, RenderFrame& frame) {
   UiSystem* ui = world.GetSystem<UiSystem>();
   if (!ui) return;
   const float H = static_cast<float>(frame.height);
   const glm::vec2 screen{static_cast<float>(frame.width), H};
+  const double now = world.time().now();
+  fadeSeen_.clear();
   for (const UiDrawItem& d : ui->DrawList(world)) {
     GameObject& o = *d.object;
     RenderRect r = Flip(d.screenBox, H);
@@ -113,6 +125,7 @@ void RenderUiPainter::PaintCanvases(World& world, const UiButton* pressed, Rende
     }
     if (const UiImage* image = o.GetComponent<UiImage>(); image && image->isActiveAndEnabled()) {
       RenderUiItem item = FilledImage(*image, r);
+      item.colour.a *= FadeFactor(o, now);
       if (isPressed) item.colour = Shade(item.colour, 0.72f);
       if (disabled) item.colour = Shade(item.colour, 0.55f);
       frame.ui.push_back(item);
@@ -142,6 +155,7 @@ void RenderUiPainter::PaintCanvases(World& world, const UiButton* pressed, Rende
       frame.ui.push_back(Text(r, text->text, px, colour, align));
     }
   }
+  std::erase_if(fadeShownAt_, [&](const auto& entry) { return !fadeSeen_.count(entry.first); });
 }
 
 // Minimaps that sit on a UI element are painted with it (so pop-ups cover

@@ -1,9 +1,13 @@
 // Paints the world's UI into a RenderFrame: the canvases' images, fill
 // bars, sliders, texts and buttons (with a pressed and a disabled look),
-// the minimap with its markers, and the toast on screen. Reads the world
-// only; drawing never changes what the game sees.
+// the minimap with its markers, and the toast on screen. The two full-screen
+// fade covers, "BlackIn" and "BlackOut", are drawn as fades: to black from
+// the moment the first is shown, and from black as the second is. Reads the
+// world only; drawing never changes what the game sees.
 #pragma once
 
+#include <map>
+#include <set>
 #include <string>
 
 #include <glm/vec4.hpp>
@@ -19,7 +23,11 @@ class GameObject;
 class RenderUiPainter {
  public:
   // `pressed`: the button under a finger that is still down, drawn pressed.
-  void Paint(World& world, const UiButton* pressed, RenderFrame& frame) const;
+  void Paint(World& world, const UiButton* pressed, RenderFrame& frame);
+
+  // How long the fades take, on the scaled clock.
+  static constexpr double kFadeToBlackSeconds = 1.5;
+  static constexpr double kFadeFromBlackSeconds = 0.9;
 
   // Smallest text size in pixels, so a small window stays readable.
   static constexpr float kMinFontPixels = 10.0f;
@@ -34,10 +42,16 @@ class RenderUiPainter {
                            bool bold = false);
 
  private:
-  void PaintCanvases(World& world, const UiButton* pressed, RenderFrame& frame) const;
+  void PaintCanvases(World& world, const UiButton* pressed, RenderFrame& frame);
+  float FadeFactor(const GameObject& object, double now);
   void PaintMinimaps(World& world, RenderFrame& frame) const;
   void PaintMinimap(const class MinimapOverlay& map, RenderRect box, bool framed, RenderFrame& frame) const;
   void PaintToast(World& world, RenderFrame& frame) const;
+
+  // When each fade cover came on screen (by object id); a cover that leaves
+  // the screen starts over when shown again.
+  std::map<uint64_t, double> fadeShownAt_;
+  std::set<uint64_t> fadeSeen_;
 };
 
 }  // namespace hl

@@ -106,5 +106,39 @@ TEST(RenderUiPainterTest, VisibleToastIsPainted) {
   EXPECT_TRUE(found);
 }
 
+TEST(RenderUiPainterTest, FadeCoversRampOnTheScaledClockAndRestartWhenShownAgain) {
+  Fixture f;
+  GameObject* in = f.Element("BlackIn", {1920, 1080}, {0, 0});
+  in->AddComponent<UiImage>()->color = {0, 0, 0, 1};
+  GameObject* out = f.Element("BlackOut", {1920, 1080}, {0, 0});
+  out->AddComponent<UiImage>()->color = {0, 0, 0, 0.6f};
+  out->SetActive(false);
+  auto alphaOf = [&](const char* name) {
+    f.Paint();
+    GameObject* o = f.world.FindObject(name);
+    for (std::size_t i = 0; i < f.frame.ui.size(); ++i)
+      if (f.frame.ui[i].rect.w == 1920 && o->activeSelf()) return f.frame.ui[i].colour.a;
+    return -1.0f;
+  };
+  EXPECT_FLOAT_EQ(alphaOf("BlackIn"), 0.0f);  // just shown: still clear
+  f.world.StepFrames(45, 1.0 / 60.0);          // half of the fade
+  EXPECT_NEAR(alphaOf("BlackIn"), 0.5f, 0.02f);
+  f.world.StepFrames(60, 1.0 / 60.0);
+  EXPECT_FLOAT_EQ(alphaOf("BlackIn"), 1.0f);  // holds at its own colour
+
+  in->SetActive(false);
+  out->SetActive(true);
+  EXPECT_NEAR(alphaOf("BlackOut"), 0.6f, 1e-4f);  // starts from its own colour
+  f.world.StepFrames(54, 1.0 / 60.0);
+  EXPECT_NEAR(alphaOf("BlackOut"), 0.0f, 1e-4f);
+  f.world.time().SetScale(0.0f);  // a paused game holds a fade where it is
+  out->SetActive(false);
+  f.Paint();
+  in->SetActive(true);
+  EXPECT_FLOAT_EQ(alphaOf("BlackIn"), 0.0f);
+  f.world.StepFrames(60, 1.0 / 60.0);
+  EXPECT_FLOAT_EQ(alphaOf("BlackIn"), 0.0f);
+}
+
 }  // namespace
 }  // namespace hl
