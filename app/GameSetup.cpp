@@ -3,10 +3,12 @@
 #include "app/GameSetup.h"
 
 #include "menu/SoundManagerRunner.h"
+#include "mission/MissionRunner.h"
 #include "platform/PhysicsRunnerCommands.h"
 #include "platform/PhysicsWorld.h"
 #include "platform/Services.h"
 #include "scenes/DemoScene.h"
+#include "scenes/GamePlayScene.h"
 #include "state/ProgressRunner.h"
 
 namespace hl {
@@ -16,6 +18,8 @@ void InstallGame(World& world) {
   InstallPhysics(world);
   // Build position 0 is the scene the application opens first.
   RegisterDemoScene(world.scenes(), 0);
+  // After the start-up scene (0), the loading scene (1) and the menu (2).
+  RegisterGamePlayScene(world, 3);
 }
 
 GameHooks MakeGameHooks() {
@@ -31,6 +35,7 @@ GameHooks MakeGameHooks() {
     AddServiceRunnerCommands(runner);
     ExtendRunnerWithProgress(runner);
     ExtendRunnerWithSound(runner);
+    ExtendRunnerWithMission(runner);
     AddPhysicsRunnerCommands(runner);
   };
   return hooks;

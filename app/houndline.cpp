@@ -1,11 +1,16 @@
 // houndline: the game's executable. `houndline run FILE` runs a scenario
-// headless against a fresh world (see ScenarioRunner.h).
+// headless against a fresh world (see ScenarioRunner.h); `houndline play` opens
+// the game in a window (see DesktopSession.h); `houndline autoplay` lets the
+// player bot play missions from a fresh store.
 #include <CLI/CLI.hpp>
 
 #include <fstream>
 #include <iostream>
 
 #include "app/GameSetup.h"
+#include "app/PlayCommand.h"
+#include "mission/MissionAutopilot.h"
+#include "platform/DataFolder.h"
 #include "platform/Log.h"
 #include "platform/ScenarioRunner.h"
 
@@ -24,6 +29,29 @@ int main(int argc, char** argv) {
   CLI::App* run = cli.add_subcommand("run", "run a scenario file (- for standard input)");
   run->add_option("FILE", script, "scenario file")->required();
 
+  int autoMission = 0;
+  bool autoAll = false;
+  CLI::App* autoplay = cli.add_subcommand("autoplay", "let the player bot play missions from a fresh store");
+  auto* missionOpt = autoplay->add_option("--mission", autoMission, "the mission to play (1 to 15)")
+                         ->check(CLI::Range(1, 15));
+  autoplay->add_flag("--all", autoAll, "play all fifteen missions in order")->excludes(missionOpt);
+  bool autoIdle = false;
+  autoplay->add_flag("--idle", autoIdle, "touch nothing, as a player who does nothing");
+
+  hl::PlayOptions play;
+  CLI::App* playCmd = cli.add_subcommand("play", "play in a window (or render N frames off screen)");
+  playCmd->add_option("--frames", play.session.frames, "stop after N frames (0: until the window closes)");
+  playCmd->add_option("--screenshot", play.session.screenshot, "save the last frame (or the one as the window closes) as a PNG");
+  playCmd->add_option("--width", play.session.width, "window width in pixels");
+  playCmd->add_option("--height", play.session.height, "window height in pixels");
+  playCmd->add_option("--scene", play.scene, "start in this scene instead of where the game starts");
+  playCmd->add_option("--mission", play.mission, "mission to start with (1-based)");
+  playCmd->add_option("--dog", play.dog, "dog to start with (1-based)");
+  bool noVsync = false, noAudio = false;
+  playCmd->add_flag("--no-vsync", noVsync, "do not wait for the display");
+  playCmd->add_flag("--no-audio", noAudio, "no sound output");
+  playCmd->add_flag("--overlay", play.session.overlay, "show the frame-time overlay (F3 toggles it)");
+
   CLI11_PARSE(cli, argc, argv);
   if (quiet) hl::Log::SetEcho(false);
 
@@ -39,6 +67,25 @@ int main(int argc, char** argv) {
       return 2;
     }
     return runner.Run(in, std::cout, std::cerr);
+  }
+  if (autoplay->parsed()) {
+    if (!autoAll && autoMission == 0) {
+      std::cerr << "houndline autoplay: give --mission N or --all\n";
+      return 2;
+    }
+    return hl::MissionAutopilot::Run(hl::MakeGameHooks(), dataFolder, seed, autoAll ? 0 : autoMission, autoIdle,
+                                     std::cout);
+  }
+  if (playCmd->parsed()) {
+    // A played game keeps its progress in the user's data folder; a counted
+    // run starts fresh each time, like a scenario.
+    play.session.dataFolder = play.session.frames > 0 ? dataFolder : hl::ResolveDataFolder(dataFolder);
+    play.session.seed = seed;
+    play.session.vsync = !noVsync;
+    play.session.audio = !noAudio;
+    // A counted run is a check: the same frames whatever the machine's speed.
+    play.session.fixedStep = play.session.frames > 0;
+    return hl::RunPlayCommand(play);
   }
   return 0;
 }

@@ -91,7 +91,7 @@ void ScenarioRunner::NewWorld() {
   WorldOptions wo;
   wo.dataFolder = dataFolder_;
   wo.seed = options_.seed;
-  wo.headless = true;
+  wo.headless = options_.headless;
   world_ = std::make_unique<World>(wo);
   if (hooks_.install) hooks_.install(*world_);
 }

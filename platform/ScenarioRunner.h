@@ -54,6 +54,9 @@ class ScenarioRunner {
   struct Options {
     std::string dataFolder;  // empty: a fresh temporary folder, removed after
     uint64_t seed = 1;
+    // The desktop front end runs its world as not headless (background
+    // scene builds are polled instead of joined).
+    bool headless = true;
   };
 
   ScenarioRunner(GameHooks hooks, Options options);

@@ -1,7 +1,27 @@
 #!/usr/bin/env bash
-# Runs the game from a build folder. Until the window front end lands, the
-# game plays headless: the engine demo scenario, its queries printed.
-set -euo pipefail
+# Runs the game from a build folder: in a window where there is a display,
+# else headless, so a machine without one still shows the game working.
+set -uo pipefail
 build=${1:-build}
+shift || true
 here=$(cd "$(dirname "$0")/.." && pwd)
-exec "$build/houndline" run "$here/tests/scenarios/demo.scenario"
+
+headless() {
+  if "$build/houndline" --help 2>/dev/null | grep -qw autoplay; then
+    echo "$1: the autopilot plays the missions headless instead."
+    exec "$build/houndline" -q autoplay --all
+  fi
+  echo "$1: running the engine demo headless instead."
+  exec "$build/houndline" run "$here/tests/scenarios/demo.scenario"
+}
+
+if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
+  headless "No display found"
+fi
+"$build/houndline" play "$@"
+status=$?
+# Status 3: the window or its OpenGL 3.3 context could not be had.
+if [[ $status -eq 3 ]]; then
+  headless "No window could be opened on this display"
+fi
+exit $status

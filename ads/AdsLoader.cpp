@@ -1,0 +1,33 @@
+// The ad object's placement entry points, each recorded in the log.
+#include "ads/AdsLoader.h"
+
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/World.h"
+#include "state/LongLived.h"
+
+namespace hl {
+
+Ref<AdsLoader> AdsLoader::instance_;
+
+void AdsLoader::OnCreate() {
+  ClaimLongLived(instance_, this);
+}
+
+void AdsLoader::ShowBanner_Top() { Log::Info("AdsLoader.ShowBanner_Top"); }
+void AdsLoader::HideBanner() { Log::Info("AdsLoader.HideBanner"); }
+void AdsLoader::PauseMenuAds() { Log::Info("AdsLoader.PauseMenuAds"); }
+void AdsLoader::GameOver_RestartAds() { Log::Info("AdsLoader.GameOver_RestartAds"); }
+void AdsLoader::Pause_HomeAds() { Log::Info("AdsLoader.Pause_HomeAds"); }
+void AdsLoader::MainMenu_Ads() { Log::Info("AdsLoader.MainMenu_Ads"); }
+
+void AdsLoader::Describe(OpBinder& b) {
+  b.Op("ShowBanner_Top", &AdsLoader::ShowBanner_Top);
+  b.Op("HideBanner", &AdsLoader::HideBanner);
+  b.Op("PauseMenuAds", &AdsLoader::PauseMenuAds);
+  b.Op("GameOver_RestartAds", &AdsLoader::GameOver_RestartAds);
+  b.Op("Pause_HomeAds", &AdsLoader::Pause_HomeAds);
+  b.Op("MainMenu_Ads", &AdsLoader::MainMenu_Ads);
+}
+
+}  // namespace hl

@@ -1,0 +1,72 @@
+// Glue between the command line and the desktop session.
+#include "app/PlayCommand.h"
+
+#include <cstdlib>
+#include <iostream>
+
+#include "app/GameSetup.h"
+#include "platform/World.h"
+
+namespace hl {
+
+std::vector<std::string> PlayStartLines(World& world, const PlayOptions& o) {
+  auto withChoice = [&](std::string line, int mission, int dog) {
+    if (mission > 0) line += " mission " + std::to_string(mission);
+    if (dog > 0) line += " dog " + std::to_string(dog);
+    return line;
+  };
+  // A choice the player made is tried as made: a refusal is reported, not
+  // replaced by something else.
+  bool chosen = o.mission > 0 || o.dog > 0;
+  if (!o.scene.empty()) return {withChoice("start " + o.scene, o.mission, o.dog)};
+  auto first = world.scenes().NameAt(0);
+  bool startUpExists = first && *first != "EngineDemo" && *first != "GamePlay";
+  if (startUpExists && !chosen) return {"start"};
+  if (world.scenes().Has("GamePlay")) {
+    if (chosen) return {withChoice("start GamePlay", o.mission > 0 ? o.mission : 1, o.dog > 0 ? o.dog : 1)};
+    return {withChoice("start GamePlay", 1, 1), "start GamePlay"};
+  }
+  return {"start ModelPreview"};
+}
+
+int RunPlayCommand(const PlayOptions& options) {
+  DesktopSession session(MakeGameHooks(), options.session);
+  if (!session.Open()) {
+    std::cerr << "houndline play: " << session.error() << "\n";
+    return 3;
+  }
+  // A game to be played needs a window someone can see: when the display
+  // could not be reached and SDL fell back to rendering off screen, say so
+  // rather than run unseen. Asked for (SDL_VIDEODRIVER) or counted, off
+  // screen is fine.
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  std::string driver = session.videoDriver();
+  if (options.session.frames == 0 && (driver == "offscreen" || driver == "dummy") && !(asked && *asked)) {
+    std::cerr << "houndline play: the display cannot be reached (only off-screen rendering is available)\n";
+    return 3;
+  }
+  std::string refused;
+  bool started = false;
+  for (const std::string& line : PlayStartLines(session.world(), options)) {
+    if (session.Start(line)) {
+      started = true;
+      break;
+    }
+    refused = session.error();
+  }
+  if (!started) {
+    std::cerr << "houndline play: " << refused << "\n";
+    return 2;
+  }
+  int status = session.Run();
+  if (status != 0) {
+    std::cerr << "houndline play: " << session.error() << "\n";
+    return status;
+  }
+  if (options.session.frames > 0)
+    std::cout << "played " << options.session.frames << " frames, scene \"" << session.startedScene() << "\"\n";
+  if (!options.session.screenshot.empty()) std::cout << "screenshot " << options.session.screenshot << "\n";
+  return status;
+}
+
+}  // namespace hl

@@ -1,0 +1,15 @@
+// The loader's entry point, recorded in the log.
+#include "menu/LoadingManager.h"
+
+#include "platform/Log.h"
+#include "platform/Value.h"
+
+namespace hl {
+
+Ref<LoadingManager> LoadingManager::instance_;
+
+void LoadingManager::LoadLevel(const std::string& LoadSceneName, const std::string& UnloadSceneName) {
+  Log::Info("LoadingManager.LoadLevel(" + QuoteJson(LoadSceneName) + ", " + QuoteJson(UnloadSceneName) + ")");
+}
+
+}  // namespace hl

@@ -1,0 +1,20 @@
+// Keeps an object turned toward the dog that plays (the regular dog object,
+// also aboard an airplane).
+#pragma once
+
+#include "platform/Component.h"
+
+namespace hl {
+
+class LookAt : public Component {
+  HL_COMPONENT(LookAt)
+ public:
+  Transform* Target = nullptr;
+  bool IsBoatIn = false;
+
+  void OnStart() override;
+  void OnUpdate() override;
+  void Inspect(Inspector& in) override;
+};
+
+}  // namespace hl

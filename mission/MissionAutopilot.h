@@ -1,0 +1,83 @@
+// A player bot that plays a mission as a person would, through the touch
+// axes and the HUD's buttons only: it skips the tutorial, follows the arrow
+// along the navigation mesh, attacks when the criminal is within reach,
+// and picks the bag up and brings it to the officer. An idle bot touches
+// nothing, which is how a player who does nothing fares.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+namespace hl {
+
+class World;
+class GameObject;
+struct GameHooks;
+
+struct AutopilotReport {
+  int mission = 0;
+  bool complete = false;
+  bool played = false;   // false when the mission could not be started
+  bool decided = false;  // an outcome was reached (an idle tutorial has none)
+  int seconds = 0;       // timer seconds used (the mission's time taken)
+  int reward = 0;
+  int balance = 0;
+  std::string note;      // why a mission was not played
+
+  // "mission 4: complete in 37 s, reward 300 xp, balance 900 xp"; "failed"
+  // or "unfinished" in place of "complete"
+  std::string Line() const;
+};
+
+class MissionAutopilot {
+ public:
+  struct Options {
+    bool idle = false;
+    double frameSeconds = 1.0 / 60.0;
+    // After this much real time past the mission's limit the bot gives up
+    // (a mission whose timer never started, such as an idle tutorial).
+    double graceSeconds = 30.0;
+  };
+
+  // The world must carry a started progress object (GameManager).
+  explicit MissionAutopilot(World& world);
+  MissionAutopilot(World& world, Options options);
+
+  // Chooses the mission (and the first unlocked dog when none is chosen),
+  // loads the mission scene and plays until the outcome, waiting for the
+  // result to be saved after a completion.
+  AutopilotReport Play(int mission);
+  // Missions 1 to 15 in order on the same progress; each next one must have
+  // been unlocked by the one before.
+  std::vector<AutopilotReport> PlayAll();
+
+  // A fresh world on `dataFolder` (a temporary one when empty) with the
+  // game installed; plays `mission` (0: all fifteen in order; with `idle`
+  // every one, each without touching anything), prints one line per mission
+  // and the count complete. Exit status 0 only when every mission asked for
+  // was completed.
+  static int Run(const GameHooks& hooks, const std::string& dataFolder, uint64_t seed, int mission, bool idle,
+                 std::ostream& out);
+
+ private:
+  void Think();
+  void Steer(glm::vec3 goal, bool precise);
+  bool Press(const char* button);
+
+  World& world_;
+  Options options_;
+  std::vector<glm::vec3> path_;
+  double nextPlan_ = 0;
+  double tutorialSeen_ = -1;
+  double lastMoveCheck_ = 0;
+  glm::vec3 lastPosition_{0.0f};
+  double reverseUntil_ = 0;
+  float reverseTurn_ = 1.0f;
+  int stuckCount_ = 0;
+};
+
+}  // namespace hl

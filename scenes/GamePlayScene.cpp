@@ -1,0 +1,416 @@
+// Builds the mission scene. Main-thread steps make the objects; the chosen
+// level's navigation mesh is baked in a background step, so a background
+// load of the scene shows progress while it bakes.
+#include "scenes/GamePlayScene.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "ads/AdsLoader.h"
+#include "menu/LoadingManager.h"
+#include "menu/SoundManagerRunner.h"
+#include "mission/ArrowFollowTarget.h"
+#include "mission/LevelManager.h"
+#include "mission/LevelsData.h"
+#include "mission/LookAt.h"
+#include "mission/MoveDog.h"
+#include "mission/Patrol.h"
+#include "mission/Player.h"
+#include "mission/PlayUI.h"
+#include "mission/PolicemanMovement.h"
+#include "platform/Animator.h"
+#include "platform/AudioSource.h"
+#include "platform/Camera.h"
+#include "platform/CharacterController.h"
+#include "platform/Collider.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/MinimapMarker.h"
+#include "platform/ModelRenderer.h"
+#include "platform/NavMesh.h"
+#include "platform/NavigationAgent.h"
+#include "platform/NavigationSystem.h"
+#include "platform/Rigidbody.h"
+#include "platform/Scene.h"
+#include "platform/World.h"
+#include "scenes/GamePlayHud.h"
+#include "scenes/GamePlayLayoutReader.h"
+#include "state/GameManager.h"
+
+namespace hl {
+namespace {
+
+const glm::vec4 kDogColours[kDogCount] = {
+    {0.55f, 0.4f, 0.25f, 1.0f}, {0.15f, 0.13f, 0.12f, 1.0f}, {0.85f, 0.65f, 0.3f, 1.0f}, {0.8f, 0.8f, 0.78f, 1.0f}};
+
+GameObject* Make(Scene& scene, const std::string& name, GameObject* parent, glm::vec3 at = {0, 0, 0}, float yaw = 0) {
+  GameObject* o = scene.CreateObject(name, parent);
+  o->transform.localPosition = at;
+  o->transform.SetLocalEulerAngles({0.0f, yaw, 0.0f});
+  return o;
+}
+
+ModelRenderer* Model(GameObject* o, const char* model, glm::vec4 colour = {0, 0, 0, 0}) {
+  auto* r = o->AddComponent<ModelRenderer>();
+  r->SetModel(model, colour);
+  return r;
+}
+
+// A model built at unit size, scaled to `size` on a child so the parent's
+// collider keeps its own size.
+void UnitModel(Scene& scene, GameObject* parent, const char* model, glm::vec3 size, glm::vec4 colour = {0, 0, 0, 0}) {
+  GameObject* visual = Make(scene, "Model", parent);
+  visual->transform.localScale = size;
+  Model(visual, model, colour);
+}
+
+Collider* Box(GameObject* o, glm::vec3 size, bool trigger) {
+  auto* c = o->AddComponent<Collider>(ColliderShape::Box);
+  c->size = size;
+  c->center = {0.0f, size.y * 0.5f, 0.0f};
+  c->isTrigger = trigger;
+  return c;
+}
+
+Collider* Capsule(GameObject* o, float radius, float height, bool trigger) {
+  auto* c = o->AddComponent<Collider>(ColliderShape::Capsule);
+  c->radius = radius;
+  c->height = height;
+  c->center = {0.0f, height * 0.5f, 0.0f};
+  c->isTrigger = trigger;
+  return c;
+}
+
+Animator* Actor(GameObject* o, const char* model, const char* controller, glm::vec4 colour = {0, 0, 0, 0}) {
+  auto* anim = o->AddComponent<Animator>();
+  anim->controller = controller;
+  Model(o, model, colour)->AddActorLookRules();
+  return anim;
+}
+
+void Obstacle(Scene& scene, GameObject* parent, const LayoutBox& box, const std::string& name) {
+  GameObject* o = Make(scene, name, parent, box.at, box.yaw);
+  Box(o, box.size, false);
+  const std::string& k = box.kind;
+  if (k == "seat") {
+    // A row of seats along the box's long side.
+    bool alongX = box.size.x >= box.size.z;
+    float length = alongX ? box.size.x : box.size.z;
+    int seats = std::max(1, static_cast<int>(length / 0.6f));
+    for (int i = 0; i < seats; ++i) {
+      float offset = -length * 0.5f + (static_cast<float>(i) + 0.5f) * (length / static_cast<float>(seats));
+      GameObject* seat = Make(scene, "Seat", o, alongX ? glm::vec3{offset, 0, 0} : glm::vec3{0, 0, offset},
+                              alongX ? 0.0f : 90.0f);
+      Model(seat, "Seat");
+    }
+  } else if (k == "tree") {
+    Model(Make(scene, "Model", o), "Tree");
+  } else if (k == "car" && std::max(box.size.x, box.size.z) <= 5.0f) {
+    Model(Make(scene, "Model", o, {0, 0, 0}, box.size.x > box.size.z ? 90.0f : 0.0f), "Car");
+  } else if (k == "car") {
+    UnitModel(scene, o, "Crate", box.size, {0.85f, 0.55f, 0.1f, 1.0f});  // a bus
+  } else if (k == "container") {
+    UnitModel(scene, o, "Crate", box.size, {0.2f, 0.35f, 0.6f, 1.0f});
+  } else if (k == "crate") {
+    UnitModel(scene, o, "Crate", box.size);
+  } else if (k == "counter") {
+    UnitModel(scene, o, "Wall", box.size, {0.5f, 0.45f, 0.42f, 1.0f});
+  } else if (k == "wall") {
+    UnitModel(scene, o, "Wall", box.size);
+  } else {
+    UnitModel(scene, o, "Building", box.size);
+  }
+}
+
+GameObject* Zone(Scene& scene, GameObject* parent, const LayoutBox& box, const std::string& name, const char* tag,
+                 const char* model, glm::vec4 colour) {
+  GameObject* o = Make(scene, name, parent, box.at, box.yaw);
+  o->tag = tag;
+  Box(o, box.size, true);
+  if (model) UnitModel(scene, o, model, {box.size.x, 1.0f, box.size.z}, colour);
+  return o;
+}
+
+struct BuiltLevel {
+  GameObject* root = nullptr;
+  GameObject* ground = nullptr;
+  GameObject* obstacles = nullptr;
+};
+
+BuiltLevel BuildLevel(Scene& scene, const LevelLayout& L) {
+  BuiltLevel built;
+  GameObject* root = Make(scene, "Level" + std::to_string(L.mission), nullptr);
+  built.root = root;
+  auto* data = root->AddComponent<LevelsData>();
+  data->IsPoliceManMoving = L.IsPoliceManMoving;
+  data->IsSuspiciousManGetLevel = L.IsSuspiciousManGetLevel;
+  data->IsBagPickLevel = L.IsBagPickLevel;
+  data->IsHitLevel = L.IsHitLevel;
+  data->IsAirplaneLevel = L.IsAirplaneLevel;
+  const bool cabin = L.setting == "airplane";
+
+  // Ground and the boundary walls around it.
+  GameObject* ground = Make(scene, "Ground", root);
+  auto* floor = ground->AddComponent<Collider>(ColliderShape::Box);
+  floor->size = {L.ground.x, 1.0f, L.ground.y};
+  floor->center = {0.0f, -0.5f, 0.0f};
+  glm::vec4 floorColour = cabin ? glm::vec4{0.35f, 0.3f, 0.45f, 1} :
+                          L.setting == "airport" ? glm::vec4{0.75f, 0.75f, 0.72f, 1} :
+                          L.setting == "park" ? glm::vec4{0.35f, 0.55f, 0.3f, 1} :
+                          L.setting == "docks" ? glm::vec4{0.45f, 0.45f, 0.47f, 1} :
+                                                 glm::vec4{0.4f, 0.4f, 0.42f, 1};
+  UnitModel(scene, ground, "Ground", {L.ground.x, 1.0f, L.ground.y}, floorColour);
+  built.ground = ground;
+
+  GameObject* obstacles = Make(scene, "Obstacles", root);
+  built.obstacles = obstacles;
+  float wallHeight = cabin ? 2.6f : 3.0f;
+  float hw = L.ground.x * 0.5f, hd = L.ground.y * 0.5f;
+  const LayoutBox walls[] = {{"wall", {0, 0, hd + 0.5f}, {L.ground.x + 2, wallHeight, 1}, 0},
+                             {"wall", {0, 0, -hd - 0.5f}, {L.ground.x + 2, wallHeight, 1}, 0},
+                             {"wall", {hw + 0.5f, 0, 0}, {1, wallHeight, L.ground.y}, 0},
+                             {"wall", {-hw - 0.5f, 0, 0}, {1, wallHeight, L.ground.y}, 0}};
+  for (const LayoutBox& w : walls) Obstacle(scene, obstacles, w, "BoundaryWall");
+  for (std::size_t i = 0; i < L.obstacles.size(); ++i)
+    Obstacle(scene, obstacles, L.obstacles[i], L.obstacles[i].kind + std::to_string(i + 1));
+
+  GameObject* start = Make(scene, "DogStartPoint", root, L.dogStart.at, L.dogStart.yaw);
+  data->DogStartPoint = start;
+
+  // The intro camera glides toward the start point; outside the cabin it
+  // keeps the dog's start in view.
+  GameObject* intro = Make(scene, "IntroCamera", root, L.introCamera);
+  intro->transform.LookAt(L.introLookAt);
+  intro->AddComponent<Camera>()->depth = 1;
+  glm::vec3 glideTo = L.introCamera + (L.introLookAt - L.introCamera) * 0.35f;
+  GameObject* glideEnd = Make(scene, "IntroCameraEnd", root, glideTo);
+  auto* glide = intro->AddComponent<MoveDog>();
+  glide->StartPoint = &intro->transform;
+  glide->End = &glideEnd->transform;
+  glide->Speed = cabin ? 0.01f : 0.03f;
+  if (!L.IsAirplaneLevel) intro->AddComponent<LookAt>();
+  data->StartCamera = intro;
+
+  // The criminal and his loop.
+  GameObject* criminal = Make(scene, "Criminal", root, L.criminal.start.at, L.criminal.start.yaw);
+  if (L.criminal.tagged) criminal->tag = "SuspeciousMan";
+  auto* body = criminal->AddComponent<Rigidbody>();
+  body->SetKinematic(true);
+  body->SetUseGravity(false);
+  Capsule(criminal, 0.35f, 1.8f, true);
+  Actor(criminal, "Criminal", "Criminal");
+  auto* agent = criminal->AddComponent<NavigationAgent>();
+  agent->speed = L.criminal.speed;
+  agent->acceleration = 12.0f;
+  agent->angularSpeed = 360.0f;
+  // Hit levels start him at the hand-over; a patroller walks from the start;
+  // anyone else waits for the dog to come into his area.
+  bool startedAtHandOver = L.IsHitLevel && !L.IsAirplaneLevel;
+  agent->SetEnabled(L.criminal.patrolling && !startedAtHandOver);
+  auto* patrol = criminal->AddComponent<Patrol>();
+  patrol->SetEnabled(!startedAtHandOver);
+  GameObject* waypoints = Make(scene, "Waypoints", root);
+  for (std::size_t i = 0; i < L.criminal.waypoints.size(); ++i)
+    patrol->points.push_back(&Make(scene, "Waypoint" + std::to_string(i), waypoints, L.criminal.waypoints[i])->transform);
+  data->CriminalTarget = criminal;
+
+  if (L.criminalArea) Zone(scene, root, *L.criminalArea, "CriminalArea", "CriminalArea", nullptr, {});
+  for (std::size_t i = 0; i < L.hidingPoints.size(); ++i)
+    Zone(scene, root, L.hidingPoints[i], "HiddenPoint" + std::to_string(i + 1), "HiddenPoint", "Zone",
+         {0.9f, 0.2f, 0.2f, 0.45f});
+  for (std::size_t i = 0; i < L.metalDetectors.size(); ++i) {
+    GameObject* gate = Zone(scene, root, L.metalDetectors[i], "MetalDetector" + std::to_string(i + 1),
+                            "MetalDetector", nullptr, {});
+    // The gate's frame spans the short side of the zone.
+    bool acrossX = L.metalDetectors[i].size.x >= L.metalDetectors[i].size.z;
+    Model(Make(scene, "Frame", gate, {0, 0, 0}, acrossX ? 0.0f : 90.0f), "MetalDetector");
+  }
+
+  GameObject* arrowTarget = criminal;
+  if (L.bag) {
+    GameObject* bag = Make(scene, "SuspiciousBag", root, L.bag->at, L.bag->yaw);
+    bag->tag = "Bag";
+    Box(bag, {1.4f, 1.0f, 1.4f}, true);
+    Model(bag, "Bag");
+    if (L.IsBagPickLevel) arrowTarget = bag;
+  }
+  if (L.officer) {
+    GameObject* officer = Make(scene, "Officer", root, L.officer->at, L.officer->yaw);
+    officer->tag = "PoliceMan";
+    Capsule(officer, 0.6f, 1.8f, true);
+    Model(officer, "Officer");
+    officer->AddComponent<MinimapMarker>()->icon = "officer";
+    if (!L.IsAirplaneLevel) officer->AddComponent<LookAt>();
+    officer->SetActive(false);
+    data->PoliceMan = officer;
+  }
+  auto* marker = arrowTarget->AddComponent<MinimapMarker>();
+  marker->icon = arrowTarget == criminal ? "criminal" : "bag";
+  marker->SetActive(false);
+  data->ArrowTarget = arrowTarget;
+
+  if (L.policeman) {
+    GameObject* police = Make(scene, "Policeman", root, L.policeman->at, L.policeman->yaw);
+    auto* mover = police->AddComponent<PolicemanMovement>();
+    mover->PoliceAnimator = Actor(police, "Officer", "Officer", {0.2f, 0.3f, 0.7f, 1.0f});
+  }
+  for (std::size_t i = 0; i < L.bystanders.size(); ++i) {
+    GameObject* b = Make(scene, "Bystander" + std::to_string(i + 1), root, L.bystanders[i].at, L.bystanders[i].yaw);
+    Model(b, "Civilian");
+    if (!L.IsAirplaneLevel) b->AddComponent<LookAt>();
+  }
+  root->SetActive(false);
+  return built;
+}
+
+struct BuiltDog {
+  GameObject* dog = nullptr;
+  GameObject* camera = nullptr;
+  GameObject* policeTarget = nullptr;
+};
+
+BuiltDog BuildDog(Scene& scene, const std::string& name, int index, bool airplane, const GamePlayHud& hud) {
+  BuiltDog built;
+  GameObject* dog = Make(scene, name, nullptr);
+  dog->tag = "Player";
+  auto* body = dog->AddComponent<Rigidbody>();
+  body->mass = 30.0f;
+  body->SetConstraints(kFreezeRotationX | kFreezeRotationZ);
+  Capsule(dog, 0.35f, 0.9f, false);
+  auto* controller = dog->AddComponent<CharacterController>();
+  if (airplane) controller->runSpeed = 5.0f;
+  Animator* anim = Actor(dog, "Dog", "Dog", kDogColours[index]);
+  auto* player = dog->AddComponent<Player>();
+  player->DogAnimatior = anim;
+  player->AttackButton = hud.attackButton;
+  player->BarkButton = hud.barkButton;
+  player->PickBagButton = hud.pickBagButton;
+  GameObject* carried = Make(scene, "CarriedBag", dog, {0.0f, 0.55f, 0.75f});
+  Model(carried, "Bag");
+  carried->SetActive(false);
+  player->Bag = carried;
+  GameObject* sounds = Make(scene, "Swimming_ Particles & Sounds", dog);
+  for (const char* s : {"Paddle", "Splash"}) {
+    auto* source = Make(scene, s, sounds)->AddComponent<AudioSource>();
+    source->playOnAwake = false;
+  }
+  GameObject* camera = Make(scene, airplane ? "AirplaneDogCamera" : "DogCamera", dog,
+                            airplane ? glm::vec3{0.0f, 1.7f, -2.6f} : glm::vec3{0.0f, 2.4f, -4.8f});
+  camera->transform.SetLocalEulerAngles({airplane ? 12.0f : 15.0f, 0.0f, 0.0f});
+  camera->AddComponent<Camera>();
+  camera->SetActive(false);
+  built.camera = camera;
+  built.policeTarget = Make(scene, "PoliceManTarget", dog, {2.2f, 0.0f, -0.6f});
+  dog->SetActive(false);
+  built.dog = dog;
+  return built;
+}
+
+// The mission and dog the menu chose. A scene opened without a choice (a
+// direct start) plays the first mission with the first dog rather than an
+// empty scene.
+int ChosenMission() {
+  GameManager* gm = GameManager::Instance();
+  if (!gm) {
+    Log::Error("GamePlay: no progress object; the scene has no mission to play");
+    return 1;
+  }
+  if (!gm->SelectedLevel) {
+    Log::Error("GamePlay: no mission chosen; playing mission 1");
+    gm->SelectLevelById(1);
+  }
+  if (!gm->SelectedDog) {
+    Log::Warning("GamePlay: no dog chosen; playing the first dog");
+    gm->SelectDogById(1);
+  }
+  return gm->SelectedLevel ? gm->SelectedLevel->Id : 1;
+}
+
+}  // namespace
+
+void RegisterGamePlayScene(World& world, int buildIndex) {
+  Application& app = world.app();
+  app.RegisterSetting(
+      "levels",
+      [&app](const std::string& path) {
+        if (path.empty()) return false;
+        app.SetString("levels", path);
+        return true;
+      },
+      "the level file of the mission scene");
+  world.scenes().Register(kGamePlaySceneName, buildIndex, [](SceneBuild& build) {
+    auto sources = std::make_shared<NavMeshSources>();
+    auto mesh = std::make_shared<std::shared_ptr<NavMesh>>();
+    build.Step([&build, sources] {
+      Scene& scene = build.scene();
+      World& world = build.world();
+      const int chosen = ChosenMission();  // settled before the HUD reads it
+      std::vector<LevelLayout> layouts =
+          GamePlayLayoutReader::ReadFile(world.app().GetString("levels", GamePlayLayoutReader::DefaultPath()));
+
+      // Long-lived objects this scene brings along; copies remove themselves.
+      Make(scene, "AdsLoader", nullptr)->AddComponent<AdsLoader>();
+      CreateSoundManagerObject(world);
+      Make(scene, "LoadingManager", nullptr)->AddComponent<LoadingManager>();
+
+      GamePlayHud hud = BuildGamePlayHud(scene);
+      std::vector<BuiltDog> dogs, airplaneDogs;
+      std::vector<GameObject*> dummies;
+      for (int i = 0; i < kDogCount; ++i) {
+        dogs.push_back(BuildDog(scene, "Dog" + std::to_string(i + 1), i, false, hud));
+        airplaneDogs.push_back(BuildDog(scene, "AirplaneDog" + std::to_string(i + 1), i, true, hud));
+        GameObject* dummy = Make(scene, "DummyDog" + std::to_string(i + 1), nullptr);
+        Model(dummy, "Dog", kDogColours[i]);
+        // The dummy trots a few steps forward during the intro.
+        GameObject* ahead = Make(scene, "Ahead", dummy, {0.0f, 0.0f, 3.0f});
+        auto* trot = dummy->AddComponent<MoveDog>();
+        trot->StartPoint = &dummy->transform;
+        trot->End = &ahead->transform;
+        trot->Speed = 0.004f;
+        dummy->SetActive(false);
+        dummies.push_back(dummy);
+      }
+      GameObject* arrow = Make(scene, "Arrow", nullptr);
+      Model(arrow, "Arrow");
+      arrow->AddComponent<ArrowFollowTarget>();
+      arrow->SetActive(false);
+
+      std::vector<GameObject*> levels;
+      for (const LevelLayout& layout : layouts) {
+        BuiltLevel level = BuildLevel(scene, layout);
+        levels.push_back(level.root);
+        if (layout.mission == chosen) {
+          sources->AddGroundFrom(*level.ground);
+          sources->AddObstaclesFrom(*level.obstacles);
+        }
+      }
+
+      // Last, so every object exists when its creation sets the mission up.
+      auto* lm = Make(scene, "LevelManager", nullptr)->AddComponent<LevelManager>();
+      lm->DogControls = hud.ui->DogControls;
+      lm->BlackIn = hud.blackIn;
+      lm->BlackOut = hud.blackOut;
+      lm->Arrow = arrow;
+      for (int i = 0; i < kDogCount; ++i) {
+        lm->Dogs.push_back(dogs[static_cast<std::size_t>(i)].dog);
+        lm->DogsForAirplaneLevels.push_back(airplaneDogs[static_cast<std::size_t>(i)].dog);
+        lm->PoliceManTargets.push_back(dogs[static_cast<std::size_t>(i)].policeTarget);
+        lm->DogsCameras.push_back(dogs[static_cast<std::size_t>(i)].camera);
+        lm->DogsCamerasForAirplaneLevels.push_back(airplaneDogs[static_cast<std::size_t>(i)].camera);
+      }
+      lm->DummyDogs = dummies;
+      lm->Levels = levels;
+    });
+    build.Background([sources, mesh] {
+      std::string error;
+      *mesh = NavMesh::Bake(*sources, &error);
+      if (!*mesh) Log::Error("GamePlay: navigation mesh not baked: " + error);
+    });
+    build.Step([&build, mesh] {
+      if (*mesh) NavigationSystem::Of(build.world()).SetNavMesh(build.scene(), *mesh);
+    });
+  });
+}
+
+}  // namespace hl

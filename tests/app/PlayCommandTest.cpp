@@ -1,0 +1,89 @@
+// `houndline play` end to end with no display: SDL's offscreen driver on
+// Mesa's software rasteriser renders the mission scene and saves the last
+// frame, which must show a real picture.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "platform/Log.h"
+#include "platform/RenderImageFile.h"
+
+namespace hl {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string RunPlay(const std::string& args, int& status) {
+  // Mesa unloads its driver at exit, so a sanitizer build would see the
+  // driver's own allocations as leaks it cannot even name; leak checking is
+  // left to the tests that run in this process.
+  std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
+                    std::string(HOUNDLINE_BIN) + " -q play " + args + " 2>&1";
+  std::string out;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) {
+    status = -1;
+    return out;
+  }
+  char buf[512];
+  while (fgets(buf, sizeof buf, p)) out += buf;
+  int rc = pclose(p);
+  status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  return out;
+}
+
+struct TempDir {
+  fs::path path = fs::temp_directory_path() / ("hl-play-" + std::to_string(::getpid()));
+  TempDir() { fs::create_directories(path); }
+  ~TempDir() { fs::remove_all(path); }
+};
+
+// The share of the picture that its most common colour covers.
+double LargestColourShare(const RenderBitmap& bm) {
+  std::map<uint32_t, int> counts;
+  int best = 0;
+  for (std::size_t i = 0; i + 3 < bm.rgba.size(); i += 4) {
+    uint32_t c = uint32_t(bm.rgba[i]) << 16 | uint32_t(bm.rgba[i + 1]) << 8 | bm.rgba[i + 2];
+    best = std::max(best, ++counts[c]);
+  }
+  return bm.empty() ? 1.0 : double(best) / (double(bm.width) * bm.height);
+}
+
+TEST(PlayCommandTest, RendersMissionSceneOffscreenToAPictureThatIsNotBlank) {
+  TempDir dir;
+  fs::path shot = dir.path / "shot.png";
+  int status = 0;
+  std::string out =
+      RunPlay("--scene GamePlay --mission 1 --dog 1 --frames 20 --width 640 --height 360 --screenshot " + shot.string(), status);
+  ASSERT_EQ(status, 0) << out;
+  EXPECT_NE(out.find("played 20 frames, scene \"GamePlay\""), std::string::npos) << out;
+  auto bm = RenderImageFile::Load(shot.string());
+  ASSERT_TRUE(bm) << out;
+  EXPECT_EQ(bm->width, 640);
+  EXPECT_EQ(bm->height, 360);
+  EXPECT_GT(bm->DistinctColours(), 64) << out;
+  EXPECT_LT(LargestColourShare(*bm), 0.8) << out;
+}
+
+TEST(PlayCommandTest, RefusedChoicesAreReportedNotReplaced) {
+  struct Case {
+    const char* args;
+    const char* line;
+  };
+  for (Case c : {Case{"--scene NoSuchScene", "no scene named \"NoSuchScene\""},
+                 Case{"--mission 99", "cannot select mission 99"}}) {
+    int status = 0;
+    std::string out = RunPlay(std::string("--frames 2 ") + c.args, status);
+    EXPECT_EQ(status, 2) << c.args;
+    EXPECT_NE(out.find(c.line), std::string::npos) << out;
+  }
+}
+
+}  // namespace
+}  // namespace hl

@@ -1,0 +1,249 @@
+// The HUD referee: countdown, tutorial, pause, the outcome rules, the
+// reward and unlock, and the buttons that leave the mission.
+#include "mission/PlayUI.h"
+
+#include <gtest/gtest.h>
+
+#include "mission/BubbleFast.h"
+#include "mission/Patrol.h"
+#include "platform/Log.h"
+#include "platform/UiSystem.h"
+#include "state/GameUtils.h"
+#include "tests/mission/MissionFixture.h"
+
+namespace hl {
+namespace {
+
+using test::MissionWorld;
+
+constexpr double kHandOver = 6.0;
+
+TEST(PlayUITest, CountdownShowsTheValueBeforeItsDecrementAndFailsAtZero) {
+  // Bag missions: the criminal there never escapes, only the timer ends them.
+  struct Case {
+    int mission;
+    int seconds;
+    const char* first;
+  };
+  for (Case c : {Case{8, 120, "02:00"}, Case{3, 180, "03:00"}}) {
+    MissionWorld m;
+    m.Load(c.mission);
+    m.AdvanceTo(kHandOver + 0.5);
+    EXPECT_EQ(m.timer(), "") << c.mission;
+    m.Advance(0.55);
+    EXPECT_EQ(m.timer(), c.first) << c.mission;
+    EXPECT_EQ(m.ui().MissionTime, c.seconds - 1);
+    m.Advance(c.seconds - 1.1);
+    EXPECT_EQ(m.timer(), "00:02") << c.mission;
+    EXPECT_EQ(m.ui().outcome(), "none");
+    m.Advance(0.1);
+    EXPECT_EQ(m.timer(), "00:01") << c.mission;
+    EXPECT_EQ(m.ui().outcome(), "failed") << c.mission;
+    EXPECT_TRUE(m.gm().IsGameEnded);
+    m.Advance(1.05);
+    EXPECT_EQ(m.world->time().scale(), 0.0f) << "frozen 1 s after the failure";
+    EXPECT_EQ(m.ui().MissionFailPanel->transform.localScale, glm::vec3{1.0f});
+  }
+}
+
+TEST(PlayUITest, FormatsMinutesAndSecondsWithTwoDigits) {
+  EXPECT_EQ(PlayUI::FormatTime(150), "02:30");
+  EXPECT_EQ(PlayUI::FormatTime(120), "02:00");
+  EXPECT_EQ(PlayUI::FormatTime(1), "00:01");
+  EXPECT_EQ(PlayUI::FormatTime(59), "00:59");
+}
+
+TEST(PlayUITest, BriefingIsTypedOutAtOneCharacterPerTwentiethSecond) {
+  MissionWorld m;
+  m.Load(4);
+  const std::string& story = m.gm().SelectedLevel->Description;
+  EXPECT_EQ(m.ui().story, story);
+  EXPECT_EQ(m.ui().MissionDescriptionText->text, story.substr(0, 1));
+  m.AdvanceTo(0.5);
+  EXPECT_EQ(m.ui().MissionDescriptionText->text, story.substr(0, 11));
+  m.AdvanceTo(0.05 * static_cast<double>(story.size()) + 0.1);
+  EXPECT_EQ(m.ui().MissionDescriptionText->text, story);
+}
+
+TEST(PlayUITest, FirstMissionRunsTheTutorialAndStartsTheTimerAtSkip) {
+  MissionWorld m;
+  m.Load(1);
+  m.AdvanceTo(kHandOver + 0.1);
+  EXPECT_EQ(m.criminalAgent()->speed, 0.0f);
+  EXPECT_TRUE(m.ui().AttackButton->GetComponent<BubbleFast>() != nullptr);
+  m.Advance(12.0);  // every hint is up by now
+  for (GameObject* hint : {m.ui().TutorialPanel, m.ui().TutorialJoyStick, m.ui().MapTutorial, m.ui().PauseTutorial})
+    EXPECT_EQ(hint->transform.localScale, glm::vec3{1.0f}) << hint->name;
+  EXPECT_EQ(m.timer(), "");
+  EXPECT_EQ(m.ui().MissionTime, 150);
+  EXPECT_FALSE(Log::Contains("AdsLoader.ShowBanner_Top"));
+
+  EXPECT_EQ(UiSystem::Of(*m.world).PressByName(*m.world, "SkipButton"), "");
+  EXPECT_FALSE(m.ui().TutorialPanel->activeSelf());
+  EXPECT_EQ(m.criminalAgent()->speed, Patrol::kRunSpeed);
+  EXPECT_TRUE(Log::Contains("AdsLoader.ShowBanner_Top"));
+  m.Advance(1.05);
+  EXPECT_EQ(m.timer(), "02:30");
+}
+
+TEST(PlayUITest, PauseStopsTheCountdownAndResumeRestartsIt) {
+  MissionWorld m;
+  m.Load(8);
+  m.AdvanceTo(kHandOver + 5.5);
+  EXPECT_EQ(m.ui().MissionTime, 115);
+  m.ui().OnPauseClick();
+  EXPECT_TRUE(m.ui().MissionPausePanel->activeSelf());
+  EXPECT_EQ(m.world->time().scale(), 0.0f);
+  EXPECT_TRUE(Log::Contains("AdsLoader.PauseMenuAds"));
+  m.Advance(10.0);
+  EXPECT_EQ(m.ui().MissionTime, 115);
+  m.ui().OnResumeClick();
+  EXPECT_FALSE(m.ui().MissionPausePanel->activeSelf());
+  EXPECT_EQ(m.world->time().scale(), 1.0f);
+  m.Advance(0.95);
+  EXPECT_EQ(m.ui().MissionTime, 115);
+  m.Advance(0.1);
+  EXPECT_EQ(m.ui().MissionTime, 114);
+  // Time taken counts only running seconds.
+  m.ui().MissionComplete();
+  EXPECT_EQ(m.ui().TotalTimeTakeText->text, "6 Sec");
+}
+
+TEST(PlayUITest, PauseDuringTheTutorialDoesNotStartTheTimer) {
+  MissionWorld m;
+  m.Load(1);
+  m.AdvanceTo(kHandOver + 1.0);
+  m.ui().OnPauseClick();
+  m.ui().OnResumeClick();
+  m.Advance(3.0);
+  EXPECT_EQ(m.ui().MissionTime, 150);
+  m.ui().OnSkipClick();
+  m.Advance(3.05);
+  EXPECT_EQ(m.ui().MissionTime, 147) << "one countdown, not two";
+}
+
+TEST(PlayUITest, CompletionPaysSavesAndOpensTheResultTwoSecondsLater) {
+  MissionWorld m;
+  m.Load(4);
+  m.AdvanceTo(kHandOver + 3.0);
+  int saves = m.world->prefs().SaveCount();
+  m.ui().MissionComplete();
+  EXPECT_EQ(m.ui().outcome(), "complete");
+  EXPECT_EQ(m.ui().EarningText->text, "300 xp");
+  EXPECT_EQ(m.ui().TotalTimeTakeText->text, "3 Sec");
+  EXPECT_EQ(m.gm().Currency, 300);
+  EXPECT_EQ(m.world->prefs().GetInt("FreeCash1"), 300);
+  EXPECT_GT(m.world->prefs().SaveCount(), saves);
+  EXPECT_TRUE(m.gm().IsGameEnded);
+  m.Advance(1.9);
+  EXPECT_FALSE(m.ui().MissionCompletePanel->activeSelf());
+  EXPECT_TRUE(m.gm().LevelsDataList[4].IsLocked);
+  saves = m.world->prefs().SaveCount();
+  m.Advance(0.15);
+  EXPECT_TRUE(m.ui().MissionCompletePanel->activeSelf());
+  EXPECT_FALSE(m.ui().RateUsPopUp->activeSelf());
+  EXPECT_FALSE(m.gm().LevelsDataList[4].IsLocked);
+  EXPECT_EQ(m.world->prefs().GetInt(GameUtils::LockKey("Level5"), 1), 0);
+  EXPECT_GT(m.world->prefs().SaveCount(), saves);
+  EXPECT_EQ(m.ui().BustedImage->transform.localPosition.x, 0.0f);
+}
+
+TEST(PlayUITest, EveryThirdMissionShowsTheRateUsPopUpInstead) {
+  for (int mission : {3, 4, 6, 9, 12, 14, 15}) {
+    MissionWorld m;
+    m.Load(mission);
+    m.AdvanceTo(kHandOver + 0.5);
+    m.ui().MissionComplete();
+    m.Advance(2.1);
+    bool rate = mission % 3 == 0;
+    EXPECT_EQ(m.ui().RateUsPopUp->activeSelf(), rate) << mission;
+    EXPECT_EQ(m.ui().MissionCompletePanel->activeSelf(), !rate) << mission;
+  }
+}
+
+TEST(PlayUITest, LastMissionPaysFiveHundredUnlocksNothingAndStillSaves) {
+  MissionWorld m;
+  m.Load(15);
+  m.AdvanceTo(kHandOver + 0.5);
+  m.ui().MissionComplete();
+  // Something unsaved, so the save with the result panel shows.
+  m.world->prefs().SetInt("Probe", 1);
+  ASSERT_TRUE(m.world->prefs().Dirty());
+  m.Advance(2.1);
+  EXPECT_EQ(m.gm().Currency, 500);
+  EXPECT_FALSE(m.world->prefs().Dirty());
+  for (int i = 1; i < 15; ++i) EXPECT_TRUE(m.gm().LevelsDataList[static_cast<std::size_t>(i)].IsLocked) << i;
+}
+
+TEST(PlayUITest, TheFirstOutcomeWinsBothWays) {
+  {
+    MissionWorld m;
+    m.Load(8);
+    m.AdvanceTo(kHandOver + 0.5);
+    m.ui().MissionFailed();
+    m.ui().MissionComplete();
+    m.Advance(2.5);
+    EXPECT_EQ(m.ui().outcome(), "failed");
+    EXPECT_EQ(m.gm().Currency, 0);
+    EXPECT_FALSE(m.ui().MissionCompletePanel->activeSelf());
+    EXPECT_TRUE(m.gm().LevelsDataList[8].IsLocked);
+  }
+  {
+    MissionWorld m;
+    m.Load(8);
+    m.AdvanceTo(kHandOver + 0.5);
+    m.ui().MissionComplete();
+    m.ui().MissionFailed();
+    m.Advance(2.5);
+    EXPECT_EQ(m.ui().outcome(), "complete");
+    EXPECT_EQ(m.world->time().scale(), 1.0f);
+    EXPECT_EQ(m.ui().MissionFailPanel->transform.localScale, glm::vec3{0.0f});
+    EXPECT_EQ(m.gm().Currency, 400);
+  }
+}
+
+TEST(PlayUITest, RestartReloadsTheMissionSceneAtOnce) {
+  MissionWorld m;
+  m.Load(8);
+  m.AdvanceTo(kHandOver + 0.5);
+  m.ui().MissionFailed();
+  m.Advance(1.1);
+  PlayUI* before = &m.ui();
+  m.ui().OnRestartClick();
+  EXPECT_TRUE(Log::Contains("AdsLoader.GameOver_RestartAds"));
+  m.world->Step(1.0 / 60.0);
+  ASSERT_NE(PlayUI::Instance(), nullptr);
+  EXPECT_NE(PlayUI::Instance(), before);
+  EXPECT_EQ(m.world->scenes().activeSceneName(), "GamePlay");
+  EXPECT_EQ(m.world->time().scale(), 1.0f);
+  EXPECT_EQ(m.ui().outcome(), "none");
+  EXPECT_FALSE(m.gm().IsGameEnded);
+}
+
+TEST(PlayUITest, NextAndHomeAskTheLoaderForTheMenu) {
+  MissionWorld m;
+  m.Load(4);
+  m.AdvanceTo(kHandOver + 0.5);
+  m.ui().MissionComplete();
+  m.Advance(2.1);
+  m.ui().OnNextLevelClick();
+  EXPECT_TRUE(m.gm().IsNextLevelCicked);
+  EXPECT_TRUE(m.ui().LoadingPanel->activeSelf());
+  EXPECT_TRUE(Log::Contains("AdsLoader.Pause_HomeAds"));
+  EXPECT_TRUE(Log::Contains("LoadingManager.LoadLevel(\"MainMenu\", \"GamePlay\")"));
+  Log::Clear();
+  m.ui().OnHomeClick();
+  EXPECT_TRUE(Log::Contains("AdsLoader.MainMenu_Ads"));
+  EXPECT_TRUE(Log::Contains("LoadingManager.LoadLevel(\"MainMenu\", \"GamePlay\")"));
+}
+
+TEST(PlayUITest, RateUsOpensTheStorePage) {
+  MissionWorld m;
+  m.Load(3);
+  m.ui().OnRateUsButtonClicked();
+  ASSERT_FALSE(m.world->app().openedLinks().empty());
+  EXPECT_EQ(m.world->app().openedLinks().back().rfind("market://details?id=", 0), 0u);
+}
+
+}  // namespace
+}  // namespace hl
