@@ -7,22 +7,13 @@
 #include <regex>
 #include <string>
 
+#include "tests/app/RunCommand.h"
+
 namespace hl {
 namespace {
 
 std::string RunAutoplay(const std::string& args, int& status) {
-  std::string cmd = std::string(HOUNDLINE_BIN) + " -q autoplay " + args + " 2>/dev/null";
-  std::string out;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) {
-    status = -1;
-    return out;
-  }
-  char buf[512];
-  while (fgets(buf, sizeof buf, p)) out += buf;
-  int rc = pclose(p);
-  status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-  return out;
+  return test::RunCommand(std::string(HOUNDLINE_BIN) + " -q autoplay " + args + " 2>/dev/null", status);
 }
 
 TEST(AutoplayCommandTest, PrintsOneLinePerMissionAndTheCount) {

@@ -13,6 +13,7 @@
 
 #include "platform/Log.h"
 #include "platform/RenderImageFile.h"
+#include "tests/app/RunCommand.h"
 
 namespace hl {
 namespace {
@@ -25,17 +26,7 @@ std::string RunPlay(const std::string& args, int& status) {
   // left to the tests that run in this process.
   std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
                     std::string(HOUNDLINE_BIN) + " -q play " + args + " 2>&1";
-  std::string out;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) {
-    status = -1;
-    return out;
-  }
-  char buf[512];
-  while (fgets(buf, sizeof buf, p)) out += buf;
-  int rc = pclose(p);
-  status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-  return out;
+  return test::RunCommand(cmd, status);
 }
 
 struct TempDir {
