@@ -1,9 +1,6 @@
 // `houndline autoplay` end to end: the lines it prints and its exit status.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <regex>
 #include <string>
 

@@ -3,9 +3,7 @@
 // frame, which must show a real picture.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <filesystem>
 #include <map>
