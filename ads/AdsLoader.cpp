@@ -1,9 +1,9 @@
 // The ad object's placement entry points, each recorded in the log.
 #include "ads/AdsLoader.h"
 
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/World.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
 #include "state/LongLived.h"
 
 namespace hl {

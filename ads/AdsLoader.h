@@ -4,8 +4,8 @@
 // scene loads, and a copy that a later scene brings along removes itself.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
 
 namespace hl {
 

@@ -4,9 +4,10 @@
 
 #include "menu/SoundManagerRunner.h"
 #include "mission/MissionRunner.h"
-#include "platform/PhysicsRunnerCommands.h"
-#include "platform/PhysicsWorld.h"
-#include "platform/Services.h"
+#include "platform/navigation/NavigationSystem.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/runner/PhysicsRunnerCommands.h"
+#include "platform/runner/Services.h"
 #include "scenes/DemoScene.h"
 #include "scenes/GamePlayScene.h"
 #include "state/ProgressRunner.h"
@@ -15,7 +16,7 @@ namespace hl {
 
 void InstallGame(World& world) {
   InstallServices(world);
-  InstallPhysics(world);
+  InstallNavigation(world);
   // Build position 0 is the scene the application opens first.
   RegisterDemoScene(world.scenes(), 0);
   // After the start-up scene (0), the loading scene (1) and the menu (2).

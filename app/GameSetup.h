@@ -3,7 +3,7 @@
 // extensions.
 #pragma once
 
-#include "platform/ScenarioRunner.h"
+#include "platform/runner/ScenarioRunner.h"
 
 namespace hl {
 

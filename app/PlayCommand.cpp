@@ -5,7 +5,7 @@
 #include <iostream>
 
 #include "app/GameSetup.h"
-#include "platform/World.h"
+#include "platform/core/World.h"
 
 namespace hl {
 

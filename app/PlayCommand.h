@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/DesktopSession.h"
+#include "platform/desktop/DesktopSession.h"
 
 namespace hl {
 

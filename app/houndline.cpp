@@ -8,11 +8,11 @@
 #include <iostream>
 
 #include "app/GameSetup.h"
+#include "app/MissionAutopilot.h"
 #include "app/PlayCommand.h"
-#include "mission/MissionAutopilot.h"
-#include "platform/DataFolder.h"
-#include "platform/Log.h"
-#include "platform/ScenarioRunner.h"
+#include "platform/core/DataFolder.h"
+#include "platform/core/Log.h"
+#include "platform/runner/ScenarioRunner.h"
 
 int main(int argc, char** argv) {
   CLI::App cli{"Houndline: steer a police dog through fifteen missions."};

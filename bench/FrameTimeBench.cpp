@@ -7,9 +7,9 @@
 #include <cstdlib>
 
 #include "app/GameSetup.h"
-#include "platform/DesktopSession.h"
-#include "platform/Log.h"
-#include "platform/World.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/desktop/DesktopSession.h"
 
 namespace {
 

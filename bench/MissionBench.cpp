@@ -7,11 +7,11 @@
 #include <sstream>
 
 #include "app/GameSetup.h"
-#include "mission/MissionAutopilot.h"
+#include "app/MissionAutopilot.h"
 #include "mission/PlayUI.h"
-#include "platform/Log.h"
-#include "platform/TouchAxes.h"
-#include "platform/World.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/ui/TouchAxes.h"
 #include "scenes/GamePlayScene.h"
 #include "state/GameManager.h"
 #include "state/ProgressRunner.h"

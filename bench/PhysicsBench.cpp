@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/CharacterController.h"
-#include "platform/Collider.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/NavMesh.h"
-#include "platform/NavigationAgent.h"
-#include "platform/NavigationSystem.h"
-#include "platform/PhysicsWorld.h"
-#include "platform/Rigidbody.h"
-#include "platform/World.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/navigation/NavMesh.h"
+#include "platform/navigation/NavigationAgent.h"
+#include "platform/navigation/NavigationSystem.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ struct MissionLevel {
 
   MissionLevel() {
     Log::SetEcho(false);
-    InstallPhysics(world);
+    InstallNavigation(world);
     GameObject* ground = world.CreateObject("Ground");
     ground->transform.SetPosition({0, -0.5f, 0});
     ground->AddComponent<Collider>(ColliderShape::Box)->size = {2 * kHalf, 1, 2 * kHalf};

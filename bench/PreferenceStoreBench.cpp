@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/DataFolder.h"
-#include "platform/PreferenceStore.h"
+#include "platform/core/DataFolder.h"
+#include "platform/core/PreferenceStore.h"
+#include "platform/storage/PreferenceBackendSqlite.h"
 
 namespace {
 

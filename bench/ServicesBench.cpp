@@ -2,15 +2,15 @@
 // a hit test over a menu of a few hundred UI elements.
 #include <benchmark/benchmark.h>
 
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/TweenService.h"
-#include "platform/UiButton.h"
-#include "platform/UiCanvas.h"
-#include "platform/UiImage.h"
-#include "platform/UiRect.h"
-#include "platform/UiSystem.h"
-#include "platform/World.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/ui/TweenService.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiCanvas.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiRect.h"
+#include "platform/ui/UiSystem.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The loader's entry point, recorded in the log.
 #include "menu/LoadingManager.h"
 
-#include "platform/Log.h"
-#include "platform/Value.h"
+#include "platform/core/Log.h"
+#include "platform/core/Value.h"
 
 namespace hl {
 

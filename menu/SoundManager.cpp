@@ -2,10 +2,10 @@
 // source, and the mixer's two exposed volumes from the store.
 #include "menu/SoundManager.h"
 
-#include "platform/AudioMixer.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/World.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
 #include "state/GameUtils.h"
 #include "state/LongLived.h"
 

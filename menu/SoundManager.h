@@ -7,11 +7,11 @@
 
 #include <string_view>
 
-#include "platform/AudioClip.h"
-#include "platform/AudioMixerGroup.h"
-#include "platform/AudioSource.h"
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioMixerGroup.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
 
 namespace hl {
 

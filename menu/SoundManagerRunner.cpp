@@ -2,11 +2,11 @@
 #include "menu/SoundManagerRunner.h"
 
 #include "menu/SoundManager.h"
-#include "platform/AudioClipLibrary.h"
-#include "platform/AudioSystem.h"
-#include "platform/ScenarioRunner.h"
+#include "platform/audio/AudioClipLibrary.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/World.h"
+#include "platform/runner/ScenarioRunner.h"
 #include "state/FieldReadout.h"
-#include "platform/World.h"
 
 namespace hl {
 

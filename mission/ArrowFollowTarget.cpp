@@ -4,7 +4,7 @@
 
 #include "mission/LevelsData.h"
 #include "mission/Player.h"
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 
 namespace hl {
 

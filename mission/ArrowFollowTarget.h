@@ -2,8 +2,8 @@
 // the dog's camera) and turns to point at the current target.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
 
 namespace hl {
 

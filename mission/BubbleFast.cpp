@@ -1,9 +1,9 @@
 // Shrink to 0.95, then swell by 1.05, each over half the period.
 #include "mission/BubbleFast.h"
 
-#include "platform/GameObject.h"
-#include "platform/TweenService.h"
-#include "platform/World.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/ui/TweenService.h"
 
 namespace hl {
 

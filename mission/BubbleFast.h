@@ -4,7 +4,7 @@
 // so nothing is left half-way when a pulsing hint disappears.
 #pragma once
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace hl {
 

@@ -8,13 +8,13 @@
 #include "mission/Patrol.h"
 #include "mission/PlayUI.h"
 #include "mission/PolicemanMovement.h"
-#include "platform/Animator.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/MinimapMarker.h"
-#include "platform/MinimapOverlay.h"
-#include "platform/NavigationAgent.h"
-#include "platform/World.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/navigation/NavigationAgent.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/MinimapMarker.h"
+#include "platform/ui/MinimapOverlay.h"
 #include "state/GameManager.h"
 
 namespace hl {
@@ -31,10 +31,6 @@ GameObject* At(const std::vector<GameObject*>& list, int index, const char* what
     return nullptr;
   }
   return list[static_cast<std::size_t>(index)];
-}
-
-void SetActive(GameObject* o, bool active) {
-  if (o) o->SetActive(active);
 }
 
 }  // namespace

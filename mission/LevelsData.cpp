@@ -1,7 +1,7 @@
 // The active level's registration and readable fields.
 #include "mission/LevelsData.h"
 
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 
 namespace hl {
 

@@ -2,7 +2,7 @@
 #include "mission/LookAt.h"
 
 #include "mission/LevelManager.h"
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 
 namespace hl {
 

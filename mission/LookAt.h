@@ -2,7 +2,7 @@
 // also aboard an airplane).
 #pragma once
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace hl {
 

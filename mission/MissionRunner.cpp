@@ -6,15 +6,15 @@
 #include "mission/ArrowFollowTarget.h"
 #include "mission/LevelManager.h"
 #include "mission/LevelsData.h"
-#include "mission/PlayUI.h"
 #include "mission/Patrol.h"
+#include "mission/PlayUI.h"
 #include "mission/Player.h"
 #include "mission/PolicemanMovement.h"
-#include "platform/Animator.h"
-#include "platform/GameObject.h"
-#include "platform/ScenarioRunner.h"
-#include "platform/UiRect.h"
-#include "platform/UiText.h"
+#include "platform/core/GameObject.h"
+#include "platform/runner/ScenarioRunner.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/UiRect.h"
+#include "platform/ui/UiText.h"
 #include "state/GameManager.h"
 
 namespace hl {
@@ -57,9 +57,7 @@ std::optional<Value> Resolve(const std::string& t) {
     if (ui) {
       for (GameObject* p : {ui->DescriptionPanel, ui->DogControls, ui->TutorialPanel, ui->MissionCompletePanel,
                             ui->MissionFailPanel, ui->MissionPausePanel, ui->RateUsPopUp, ui->LoadingPanel}) {
-        if (!p || !p->activeInHierarchy()) continue;
-        glm::vec2 s = UiRect::CanvasScale(*p);
-        if (s.x > 0.0f && s.y > 0.0f) shown.push_back(p->name);
+        if (UiRect::ShownOnScreen(p)) shown.push_back(p->name);
       }
     }
     return Value(shown);

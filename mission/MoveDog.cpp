@@ -3,7 +3,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 
 namespace hl {
 

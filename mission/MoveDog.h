@@ -4,7 +4,7 @@
 // one step past that point.
 #pragma once
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace hl {
 

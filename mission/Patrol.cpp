@@ -3,11 +3,11 @@
 
 #include "menu/SoundManager.h"
 #include "mission/PlayUI.h"
-#include "platform/Animator.h"
-#include "platform/Collider.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/NavigationAgent.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/navigation/NavigationAgent.h"
+#include "platform/physics/Collider.h"
+#include "platform/ui/Animator.h"
 
 namespace hl {
 

@@ -8,15 +8,15 @@
 #include "ads/AdsLoader.h"
 #include "menu/LoadingManager.h"
 #include "menu/SoundManager.h"
-#include "mission/LevelsData.h"
 #include "mission/BubbleFast.h"
+#include "mission/LevelsData.h"
 #include "mission/Player.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/NavigationAgent.h"
-#include "platform/TweenService.h"
-#include "platform/UiText.h"
-#include "platform/World.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/navigation/NavigationAgent.h"
+#include "platform/ui/TweenService.h"
+#include "platform/ui/UiText.h"
 #include "state/GameManager.h"
 #include "state/GameUtils.h"
 
@@ -25,10 +25,6 @@ namespace hl {
 Ref<PlayUI> PlayUI::instance_;
 
 namespace {
-
-void SetActive(GameObject* o, bool active) {
-  if (o) o->SetActive(active);
-}
 
 void SetText(UiText* t, std::string text) {
   if (t) t->SetText(std::move(text));

@@ -11,19 +11,19 @@
 #include "mission/LevelsData.h"
 #include "mission/Patrol.h"
 #include "mission/PlayUI.h"
-#include "platform/Animator.h"
-#include "platform/AudioSource.h"
-#include "platform/Collider.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/MinimapMarker.h"
-#include "platform/NavigationAgent.h"
-#include "platform/PhysicsWorld.h"
-#include "platform/Rigidbody.h"
-#include "platform/TouchAxes.h"
-#include "platform/UiButton.h"
-#include "platform/UiText.h"
-#include "platform/World.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/navigation/NavigationAgent.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/MinimapMarker.h"
+#include "platform/ui/TouchAxes.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiText.h"
 #include "state/GameManager.h"
 
 namespace hl {
@@ -31,10 +31,6 @@ namespace hl {
 Ref<Player> Player::instance_;
 
 namespace {
-
-void Show(GameObject* o, bool shown) {
-  if (o) o->SetActive(shown);
-}
 
 GameObject* HudAttackButton() {
   PlayUI* ui = PlayUI::Instance();
@@ -95,7 +91,7 @@ void Player::OnFixedUpdate() {
         Schedule("MissionComplete", kCompleteAfterCatchSeconds);
       }
     }
-    Show(HudAttackButton(), DistanceFromTarget <= kReachMetres);
+    SetActive(HudAttackButton(), DistanceFromTarget <= kReachMetres);
   }
   if (TouchAxes::GetAxis(world(), TouchAxes::kHorizontal) == 0.0f ||
       TouchAxes::GetAxis(world(), TouchAxes::kVertical) == 0.0f)
@@ -164,7 +160,7 @@ void Player::OnTriggerEnter(Collider& other) {
 void Player::OnTriggerStay(Collider& other) {
   GameObject* o = other.gameObject();
   if (!o->CompareTag("Bag")) return;
-  Show(HudPickBagButton(), true);
+  SetActive(HudPickBagButton(), true);
   if (IsPickingBag) {
     Log::Info("Picking");
     DisableObject = o;
@@ -173,16 +169,16 @@ void Player::OnTriggerStay(Collider& other) {
 }
 
 void Player::OnTriggerExit(Collider& other) {
-  if (other.gameObject()->CompareTag("Bag")) Show(HudPickBagButton(), false);
+  if (other.gameObject()->CompareTag("Bag")) SetActive(HudPickBagButton(), false);
 }
 
 void Player::BagPickWait() {
-  Show(HudPickBagButton(), false);
-  Show(DisableObject, false);
-  Show(Bag, true);
+  SetActive(HudPickBagButton(), false);
+  SetActive(DisableObject, false);
+  SetActive(Bag, true);
   LevelsData* level = LevelsData::Instance();
   if (!level) return;
-  Show(level->PoliceMan, true);
+  SetActive(level->PoliceMan, true);
   if (level->ArrowTarget)
     if (auto* marker = level->ArrowTarget->GetComponent<MinimapMarker>()) marker->SetActive(false);
   if (ArrowFollowTarget* arrow = ArrowFollowTarget::Instance(); arrow && level->PoliceMan)

@@ -4,8 +4,8 @@
 // the CharacterController on the same object.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
 
 namespace hl {
 

@@ -6,9 +6,9 @@
 #include <glm/geometric.hpp>
 
 #include "mission/LevelsData.h"
-#include "platform/Animator.h"
-#include "platform/GameObject.h"
-#include "platform/World.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/ui/Animator.h"
 #include "state/GameManager.h"
 
 namespace hl {

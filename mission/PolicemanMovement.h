@@ -3,8 +3,8 @@
 // step, so it follows where the dog ended up this frame.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
 
 namespace hl {
 

@@ -1,8 +1,8 @@
 // The demo beacon's behaviour.
 #include "scenes/DemoBeacon.h"
 
-#include "platform/GameObject.h"
-#include "platform/Log.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 
 namespace hl {
 

@@ -2,7 +2,7 @@
 // step counter, each readable from the runner.
 #pragma once
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace hl {
 

@@ -1,7 +1,7 @@
 // Builds the demo scene in two steps, so a background load shows progress.
 #include "scenes/DemoScene.h"
 
-#include "platform/World.h"
+#include "platform/core/World.h"
 #include "scenes/DemoBeacon.h"
 
 namespace hl {

@@ -3,7 +3,7 @@
 // at build position 0 until the game's own start-up scene exists.
 #pragma once
 
-#include "platform/SceneLoader.h"
+#include "platform/core/SceneLoader.h"
 
 namespace hl {
 

@@ -7,14 +7,14 @@
 
 #include "mission/BubbleFast.h"
 #include "mission/PlayUI.h"
-#include "platform/GameObject.h"
-#include "platform/MinimapOverlay.h"
-#include "platform/Scene.h"
-#include "platform/UiButton.h"
-#include "platform/UiCanvas.h"
-#include "platform/UiImage.h"
-#include "platform/UiRect.h"
-#include "platform/UiText.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/MinimapOverlay.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiCanvas.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiRect.h"
+#include "platform/ui/UiText.h"
 
 namespace hl {
 namespace {

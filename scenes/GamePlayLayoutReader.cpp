@@ -6,9 +6,9 @@
 #include <fstream>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
+#include "platform/core/Json.h"
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 #ifndef HOUNDLINE_ASSETS_DIR
 #define HOUNDLINE_ASSETS_DIR "assets"
@@ -17,7 +17,7 @@
 namespace hl {
 namespace {
 
-using nlohmann::json;
+using json = Json;
 
 // Collects the faults of one level so each names where it happened.
 class Fields {

@@ -3,7 +3,7 @@
 
 #include <ostream>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace hl {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ScenarioRunner.h"
+#include "platform/runner/ScenarioRunner.h"
 
 namespace hl {
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "platform/Log.h"
-#include "platform/World.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
 #include "state/DataProvider.h"
 #include "state/GameUtils.h"
 #include "state/LongLived.h"

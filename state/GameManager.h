@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
 #include "state/DogItem.h"
 #include "state/LevelItem.h"
 

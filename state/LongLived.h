@@ -4,9 +4,9 @@
 // objects, so an instance registered in another world never counts.
 #pragma once
 
-#include "platform/GameObject.h"
-#include "platform/Object.h"
-#include "platform/World.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Object.h"
+#include "platform/core/World.h"
 
 namespace hl {
 

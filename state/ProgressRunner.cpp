@@ -1,9 +1,9 @@
 // Progress object creation and its runner command.
 #include "state/ProgressRunner.h"
 
-#include "platform/ScenarioRunner.h"
+#include "platform/core/World.h"
+#include "platform/runner/ScenarioRunner.h"
 #include "state/FieldReadout.h"
-#include "platform/World.h"
 #include "state/GameManager.h"
 
 namespace hl {

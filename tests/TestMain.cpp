@@ -1,7 +1,7 @@
 // Test entry point: quiet log echo so failures stand out.
 #include <gtest/gtest.h>
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 int main(int argc, char** argv) {
   hl::Log::SetEcho(false);

@@ -9,8 +9,8 @@
 #include <map>
 #include <string>
 
-#include "platform/Log.h"
-#include "platform/RenderImageFile.h"
+#include "platform/core/Log.h"
+#include "platform/render/RenderImageFile.h"
 #include "tests/app/RunCommand.h"
 
 namespace hl {

@@ -8,11 +8,12 @@
 #include <memory>
 
 #include "menu/SoundManagerRunner.h"
-#include "platform/AudioRecordingBackend.h"
-#include "platform/AudioSystem.h"
-#include "platform/DataFolder.h"
-#include "platform/Log.h"
-#include "platform/World.h"
+#include "platform/audio/AudioRecordingBackend.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/DataFolder.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/storage/PreferenceBackendSqlite.h"
 #include "state/GameUtils.h"
 
 namespace hl {
@@ -33,7 +34,7 @@ struct SoundManagerTest : ::testing::Test {
   // first frame.
   SoundManager& Launch(const std::function<void()>& beforeStart = {}) {
     world.reset();
-    world = std::make_unique<World>(WorldOptions{.dataFolder = folder});
+    world = std::make_unique<World>(WorldOptions{.dataFolder = folder, .storage = SqlitePreferenceStorage()});
     for (auto [name, index] : {std::pair{"MainMenu", 0}, std::pair{"GamePlay", 1}}) {
       world->scenes().Register(name, index, [](SceneBuild& b) {
         b.Step([&b] { CreateSoundManagerObject(b.world()); });
@@ -65,7 +66,7 @@ struct SoundManagerTest : ::testing::Test {
     return out;
   }
   void StoreVolumes(float music, float sound) {
-    World w(WorldOptions{.dataFolder = folder});
+    World w(WorldOptions{.dataFolder = folder, .storage = SqlitePreferenceStorage()});
     w.prefs().SetFloat(GameUtils::BG_MUSIC_VOLUME, music);
     w.prefs().SetFloat(GameUtils::SOUND_VOLUME, sound);
     ASSERT_TRUE(w.prefs().Save());

@@ -6,9 +6,9 @@
 
 #include "mission/ArrowFollowTarget.h"
 #include "mission/Patrol.h"
-#include "platform/Animator.h"
-#include "platform/MinimapMarker.h"
-#include "platform/MinimapOverlay.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/MinimapMarker.h"
+#include "platform/ui/MinimapOverlay.h"
 #include "tests/mission/MissionFixture.h"
 
 namespace hl {

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/GameObject.h"
-#include "platform/World.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 
 namespace hl {
 namespace {

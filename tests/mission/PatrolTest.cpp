@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Animator.h"
-#include "platform/NavMesh.h"
-#include "platform/NavigationSystem.h"
-#include "platform/PhysicsWorld.h"
-#include "platform/Rigidbody.h"
+#include "platform/navigation/NavMesh.h"
+#include "platform/navigation/NavigationSystem.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/ui/Animator.h"
 #include "tests/mission/MissionFixture.h"
 
 namespace hl {
@@ -18,7 +18,7 @@ using test::MissionWorld;
 
 TEST(PatrolTest, LoopVisitsTheWaypointsInOrderAndSwitchesUnderHalfAUnit) {
   World world;
-  InstallPhysics(world);
+  InstallNavigation(world);
   GameObject* ground = world.CreateObject("Ground");
   auto* floor = ground->AddComponent<Collider>(ColliderShape::Box);
   floor->size = {40, 1, 40};

@@ -6,8 +6,8 @@
 
 #include "mission/BubbleFast.h"
 #include "mission/Patrol.h"
-#include "platform/Log.h"
-#include "platform/UiSystem.h"
+#include "platform/core/Log.h"
+#include "platform/ui/UiSystem.h"
 #include "state/GameUtils.h"
 #include "tests/mission/MissionFixture.h"
 

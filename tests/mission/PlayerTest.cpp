@@ -7,11 +7,11 @@
 #include "menu/SoundManager.h"
 #include "mission/ArrowFollowTarget.h"
 #include "mission/Patrol.h"
-#include "platform/Animator.h"
-#include "platform/AudioSource.h"
-#include "platform/MinimapMarker.h"
-#include "platform/Rigidbody.h"
-#include "platform/UiButton.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/MinimapMarker.h"
+#include "platform/ui/UiButton.h"
 #include "tests/mission/MissionFixture.h"
 
 namespace hl {

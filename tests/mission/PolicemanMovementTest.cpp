@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Animator.h"
+#include "platform/ui/Animator.h"
 #include "tests/mission/MissionFixture.h"
 
 namespace hl {

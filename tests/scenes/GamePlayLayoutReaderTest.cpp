@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "state/DataProvider.h"
 
 namespace hl {

@@ -8,9 +8,10 @@
 #include <limits>
 #include <memory>
 
-#include "platform/DataFolder.h"
-#include "platform/Log.h"
-#include "platform/World.h"
+#include "platform/core/DataFolder.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/storage/PreferenceBackendSqlite.h"
 #include "state/GameUtils.h"
 
 namespace hl {
@@ -59,7 +60,7 @@ struct GameManagerTest : ::testing::Test {
   // the first frame runs the manager's start.
   GameManager& Launch() {
     world.reset();
-    world = std::make_unique<World>(WorldOptions{.dataFolder = folder});
+    world = std::make_unique<World>(WorldOptions{.dataFolder = folder, .storage = SqlitePreferenceStorage()});
     RegisterScenes(*world);
     world->scenes().LoadScene("Boot");
     world->ApplyEndOfFrame();
@@ -71,7 +72,7 @@ struct GameManagerTest : ::testing::Test {
 
   // Writes keys as an earlier run would have left them, then closes.
   void Stored(std::initializer_list<std::pair<const char*, int>> keys) {
-    World w(WorldOptions{.dataFolder = folder});
+    World w(WorldOptions{.dataFolder = folder, .storage = SqlitePreferenceStorage()});
     for (auto& [k, v] : keys) w.prefs().SetInt(k, v);
     ASSERT_TRUE(w.prefs().Save());
   }
@@ -93,7 +94,7 @@ TEST_F(GameManagerTest, FirstStartOnFreshDeviceUnlocksOnlyTheFirstRecordsAndSave
 
   // What the next start finds on disk.
   world.reset();
-  World next(WorldOptions{.dataFolder = folder});
+  World next(WorldOptions{.dataFolder = folder, .storage = SqlitePreferenceStorage()});
   EXPECT_EQ(next.prefs().Get("Level1_isLocked"), PrefValue(0));
   EXPECT_EQ(next.prefs().Get("Level1_earnedStars"), PrefValue(0));
   EXPECT_FALSE(next.prefs().HasKey("FreeCash1"));

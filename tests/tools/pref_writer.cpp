@@ -5,7 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/PreferenceStore.h"
+#include "platform/core/PreferenceStore.h"
+#include "platform/storage/PreferenceBackendSqlite.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

@@ -1,0 +1,270 @@
+// The bot's loop: one decision per frame, made from what a player sees
+// (the arrow's target, the buttons shown) plus the navigation mesh for the
+// way round buildings and seats.
+#include "app/MissionAutopilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ostream>
+
+#include <glm/geometric.hpp>
+
+#include "mission/ArrowFollowTarget.h"
+#include "mission/LevelsData.h"
+#include "mission/PlayUI.h"
+#include "mission/Player.h"
+#include "platform/core/DataFolder.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/navigation/NavMesh.h"
+#include "platform/navigation/NavigationSystem.h"
+#include "platform/runner/ScenarioRunner.h"
+#include "platform/storage/PreferenceBackendSqlite.h"
+#include "platform/ui/TouchAxes.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiRect.h"
+#include "platform/ui/UiSystem.h"
+#include "scenes/GamePlayScene.h"
+#include "state/GameManager.h"
+
+namespace hl {
+namespace {
+
+constexpr double kReplanSeconds = 0.25;
+constexpr float kCornerReached = 0.9f;
+constexpr float kAttackReach = 2.2f;
+constexpr float kAttackCone = 20.0f;  // degrees either side
+
+float Yaw(glm::vec3 direction) { return glm::degrees(std::atan2(direction.x, direction.z)); }
+
+float WrapDegrees(float a) {
+  while (a > 180.0f) a -= 360.0f;
+  while (a < -180.0f) a += 360.0f;
+  return a;
+}
+
+}  // namespace
+
+std::string AutopilotReport::Line() const {
+  std::string head = "mission " + std::to_string(mission) + ": ";
+  if (!played) return head + "not played (" + note + "), reward 0 xp, balance " + std::to_string(balance) + " xp";
+  const char* outcome = complete ? "complete" : decided ? "failed" : "unfinished";
+  return head + outcome + " in " + std::to_string(seconds) + " s, reward " +
+         std::to_string(reward) + " xp, balance " + std::to_string(balance) + " xp";
+}
+
+MissionAutopilot::MissionAutopilot(World& world) : MissionAutopilot(world, Options{}) {}
+MissionAutopilot::MissionAutopilot(World& world, Options options) : world_(world), options_(options) {}
+
+bool MissionAutopilot::Press(const char* button) {
+  return UiSystem::Of(world_).PressByName(world_, button).empty();
+}
+
+void MissionAutopilot::Steer(glm::vec3 goal, bool precise) {
+  Player* player = Player::Instance();
+  if (!player) return;
+  Transform& t = player->transform();
+  glm::vec3 to = goal - t.position();
+  to.y = 0.0f;
+  float error = WrapDegrees(Yaw(to) - Yaw(t.forward()));
+  float distance = glm::length(to);
+  float h = std::clamp(error / 35.0f, -1.0f, 1.0f);
+  // Slow down to turn: the dog turns faster near a standstill.
+  float v = std::abs(error) > 70.0f ? 0.15f : std::abs(error) > 35.0f ? 0.5f : 1.0f;
+  if (precise && distance < 3.0f) v = std::min(v, 0.6f);
+  if (world_.time().real() < reverseUntil_) {
+    h = reverseTurn_;
+    v = -1.0f;
+  }
+  TouchAxes::SetAxis(world_, TouchAxes::kHorizontal, h);
+  TouchAxes::SetAxis(world_, TouchAxes::kVertical, v);
+}
+
+void MissionAutopilot::Think() {
+  if (options_.idle) return;
+  PlayUI* ui = PlayUI::Instance();
+  double now = world_.time().real();
+  // The tutorial: read it for a moment, then skip.
+  if (ui && UiRect::ShownOnScreen(ui->TutorialPanel)) {
+    if (tutorialSeen_ < 0) tutorialSeen_ = now;
+    if (now - tutorialSeen_ > 1.0) Press("SkipButton");
+    return;
+  }
+  Player* player = Player::Instance();
+  GameManager* gm = GameManager::Instance();
+  LevelsData* level = LevelsData::Instance();
+  ArrowFollowTarget* arrow = ArrowFollowTarget::Instance();
+  if (!player || !player->isActiveAndEnabled() || !gm || gm->IsGameEnded || !level || !arrow || !arrow->Target) {
+    TouchAxes::SetAxis(world_, TouchAxes::kHorizontal, 0.0f);
+    TouchAxes::SetAxis(world_, TouchAxes::kVertical, 0.0f);
+    return;
+  }
+  Transform& dog = player->transform();
+  glm::vec3 here = dog.position();
+  glm::vec3 goal = arrow->Target->position();
+
+  // At the bag: stand still and pick it up.
+  if (ui && UiRect::ShownOnScreen(ui->PickBagButton) && level->IsBagPickLevel) {
+    TouchAxes::SetAxis(world_, TouchAxes::kHorizontal, 0.0f);
+    TouchAxes::SetAxis(world_, TouchAxes::kVertical, 0.0f);
+    if (!player->IsPickingBag) Press("PickBagButton");
+    return;
+  }
+  // Within reach of the criminal: attack when he is straight ahead.
+  if (level->IsSuspiciousManGetLevel && level->CriminalTarget && ui && UiRect::ShownOnScreen(ui->AttackButton) &&
+      !player->IsAttacking && !gm->IsBusted) {
+    glm::vec3 to = level->CriminalTarget->transform.position() - here;
+    to.y = 0.0f;
+    float error = std::abs(WrapDegrees(Yaw(to) - Yaw(dog.forward())));
+    if (glm::length(to) <= kAttackReach && error <= kAttackCone) Press("AttackButton");
+  }
+  if (gm->IsBusted) {
+    TouchAxes::SetAxis(world_, TouchAxes::kHorizontal, 0.0f);
+    TouchAxes::SetAxis(world_, TouchAxes::kVertical, 0.0f);
+    return;
+  }
+
+  // Unstick: when the dog has hardly moved for a while, back off turning.
+  if (now - lastMoveCheck_ >= 1.0) {
+    if (glm::distance(here, lastPosition_) < 0.5f && now > reverseUntil_ + 0.5) {
+      ++stuckCount_;
+      reverseUntil_ = now + 0.6;
+      reverseTurn_ = stuckCount_ % 2 ? 1.0f : -1.0f;
+    }
+    lastPosition_ = here;
+    lastMoveCheck_ = now;
+  }
+
+  NavMesh* mesh = NavigationSystem::Of(world_).MeshFor(player->gameObject()->scene());
+  if (mesh && now >= nextPlan_) {
+    path_ = mesh->FindPath(here, goal);
+    nextPlan_ = now + kReplanSeconds;
+  }
+  while (path_.size() > 1 && glm::distance(glm::vec3{here.x, 0, here.z},
+                                           glm::vec3{path_.front().x, 0, path_.front().z}) < kCornerReached)
+    path_.erase(path_.begin());
+  glm::vec3 next = path_.empty() ? goal : path_.front();
+  // The last stretch goes straight at a moving target.
+  if (path_.size() <= 1) next = goal;
+  Steer(next, path_.size() <= 1);
+}
+
+AutopilotReport MissionAutopilot::Play(int mission) {
+  AutopilotReport report;
+  report.mission = mission;
+  GameManager* gm = GameManager::Instance();
+  if (!gm || gm->LevelsDataList.empty()) {
+    world_.Step(options_.frameSeconds);  // lets a fresh progress object start
+    gm = GameManager::Instance();
+  }
+  if (!gm || !gm->SelectLevelById(mission)) {
+    report.note = "no such mission";
+    return report;
+  }
+  report.balance = gm->Currency;
+  if (!gm->SelectedDog) {
+    for (int id = 1; id <= static_cast<int>(gm->DogsDataList.size()); ++id)
+      if (!gm->DogsDataList[static_cast<std::size_t>(id - 1)].IsLocked) {
+        gm->SelectDogById(id);
+        break;
+      }
+  }
+  const LevelItem& item = *gm->SelectedLevel;
+  path_.clear();
+  nextPlan_ = 0;
+  tutorialSeen_ = -1;
+  reverseUntil_ = 0;
+  stuckCount_ = 0;
+  TouchAxes::SetAxis(world_, TouchAxes::kHorizontal, 0.0f);
+  TouchAxes::SetAxis(world_, TouchAxes::kVertical, 0.0f);
+  world_.scenes().LoadScene(kGamePlaySceneName);
+  world_.Step(options_.frameSeconds);
+  double start = world_.time().real();
+  double limit = start + 6.0 + item.TimeSeconds + options_.graceSeconds;
+  lastMoveCheck_ = start;
+  double decided = -1;
+  while (world_.time().real() < limit) {
+    Think();
+    world_.Step(options_.frameSeconds);
+    PlayUI* ui = PlayUI::Instance();
+    if (!ui) break;
+    if (ui->outcome() == "failed") break;
+    if (ui->outcome() == "complete") {
+      if (decided < 0) decided = world_.time().real();
+      // The result is saved with the result panel, two seconds on.
+      if (world_.time().real() - decided > PlayUI::kCompletePanelSeconds + 0.1) break;
+    }
+  }
+  PlayUI* ui = PlayUI::Instance();
+  report.played = true;
+  report.complete = ui && ui->outcome() == "complete";
+  report.decided = ui && ui->outcome() != "none";
+  report.seconds = ui ? item.TimeSeconds - ui->MissionTime : 0;
+  report.reward = report.complete ? item.MaxReward : 0;
+  report.balance = gm->Currency;
+  TouchAxes::SetAxis(world_, TouchAxes::kHorizontal, 0.0f);
+  TouchAxes::SetAxis(world_, TouchAxes::kVertical, 0.0f);
+  return report;
+}
+
+std::vector<AutopilotReport> MissionAutopilot::PlayAll() {
+  std::vector<AutopilotReport> reports;
+  for (int mission = 1; mission <= 15; ++mission) {
+    GameManager* gm = GameManager::Instance();
+    if (gm && mission - 1 < static_cast<int>(gm->LevelsDataList.size()) &&
+        gm->LevelsDataList[static_cast<std::size_t>(mission - 1)].IsLocked) {
+      AutopilotReport locked;
+      locked.mission = mission;
+      locked.note = "locked";
+      locked.balance = gm->Currency;
+      reports.push_back(locked);
+      continue;
+    }
+    reports.push_back(Play(mission));
+  }
+  return reports;
+}
+
+int MissionAutopilot::Run(const GameHooks& hooks, const std::string& dataFolder, uint64_t seed, int mission,
+                          bool idle, std::ostream& out) {
+  std::string folder = dataFolder.empty() ? MakeTempFolder("houndline-autoplay-") : dataFolder;
+  int complete = 0, asked = 0;
+  {
+    WorldOptions wo;
+    wo.dataFolder = folder;
+    wo.storage = SqlitePreferenceStorage();
+    wo.seed = seed;
+    World world(wo);
+    if (hooks.install) hooks.install(world);
+    if (hooks.createLongLived) hooks.createLongLived(world);
+    world.ApplyEndOfFrame();
+    world.Step(1.0 / 60.0);
+    Options options;
+    options.idle = idle;
+    // Nothing to wait for when the tutorial is never skipped.
+    if (idle) options.graceSeconds = 5.0;
+    MissionAutopilot bot(world, options);
+    std::vector<AutopilotReport> reports;
+    if (mission == 0 && idle) {
+      // Nothing unlocks for an idle player: every mission is tried.
+      for (int m = 1; m <= 15; ++m) reports.push_back(bot.Play(m));
+    } else if (mission == 0) {
+      reports = bot.PlayAll();
+    } else {
+      reports.push_back(bot.Play(mission));
+    }
+    for (const AutopilotReport& r : reports) {
+      out << r.Line() << "\n";
+      out.flush();
+      ++asked;
+      if (r.complete) ++complete;
+    }
+    world.Quit();
+  }
+  if (dataFolder.empty()) RemoveFolder(folder);
+  out << complete << " of " << asked << " missions complete\n";
+  return complete == asked && asked > 0 ? 0 : 1;
+}
+
+}  // namespace hl

@@ -1,0 +1,169 @@
+// Application services and the settings that steer them.
+#include "platform/core/Application.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/Log.h"
+
+namespace hl {
+
+namespace {
+
+bool ParseBool(const std::string& v, bool& out) {
+  if (v == "yes" || v == "true" || v == "1" || v == "on") {
+    out = true;
+    return true;
+  }
+  if (v == "no" || v == "false" || v == "0" || v == "off") {
+    out = false;
+    return true;
+  }
+  return false;
+}
+
+// Scheme, then ':'; http and https need "//" and a host.
+bool AllowedLink(const std::string& url) {
+  auto colon = url.find(':');
+  if (colon == std::string::npos || colon == 0) return false;
+  std::string scheme = url.substr(0, colon);
+  for (char& ch : scheme) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  for (char ch : url)
+    if (static_cast<unsigned char>(ch) <= 0x20 || ch == 0x7f) return false;  // no spaces or controls
+  if (scheme == "http" || scheme == "https") return url.size() > colon + 3 && url.compare(colon, 3, "://") == 0;
+  if (scheme == "market") return url.size() > colon + 1;
+  return false;
+}
+
+}  // namespace
+
+Application::Application() {
+  RegisterSetting(
+      "platform",
+      [this](const std::string& v) {
+        if (v == "android") platform_ = RuntimePlatform::Android;
+        else if (v == "ios") platform_ = RuntimePlatform::IPhonePlayer;
+        else if (v == "desktop") platform_ = RuntimePlatform::Desktop;
+        else return false;
+        return true;
+      },
+      "android|ios|desktop");
+  RegisterSetting(
+      "reachable",
+      [this](const std::string& v) {
+        if (v == "auto") {
+          forcedReachability_ = -1;
+          return true;
+        }
+        bool b;
+        if (!ParseBool(v, b)) return false;
+        forcedReachability_ = b ? 1 : 0;
+        return true;
+      },
+      "yes|no|auto");
+  RegisterSetting(
+      "identifier", [this](const std::string& v) { return !v.empty() && (identifier_ = v, true); }, "application id");
+  RegisterSetting(
+      "product", [this](const std::string& v) { return !v.empty() && (productName_ = v, true); }, "product name");
+  RegisterSetting(
+      "quality",
+      [this](const std::string& v) {
+        try {
+          SetQualityLevel(std::stoi(v));
+          return true;
+        } catch (...) {
+          return false;
+        }
+      },
+      "0..2");
+}
+
+Application::~Application() = default;
+
+NetworkReachability Application::internetReachability() const {
+  bool reachable = forcedReachability_ >= 0 ? forcedReachability_ == 1 : SystemHasDefaultRoute();
+  return reachable ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
+}
+
+void Application::Quit() {
+  if (!quitRequested_) Log::Info("Application: quit requested");
+  quitRequested_ = true;
+}
+
+bool Application::OpenURL(const std::string& url) {
+  if (!AllowedLink(url)) {
+    Log::Error("Application: refused to open link \"" + url + "\" (only http, https and market links open)");
+    return false;
+  }
+  openedLinks_.push_back(url);
+  Log::Info("Application: open link " + url);
+  if (opener_ && !opener_->Open(url)) {
+    Log::Warning("Application: the system could not open " + url);
+    return false;
+  }
+  return true;
+}
+
+void Application::SetLinkOpener(std::unique_ptr<LinkOpener> opener) { opener_ = std::move(opener); }
+
+void Application::SetQualityLevel(int level) {
+  int top = static_cast<int>(qualityNames_.size()) - 1;
+  if (level < 0 || level > top) {
+    Log::Warning("Application: quality level " + std::to_string(level) + " out of range; clamped");
+    level = level < 0 ? 0 : top;
+  }
+  quality_ = level;
+}
+
+void Application::RegisterSetting(const std::string& name, SettingHandler handler, std::string help) {
+  settings_[name] = {std::move(handler), std::move(help)};
+}
+
+bool Application::SetSetting(const std::string& name, const std::string& value) {
+  auto it = settings_.find(name);
+  if (it == settings_.end()) {
+    Log::Error("Application: unknown setting \"" + name + "\"");
+    return false;
+  }
+  if (!it->second.handler(value)) {
+    Log::Error("Application: bad value \"" + value + "\" for setting " + name +
+               (it->second.help.empty() ? "" : " (" + it->second.help + ")"));
+    return false;
+  }
+  return true;
+}
+
+std::vector<std::string> Application::SettingNames() const {
+  std::vector<std::string> out;
+  for (auto& [name, s] : settings_) out.push_back(name);
+  return out;
+}
+
+std::string Application::GetString(const std::string& name, const std::string& fallback) const {
+  auto it = strings_.find(name);
+  return it == strings_.end() ? fallback : it->second;
+}
+
+bool SystemHasDefaultRoute() {
+  std::ifstream v4("/proc/net/route");
+  std::string line;
+  std::getline(v4, line);  // header
+  while (std::getline(v4, line)) {
+    std::istringstream in(line);
+    std::string iface, dest;
+    in >> iface >> dest;
+    if (dest == "00000000" && iface != "lo") return true;
+  }
+  std::ifstream v6("/proc/net/ipv6_route");
+  while (std::getline(v6, line)) {
+    std::istringstream in(line);
+    std::string dest, destLen;
+    in >> dest >> destLen;
+    std::string last;
+    for (std::string field; in >> field;) last = field;
+    if (dest == std::string(32, '0') && destLen == "00" && last != "lo") return true;
+  }
+  return false;
+}
+
+}  // namespace hl

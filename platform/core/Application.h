@@ -1,0 +1,93 @@
+// The application as the game sees it: platform, identifier, product name,
+// internet reachability, quit, opening of links, the display's sleep
+// timeout and the graphics quality level. Settings (NAME VALUE strings)
+// configure it from the command line, the runner and tests; later
+// subsystems register settings of their own.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hl {
+
+enum class RuntimePlatform { Android, IPhonePlayer, Desktop };
+enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
+
+// How opened links leave the process: the desktop starts the system's
+// opener; headless runs only record them.
+class LinkOpener {
+ public:
+  virtual ~LinkOpener() = default;
+  virtual bool Open(const std::string& url) = 0;
+};
+
+class Application {
+ public:
+  Application();
+  ~Application();
+
+  RuntimePlatform platform() const { return platform_; }
+  const std::string& identifier() const { return identifier_; }
+  const std::string& productName() const { return productName_; }
+
+  NetworkReachability internetReachability() const;
+
+  void Quit();
+  bool quitRequested() const { return quitRequested_; }
+
+  // Opens http, https and store ("market") links; anything else is refused
+  // with an error line. Every accepted link is recorded.
+  bool OpenURL(const std::string& url);
+  const std::vector<std::string>& openedLinks() const { return openedLinks_; }
+  void SetLinkOpener(std::unique_ptr<LinkOpener> opener);
+
+  static constexpr int kNeverSleep = -1;
+  static constexpr int kSystemSetting = -2;
+  int sleepTimeout() const { return sleepTimeout_; }
+  void SetSleepTimeout(int timeout) { sleepTimeout_ = timeout; }
+
+  int qualityLevel() const { return quality_; }
+  void SetQualityLevel(int level);
+  const std::vector<std::string>& qualityNames() const { return qualityNames_; }
+
+  // Settings. Returns false (and logs) for an unknown name or a bad value.
+  using SettingHandler = std::function<bool(const std::string& value)>;
+  void RegisterSetting(const std::string& name, SettingHandler handler, std::string help = "");
+  bool SetSetting(const std::string& name, const std::string& value);
+  bool HasSetting(const std::string& name) const { return settings_.count(name) != 0; }
+  std::vector<std::string> SettingNames() const;
+
+  // Plain string settings that subsystems read (store links and the like).
+  void SetString(const std::string& name, std::string value) { strings_[name] = std::move(value); }
+  std::string GetString(const std::string& name, const std::string& fallback = "") const;
+
+  static Application* Current();
+
+ private:
+  RuntimePlatform platform_ = RuntimePlatform::Android;
+  std::string identifier_ = "com.houndline.policedog";
+  std::string productName_ = "Houndline";
+  int forcedReachability_ = -1;  // -1: really check
+  bool quitRequested_ = false;
+  std::vector<std::string> openedLinks_;
+  std::unique_ptr<LinkOpener> opener_;
+  int sleepTimeout_ = kSystemSetting;
+  int quality_ = 2;
+  std::vector<std::string> qualityNames_{"Low", "Medium", "High"};
+  struct Setting {
+    SettingHandler handler;
+    std::string help;
+  };
+  std::map<std::string, Setting> settings_;
+  std::map<std::string, std::string> strings_;
+};
+
+// True when the machine has a default route (an interface that could reach
+// the internet). Read from the kernel's routing tables.
+bool SystemHasDefaultRoute();
+
+}  // namespace hl

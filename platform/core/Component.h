@@ -1,0 +1,96 @@
+// Base of every behaviour attached to a scene object. The world calls the
+// callbacks below in the order written down in FrameOrder.h; an inactive
+// object's components get none of them.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/core/Object.h"
+#include "platform/core/Operations.h"
+#include "platform/core/Sequence.h"
+
+namespace hl {
+
+class GameObject;
+class Transform;
+class World;
+class Collider;
+
+// Gives a component class its type name, used by the runner and lookups:
+//   class PlayUI : public Component { HL_COMPONENT(PlayUI) ... };
+#define HL_COMPONENT(ClassName)                                            \
+ public:                                                                   \
+  static constexpr std::string_view StaticTypeName() { return #ClassName; } \
+  std::string_view TypeName() const override { return StaticTypeName(); } \
+                                                                           \
+ private:
+
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override;
+
+  virtual std::string_view TypeName() const = 0;
+
+  GameObject* gameObject() const { return owner_; }
+  Transform& transform() const;
+  World& world() const;
+  uint64_t creationId() const { return creationId_; }
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  bool isActiveAndEnabled() const;
+  bool started() const { return started_; }
+  bool destroyed() const { return destroyed_; }
+
+  // Callbacks.
+  virtual void OnCreate() {}
+  virtual void OnEnable() {}
+  virtual void OnDisable() {}
+  virtual void OnStart() {}
+  virtual void OnUpdate() {}
+  virtual void OnFixedUpdate() {}
+  virtual void OnLateUpdate() {}
+  virtual void OnTriggerEnter(Collider&) {}
+  virtual void OnTriggerStay(Collider&) {}
+  virtual void OnTriggerExit(Collider&) {}
+  virtual void OnDestroy() {}
+  virtual void OnApplicationQuit() {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
+
+  // Named operations and fields (see Operations.h).
+  virtual void Describe(OpBinder&) {}
+  virtual void Inspect(Inspector&) {}
+  OpStatus CallOp(std::string_view name, const OpArg& arg = {});
+  bool HasOp(std::string_view name);
+
+  // Timed operations on the scaled clock. They go on while the object is
+  // inactive and end when cancelled or when the component is destroyed.
+  void Schedule(std::string_view op, double delay);
+  void ScheduleRepeating(std::string_view op, double delay, double interval);
+  void CancelScheduled(std::string_view op);
+  void CancelAllScheduled();
+  bool IsScheduled(std::string_view op) const;
+
+  // Sequences end with their component's object (deactivation or destroy).
+  SequenceHandle StartSequence(Sequence sequence, std::string_view name = "");
+  SequenceHandle StartSequence(std::string_view name);  // one listed in Describe
+  void StopSequence(const SequenceHandle& handle);
+  void StopSequence(std::string_view name);
+  void StopAllSequences();
+
+ private:
+  friend class GameObject;
+  friend class World;
+
+  GameObject* owner_ = nullptr;
+  uint64_t creationId_ = 0;
+  bool enabled_ = true;
+  bool created_ = false;   // OnCreate has run
+  bool live_ = false;      // OnEnable delivered, no OnDisable since
+  bool started_ = false;
+  bool destroyed_ = false; // destroy requested
+};
+
+}  // namespace hl

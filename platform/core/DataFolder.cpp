@@ -1,0 +1,81 @@
+// The user's data folder and the folder helpers built on std::filesystem.
+#include "platform/core/DataFolder.h"
+
+#include <pwd.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "platform/core/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace hl {
+namespace {
+
+std::string Env(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+std::string HomeFolder() {
+  std::string home = Env("HOME");
+  if (!home.empty()) return home;
+  // Services and some containers run without HOME; the password entry still knows.
+  if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir) return entry->pw_dir;
+  return "";
+}
+
+}  // namespace
+
+std::string ResolveDataFolder(const std::string& explicitFolder) {
+  if (!explicitFolder.empty()) return explicitFolder;
+  if (std::string data = Env("HOUNDLINE_DATA"); !data.empty()) return data;
+  // XDG says a relative XDG_DATA_HOME is invalid and must be ignored.
+  if (std::string xdg = Env("XDG_DATA_HOME"); !xdg.empty() && fs::path(xdg).is_absolute()) {
+    return (fs::path(xdg) / "houndline").string();
+  }
+  std::string home = HomeFolder();
+  if (home.empty()) {
+    Log::Warning("DataFolder: no home folder; using ./houndline-data");
+    return "houndline-data";
+  }
+  return (fs::path(home) / ".local" / "share" / "houndline").string();
+}
+
+bool EnsureFolder(const std::string& path) {
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) return true;
+  fs::create_directories(path, ec);
+  // create_directories reports no error when a file already sits at the path.
+  if (!ec && fs::is_directory(path, ec)) return true;
+  Log::Error("DataFolder: cannot create folder " + path + (ec ? " (" + ec.message() + ")" : " (a file is in the way)"));
+  return false;
+}
+
+std::string MakeTempFolder(const std::string& prefix) {
+  std::error_code ec;
+  fs::path base = fs::temp_directory_path(ec);
+  if (ec) base = "/tmp";
+  std::string pattern = (base / (prefix + "XXXXXX")).string();
+  std::vector<char> buffer(pattern.begin(), pattern.end());
+  buffer.push_back('\0');
+  if (mkdtemp(buffer.data()) == nullptr) {
+    Log::Error("DataFolder: cannot create a temporary folder at " + pattern);
+    return "";
+  }
+  return buffer.data();
+}
+
+void RemoveFolder(const std::string& path) {
+  if (path.empty()) return;
+  std::error_code ec;
+  fs::remove_all(path, ec);
+  if (ec) Log::Warning("DataFolder: cannot remove " + path + " (" + ec.message() + ")");
+}
+
+}  // namespace hl

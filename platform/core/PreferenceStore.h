@@ -1,0 +1,72 @@
+// Persistent key-value preferences: ints, floats and strings.
+// Values are held in memory; Save() writes every change in one transaction
+// through the backend, so a crash never leaves a half-written store and what
+// a Save committed is never lost. A key read with the wrong type reads as the
+// default.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace hl {
+
+using PrefValue = std::variant<int32_t, float, std::string>;
+
+// Floats compare by bits, so -0.0 replacing 0.0 counts as a change; any NaN
+// equals any NaN because the store keeps no NaN payloads.
+bool SamePrefValue(const PrefValue& a, const PrefValue& b);
+
+// Where the values live between runs. The SQLite backend keeps a file;
+// the memory backend keeps nothing (headless worlds without a data folder).
+class PreferenceBackend {
+ public:
+  virtual ~PreferenceBackend() = default;
+  // Every stored value. A backend that cannot read its file logs, sets the
+  // file aside and returns an empty map.
+  virtual std::map<std::string, PrefValue> Load() = 0;
+  // Replaces the stored contents with `values` atomically. False on failure
+  // (logged); the previous contents then stay as they were.
+  virtual bool Commit(const std::map<std::string, PrefValue>& values) = 0;
+};
+
+std::unique_ptr<PreferenceBackend> MakeMemoryPreferenceBackend();
+
+class PreferenceStore {
+ public:
+  explicit PreferenceStore(std::unique_ptr<PreferenceBackend> backend);
+  ~PreferenceStore();
+  PreferenceStore(const PreferenceStore&) = delete;
+  PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+  void SetInt(std::string_view key, int32_t value);
+  void SetFloat(std::string_view key, float value);
+  void SetString(std::string_view key, std::string_view value);
+
+  int32_t GetInt(std::string_view key, int32_t defaultValue = 0) const;
+  float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+  std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
+
+  bool HasKey(std::string_view key) const;
+  void DeleteKey(std::string_view key);
+  void DeleteAll();
+  std::optional<PrefValue> Get(std::string_view key) const;
+
+  // Writes what changed since the last save. Returns false when the backend
+  // failed; the values stay in memory and the next save tries again.
+  bool Save();
+  bool Dirty() const { return dirty_; }
+  int SaveCount() const { return saveCount_; }
+
+ private:
+  std::unique_ptr<PreferenceBackend> backend_;
+  std::map<std::string, PrefValue, std::less<>> values_;
+  bool dirty_ = false;
+  int saveCount_ = 0;
+};
+
+}  // namespace hl

@@ -1,0 +1,223 @@
+// The world: every scene object, the frame loop, the clocks, the scene
+// loader, the preference store, input, the application and the seeded
+// generator. Tests and the runner make a fresh World each; the front end
+// steps the same World with the display's frame times. FrameOrder.h says
+// what one Step does.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Application.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Input.h"
+#include "platform/core/PreferenceStore.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/core/Sequence.h"
+#include "platform/core/Time.h"
+#include "platform/core/WorldSystem.h"
+
+namespace hl {
+
+// Makes the preference backend of a world that has a data folder. The
+// storage layer provides the file-backed one (platform/storage); without a
+// factory the preferences live in memory only.
+using PreferenceBackendFactory = std::function<std::unique_ptr<PreferenceBackend>(const std::string& dataFolder)>;
+
+struct WorldOptions {
+  std::string dataFolder;  // empty: preferences live in memory only
+  uint64_t seed = 1;
+  bool headless = true;
+  PreferenceBackendFactory storage;
+};
+
+class World {
+ public:
+  explicit World(WorldOptions options = {});
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // The world that game code's static accessors reach.
+  static World* Current();
+
+  const WorldOptions& options() const { return options_; }
+  Time& time() { return time_; }
+  SceneLoader& scenes() { return loader_; }
+  PreferenceStore& prefs() { return *prefs_; }
+  Application& app() { return app_; }
+  Input& input() { return input_; }
+  Random& random() { return random_; }
+
+  // Objects. A new object goes to the scene being built, else to the
+  // active scene.
+  GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+  GameObject* CreateObjectIn(Scene& scene, std::string name, GameObject* parent = nullptr);
+  void Destroy(GameObject* object);
+  void Destroy(Component* component);
+  void DontDestroyOnLoad(GameObject* object);
+
+  // Lookups over the activated scenes (surviving objects included), in
+  // creation order; destroyed objects are never found.
+  GameObject* FindObject(std::string_view name) const;
+  GameObject* FindObjectWithTag(std::string_view tag) const;  // active ones only
+  Component* FindComponentByTypeName(std::string_view typeName) const;
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    for (Component* c : components_) {
+      if (!Findable(c, includeInactive)) continue;
+      if (auto* t = dynamic_cast<T*>(c)) return t;
+    }
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (Component* c : components_) {
+      if (!Findable(c, includeInactive)) continue;
+      if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    }
+    return out;
+  }
+  const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+  std::vector<Scene*> loadedScenes() const;
+  Scene* persistentScene() const { return persistent_; }
+
+  // The frame loop.
+  void Step(double realDelta);
+  void StepFrames(int frames, double realDelta = 1.0 / 60.0);
+  // Applies pending destroys and an immediate scene load without a frame
+  // (the runner uses it to boot before the first frame).
+  void ApplyEndOfFrame();
+
+  // Systems are stepped in the order they were added; one added during a
+  // step (a service made on first use) joins from the running phase on.
+  template <class T>
+  T* AddSystem(std::unique_ptr<T> system) {
+    T* raw = system.get();
+    systems_.push_back(std::move(system));
+    return raw;
+  }
+  template <class T>
+  T* GetSystem() const {
+    for (auto& s : systems_)
+      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    return nullptr;
+  }
+
+  // Runs `work` on the main thread at the start of the next frame; callable
+  // from any thread.
+  void PostToMainThread(std::function<void()> work);
+
+  // Application quit: OnApplicationQuit on every live component, then the
+  // preference store is saved and the quit flag set.
+  void Quit();
+  void Pause(bool paused);
+
+  // Runs `fn`, turning an exception into an error line naming the callback.
+  template <class F>
+  void Guard(const Component* c, const char* what, F&& fn) {
+    try {
+      fn();
+    } catch (const std::exception& e) {
+      ReportException(c, what, e.what());
+    } catch (...) {
+      ReportException(c, what, "unknown exception");
+    }
+  }
+
+  std::size_t componentCount() const { return components_.size(); }
+
+ private:
+  friend class GameObject;
+  friend class Component;
+  friend class SceneLoader;
+  friend struct Sequence::promise_type;
+  friend struct Sequence::Awaiter;
+
+  struct TimedOp {
+    uint64_t id;
+    Component* owner;
+    std::weak_ptr<ObjectLife> life;
+    std::string name;
+    double due;
+    double interval;
+    bool repeating;
+  };
+
+  bool Findable(const Component* c, bool includeInactive) const;
+  bool SceneLive(const Scene* scene) const { return scene && scene->activated() && !scene->unloading_; }
+  void ReportException(const Component* c, const char* what, const char* message);
+
+  // Activation.
+  void Register(Component* c);
+  void Awaken(Component* c);
+  void Quiet(Component* c);
+  void WalkActivation(GameObject* object, bool nowActive);
+  void ActivateScene(Scene* scene);
+
+  // Destruction.
+  void DestroyNow(const std::vector<GameObject*>& roots);
+  void DestroyComponentNow(Component* c);
+  void CollectSubtree(GameObject* object, std::vector<GameObject*>& out);
+  void Compact();
+  void ApplyDestroys();
+  void DestroyScene(Scene* scene);
+
+  // Timed operations and sequences.
+  void ScheduleOp(Component* owner, std::string_view name, double delay, double interval, bool repeating);
+  void CancelOps(const Component* owner, std::string_view name, bool all);
+  bool HasOp(const Component* owner, std::string_view name) const;
+  void RunTimedOps();
+  SequenceHandle StartSequence(Component* owner, Sequence sequence, std::string_view name);
+  void Resume(const std::shared_ptr<SequenceState>& s);
+  void Finalize(SequenceState& s);
+  void StopSequence(SequenceState& s);
+  void StopSequencesOf(const Component* owner, std::string_view name, bool all);
+  void RunSequences();
+
+  void RunPosted();
+
+  WorldOptions options_;
+  World* previous_ = nullptr;
+  Time time_;
+  Random random_;
+  Input input_;
+  Application app_;
+  std::unique_ptr<PreferenceStore> prefs_;
+  SceneLoader loader_;
+
+  std::vector<std::unique_ptr<Scene>> scenes_;
+  Scene* persistent_ = nullptr;
+  Scene* active_ = nullptr;
+  Scene* building_ = nullptr;
+  uint64_t nextSceneHandle_ = 1;
+
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Component*> components_;
+  std::vector<GameObject*> pendingObjects_;
+  std::vector<Component*> pendingComponents_;
+  bool compactNeeded_ = false;
+  uint64_t nextObjectId_ = 1;
+  uint64_t nextComponentId_ = 1;
+
+  std::vector<TimedOp> timed_;
+  uint64_t nextTimedId_ = 1;
+  std::vector<std::shared_ptr<SequenceState>> sequences_;
+  uint64_t nextSequenceId_ = 1;
+
+  std::vector<std::unique_ptr<WorldSystem>> systems_;
+
+  std::mutex postedMutex_;
+  std::vector<std::function<void()>> posted_;
+  bool tearingDown_ = false;
+};
+
+}  // namespace hl

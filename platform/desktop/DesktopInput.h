@@ -1,0 +1,78 @@
+// Desktop input to the world: WASD and the arrow keys and the on-screen
+// joystick set the touch axes, clicks and taps press UI buttons (through
+// the world's input journal, so a run can be replayed) and drag sliders,
+// Escape is the back key, F3 toggles the frame-time overlay, and minimising
+// the window pauses the application as a phone does in the background.
+// Keeps the pointer state the painter needs for the pressed look and the
+// joystick.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "platform/core/Object.h"
+#include "platform/desktop/DesktopWindow.h"
+#include "platform/render/RenderFrame.h"
+
+namespace hl {
+
+class World;
+class UiButton;
+class UiSlider;
+
+class DesktopInput {
+ public:
+  // Feeds one frame's events to the world for a screen of width x height.
+  // Returns false when the window asked to close.
+  bool Apply(World& world, const std::vector<DesktopEvent>& events, int width, int height);
+
+  bool overlayVisible() const { return overlay_; }
+  // Whether the joystick is offered (a scene with steering is running).
+  void SetJoystickShown(bool shown) { joystickShown_ = shown; }
+  bool joystickShown() const { return joystickShown_; }
+  // The button under a pointer that is still down, or null.
+  UiButton* pressedButton(World& world) const;
+
+  // Where the joystick's base is: the scene's own joystick pad when it has
+  // one (then only the knob is drawn here), else a default place.
+  void SetJoystickArea(std::optional<RenderRect> area) { area_ = area; }
+  static glm::vec2 DefaultJoystickCentre(int width, int height);
+  static float DefaultJoystickRadius(int width, int height);
+  // Base centre and radius in pixels, top-left origin, for the last screen size.
+  glm::vec2 JoystickCentre() const;
+  float JoystickRadius() const;
+  void PaintJoystick(RenderFrame& frame) const;
+
+  glm::vec2 axes() const { return sent_; }
+
+ private:
+  struct Pointer {
+    glm::vec2 position{0.0f};
+    bool onJoystick = false;
+    uint64_t buttonObject = 0;  // the button's object id at press time, 0: none
+    Ref<UiSlider> slider;       // the slider being dragged
+    float sliderLeft = 0, sliderWidth = 0;
+  };
+
+  void PointerDown(World& world, long long id, glm::vec2 p);
+  void PointerUp(World& world, long long id, glm::vec2 p);
+  glm::vec2 KeyboardAxes() const;
+  bool GrabSlider(World& world, Pointer& ptr);
+  void DragSlider(World& world, const Pointer& ptr);
+
+  std::map<long long, Pointer> pointers_;
+  std::map<DesktopKey, bool> keys_;
+  glm::vec2 stick_{0.0f};  // joystick deflection, -1..1, +y forward
+  bool stickHeld_ = false;
+  glm::vec2 sent_{0.0f};
+  bool overlay_ = false;
+  bool paused_ = false;
+  bool joystickShown_ = false;
+  std::optional<RenderRect> area_;
+  int width_ = 1, height_ = 1;
+};
+
+}  // namespace hl

@@ -1,0 +1,230 @@
+// The desktop frame loop. A frame: window events become journaled input,
+// the world steps, the scene and the UI are turned into a RenderFrame and
+// drawn, and the buffers swap. Without vsync the loop sleeps to the
+// display's rate; runs of a fixed frame count render as fast as they can.
+#include "platform/desktop/DesktopSession.h"
+#include "platform/desktop/SystemLinkOpener.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <deque>
+#include <optional>
+#include <sstream>
+
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Log.h"
+#include "platform/desktop/DesktopInput.h"
+#include "platform/desktop/DesktopPreviewScene.h"
+#include "platform/desktop/DesktopWindow.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/render/RenderFrameBuilder.h"
+#include "platform/render/RenderImageFile.h"
+#include "platform/render/RenderText.h"
+#include "platform/render/RenderUiPainter.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiSystem.h"
+
+namespace hl {
+namespace {
+
+constexpr double kMaxFrameDelta = 0.1;  // a stall is not replayed as a jump
+constexpr int kPreviewBuildIndex = 1000;
+
+// The animation controller that drives an object's look: its own or its
+// nearest parent's (models often sit on a child of the animated object).
+bool AnimatorBool(const GameObject& object, std::string_view parameter) {
+  for (const GameObject* o = &object; o; o = o->parent())
+    if (const Animator* a = o->GetComponent<Animator>()) return a->GetBool(parameter);
+  return false;
+}
+
+// The scene's own joystick pad, if its HUD shows one.
+std::optional<RenderRect> JoystickPad(World& world, float screenHeight) {
+  UiSystem* ui = world.GetSystem<UiSystem>();
+  if (!ui) return std::nullopt;
+  for (const UiDrawItem& d : ui->DrawList(world)) {
+    const UiImage* image = d.object->GetComponent<UiImage>();
+    if (!image || !RenderUiPainter::IsJoystickPad(*d.object)) continue;
+    return RenderRect{d.screenBox.min.x, screenHeight - d.screenBox.max.y, d.screenBox.size().x, d.screenBox.size().y};
+  }
+  return std::nullopt;
+}
+
+double Median(std::deque<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+}  // namespace
+
+struct DesktopSession::Impl {
+  GameHooks hooks;
+  DesktopSessionOptions options;
+  std::unique_ptr<ScenarioRunner> runner;
+  DesktopWindow window;
+  std::unique_ptr<GlRenderer> renderer = std::make_unique<GlRenderer>();
+  RenderFrameBuilder builder;
+  RenderUiPainter painter;
+  DesktopInput input;
+  RenderFrame frame;
+  std::deque<double> totals;
+  int framesDone = 0;
+};
+
+DesktopSession::DesktopSession(GameHooks hooks, DesktopSessionOptions options) : impl_(std::make_unique<Impl>()) {
+  Impl& m = *impl_;
+  m.options = std::move(options);
+  // The front end's preview scene is available besides the game's own.
+  auto install = hooks.install;
+  hooks.install = [install](World& w) {
+    if (install) install(w);
+    if (!w.scenes().Has("ModelPreview")) RegisterDesktopPreviewScene(w.scenes(), kPreviewBuildIndex);
+  };
+  m.hooks = hooks;
+  ScenarioRunner::Options ro;
+  ro.dataFolder = m.options.dataFolder;
+  ro.seed = m.options.seed;
+  ro.headless = m.options.fixedStep;
+  m.runner = std::make_unique<ScenarioRunner>(m.hooks, ro);
+  m.builder.SetParameterSource(AnimatorBool);
+}
+
+DesktopSession::~DesktopSession() {
+  impl_->runner.reset();    // the world (and its audio) goes first,
+  impl_->renderer.reset();  // then the GL objects, while their context lives,
+  impl_->window.Close();    // then the window
+  RenderText::Shutdown();
+}
+
+World& DesktopSession::world() { return impl_->runner->world(); }
+
+std::string DesktopSession::videoDriver() const { return impl_->window.videoDriver(); }
+
+std::string DesktopSession::startedScene() const { return impl_->runner->world().scenes().activeSceneName(); }
+
+bool DesktopSession::Open() {
+  Impl& m = *impl_;
+  DesktopWindowOptions wo;
+  wo.width = m.options.width;
+  wo.height = m.options.height;
+  wo.vsync = m.options.vsync;
+  wo.offscreenFallback = m.options.frames > 0;
+  if (!m.window.Open(wo)) {
+    error_ = m.window.error();
+    return false;
+  }
+  if (!m.renderer->Init()) {
+    error_ = "the renderer could not start on " + GlRenderer::DriverName();
+    return false;
+  }
+  if (m.options.audio) {
+    DesktopWindow::PrepareAudioDriver();
+    if (auto backend = MakeSdlMixerAudioBackend()) AudioSystem::Of(world()).SetBackend(std::move(backend));
+  }
+  if (!m.options.fixedStep) world().app().SetLinkOpener(MakeSystemLinkOpener());
+  return true;
+}
+
+bool DesktopSession::Start(const std::string& startLine) {
+  std::ostringstream out;
+  try {
+    impl_->runner->RunLine(startLine, 0, out);
+  } catch (const ScenarioError& e) {
+    error_ = e.message;
+    return false;
+  }
+  return true;
+}
+
+bool DesktopSession::Frame(double realDelta) {
+  Impl& m = *impl_;
+  World& w = world();
+  double t0 = DesktopWindow::NowSeconds();
+  int width = std::max(1, m.window.width()), height = std::max(1, m.window.height());
+  UiSystem::Of(w).SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
+  // The stick is offered while something steers by the touch axes, and,
+  // when the HUD has its own pad, only while that pad is on screen.
+  std::optional<RenderRect> pad = JoystickPad(w, static_cast<float>(height));
+  GameObject* padObject = w.FindObject("Joystick");
+  bool hudHasPad = padObject && RenderUiPainter::IsJoystickPad(*padObject);
+  m.input.SetJoystickShown(w.FindObjectOfType<CharacterController>() != nullptr && (pad || !hudHasPad));
+  m.input.SetJoystickArea(pad);
+  bool keepOpen = m.input.Apply(w, m.window.PollEvents(), width, height);
+  m.window.SetScreenSaverAllowed(w.app().sleepTimeout() != Application::kNeverSleep);
+
+  w.Step(std::clamp(realDelta, 0.0, kMaxFrameDelta));
+  double t1 = DesktopWindow::NowSeconds();
+
+  m.builder.Build(w, width, height, m.frame);
+  m.painter.Paint(w, m.input.pressedButton(w), m.frame);
+  m.input.PaintJoystick(m.frame);
+  if (m.input.overlayVisible() != m.options.overlay) PaintOverlay();
+  m.renderer->Draw(m.frame);
+  double t2 = DesktopWindow::NowSeconds();
+  ++m.framesDone;
+  // The last frame: the counted one, or the one drawn as the window closes.
+  bool last = (m.options.frames > 0 && m.framesDone >= m.options.frames) || !keepOpen || w.app().quitRequested();
+  if (last && !m.options.screenshot.empty()) {
+    if (!RenderImageFile::SavePng(m.options.screenshot, Screenshot())) error_ = "cannot save " + m.options.screenshot;
+  }
+  m.window.SwapBuffers();
+  double t3 = DesktopWindow::NowSeconds();
+  last_ = {t1 - t0, t2 - t1, t3 - t0};
+  m.totals.push_back(last_.total);
+  if (m.totals.size() > 120) m.totals.pop_front();
+  return !last;
+}
+
+void DesktopSession::PaintOverlay() {
+  Impl& m = *impl_;
+  const GlRenderer::Stats& s = m.renderer->stats();
+  double median = Median(m.totals);
+  char lines[4][160];
+  std::snprintf(lines[0], sizeof lines[0], "frame %.2f ms median, %.0f fps", median * 1000.0,
+                median > 0 ? 1.0 / median : 0.0);
+  std::snprintf(lines[1], sizeof lines[1], "simulation %.2f ms  render %.2f ms", last_.simulation * 1000.0,
+                last_.render * 1000.0);
+  std::snprintf(lines[2], sizeof lines[2], "%d draw calls, %d instances, %d UI items", s.drawCalls, s.instances,
+                s.uiItems);
+  std::snprintf(lines[3], sizeof lines[3], "%s%s on %s, scene %s", m.window.videoDriver().c_str(),
+                m.window.vsyncActive() ? " vsync" : "", GlRenderer::DriverName().c_str(), startedScene().c_str());
+  float px = std::max(RenderUiPainter::kMinFontPixels, m.frame.height * 0.022f);
+  float lineHeight = px * 1.35f;
+  m.frame.ui.push_back(RenderUiPainter::Rect({6, 6, px * 40, lineHeight * 4 + 8}, {0, 0, 0, 0.6f}));
+  for (int i = 0; i < 4; ++i)
+    m.frame.ui.push_back(
+        RenderUiPainter::Text({12, 10 + lineHeight * i, px * 39, lineHeight}, lines[i], px, {0.6f, 1, 0.6f, 1}, -1));
+}
+
+int DesktopSession::Run() {
+  Impl& m = *impl_;
+  int rate = m.window.refreshRate();
+  double period = 1.0 / (rate > 0 ? rate : 60);
+  double previous = DesktopWindow::NowSeconds();
+  double delta = 1.0 / 60.0;
+  while (true) {
+    double begin = DesktopWindow::NowSeconds();
+    if (!Frame(m.options.fixedStep ? 1.0 / 60.0 : delta)) break;
+    // Pace to the display's rate. A swap that waits for the display has
+    // used up the period already; virtual displays claim vsync but do not
+    // wait, so the loop never trusts the claim. A counted run goes as fast
+    // as it can.
+    if (m.options.frames == 0) DesktopWindow::SleepSeconds(period - (DesktopWindow::NowSeconds() - begin));
+    double now = DesktopWindow::NowSeconds();
+    delta = now - previous;
+    previous = now;
+  }
+  // Closing the window ends the application as a quit would: components
+  // hear of it and the preferences are saved.
+  if (!world().app().quitRequested()) world().Quit();
+  return error_.empty() ? 0 : 1;
+}
+
+RenderBitmap DesktopSession::Screenshot() const {
+  return impl_->renderer->ReadPixels(impl_->window.width(), impl_->window.height());
+}
+
+}  // namespace hl

@@ -1,0 +1,68 @@
+// One play session on the desktop: a world driven by the game's hooks, the
+// window, the renderer, the UI painter, desktop input and the SDL2_mixer
+// audio backend, and the frame loop that steps the world with the display's
+// frame times. The world is booted exactly as the scenario runner boots it,
+// so the front end shows the same game that headless runs check.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/render/RenderBitmap.h"
+#include "platform/runner/ScenarioRunner.h"
+
+namespace hl {
+
+struct DesktopSessionOptions {
+  int width = 1280;
+  int height = 720;
+  int frames = 0;           // stop after this many frames; 0: until closed
+  std::string screenshot;   // PNG of the last frame, when set
+  bool vsync = true;
+  bool audio = true;
+  bool overlay = false;     // frame-time overlay shown from the start
+  bool fixedStep = false;   // step 1/60 s a frame whatever the clock says
+  std::string dataFolder;
+  uint64_t seed = 1;
+};
+
+struct DesktopFrameTimes {
+  double simulation = 0;  // seconds, world step
+  double render = 0;      // seconds, frame build, painting and GL submit
+  double total = 0;       // seconds, whole frame including the swap
+};
+
+class DesktopSession {
+ public:
+  DesktopSession(GameHooks hooks, DesktopSessionOptions options);
+  ~DesktopSession();
+
+  // Opens the window, the renderer and the audio; false with error().
+  bool Open();
+  // Boots the world with a runner `start` line ("start GamePlay mission 1
+  // dog 1"); false with error() when the runner refuses it.
+  bool Start(const std::string& startLine);
+  // One frame: events, a world step of `realDelta`, drawing and the swap.
+  // Returns false when the window was closed or the game quit.
+  bool Frame(double realDelta);
+  // Frames until closed or `frames` are done, with pacing; the exit status.
+  int Run();
+
+  RenderBitmap Screenshot() const;
+  World& world();
+  const std::string& error() const { return error_; }
+  const DesktopFrameTimes& lastFrame() const { return last_; }
+  std::string startedScene() const;
+  // The window system in use ("x11", "wayland", "offscreen", ...).
+  std::string videoDriver() const;
+
+ private:
+  void PaintOverlay();
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  std::string error_;
+  DesktopFrameTimes last_;
+};
+
+}  // namespace hl

@@ -1,0 +1,44 @@
+// Draws a RenderFrame with OpenGL 3.3 core: the scene's shapes instanced,
+// one draw call per shape and pass, lit by a sun and a sky term, then the
+// fade cover and the UI as textured quads batched by texture. Needs a
+// current context (DesktopWindow makes one); holds no game state.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/render/RenderBitmap.h"
+#include "platform/render/RenderFrame.h"
+
+namespace hl {
+
+class GlRenderer {
+ public:
+  struct Stats {
+    int drawCalls = 0;
+    int instances = 0;
+    int uiItems = 0;
+    int cachedTextures = 0;
+  };
+
+  GlRenderer();
+  ~GlRenderer();
+  GlRenderer(const GlRenderer&) = delete;
+  GlRenderer& operator=(const GlRenderer&) = delete;
+
+  // Compiles the shaders and uploads the meshes; false (with an error
+  // line) when the context lacks what is needed.
+  bool Init();
+  void Draw(const RenderFrame& frame);
+  // The framebuffer as drawn, rows top to bottom.
+  RenderBitmap ReadPixels(int width, int height) const;
+  const Stats& stats() const;
+  // The driver of the current context ("llvmpipe ..."), empty without one.
+  static std::string DriverName();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace hl

@@ -1,0 +1,21 @@
+// RenderFrame bookkeeping.
+#include "platform/render/RenderFrame.h"
+
+namespace hl {
+
+std::size_t RenderFrame::InstanceCount() const {
+  std::size_t n = 0;
+  for (const auto& list : opaque) n += list.size();
+  for (const auto& list : transparent) n += list.size();
+  return n;
+}
+
+void RenderFrame::Clear() {
+  for (auto& list : opaque) list.clear();
+  for (auto& list : transparent) list.clear();
+  ui.clear();
+  fade = glm::vec4(0.0f);
+  hasCamera = false;
+}
+
+}  // namespace hl

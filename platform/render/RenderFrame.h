@@ -1,0 +1,66 @@
+// One frame as the renderer draws it: the camera, every model part as an
+// instance grouped by shape, the screen-space UI items in drawing order and
+// the full-screen fade. Built from the world without any graphics API, so
+// what is drawn can be checked headless.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "platform/render/ModelRenderer.h"
+
+namespace hl {
+
+struct RenderInstance {
+  glm::mat4 model{1.0f};
+  glm::vec4 colour{1.0f};
+};
+
+constexpr int kRenderShapeCount = 5;
+
+// A screen rectangle in pixels, top-left origin, y down.
+struct RenderRect {
+  float x = 0, y = 0, w = 0, h = 0;
+  bool Contains(glm::vec2 p) const { return p.x >= x && p.y >= y && p.x < x + w && p.y < y + h; }
+};
+
+struct RenderUiItem {
+  enum class Kind { Rect, Image, Text };
+  Kind kind = Kind::Rect;
+  RenderRect rect;
+  glm::vec4 colour{1.0f};
+  std::string image;  // Image: a file path or a built-in picture name
+  std::string text;   // Text: UTF-8
+  float fontSize = 24.0f;
+  int align = 0;      // Text: -1 left, 0 centre, 1 right
+  bool bold = false;
+  float rotation = 0; // degrees, about the rect centre
+  glm::vec4 uv{0.0f, 0.0f, 1.0f, 1.0f};  // Image: texture corners u0, v0, u1, v1 (v down)
+  bool round = false; // Rect: drawn as a disc (joystick, minimap markers)
+};
+
+struct RenderFrame {
+  int width = 0, height = 0;
+  glm::mat4 view{1.0f};
+  glm::mat4 projection{1.0f};
+  glm::vec3 eye{0.0f};
+  glm::vec4 background{0.53f, 0.72f, 0.90f, 1.0f};
+  bool hasCamera = false;
+  glm::vec3 lightDirection{-0.4f, -1.0f, -0.3f};  // towards the ground
+  std::array<std::vector<RenderInstance>, kRenderShapeCount> opaque;
+  std::array<std::vector<RenderInstance>, kRenderShapeCount> transparent;
+  std::vector<RenderUiItem> ui;
+  glm::vec4 fade{0.0f};  // full-screen cover drawn over the scene, under the UI
+
+  std::size_t InstanceCount() const;
+  void Clear();
+};
+
+}  // namespace hl

@@ -1,0 +1,39 @@
+// Turns the world into a RenderFrame: the active camera's matrices and one
+// instance per visible model part, posed and tinted by the look rules of
+// its ModelRenderer. The UI is added by the canvas painter afterwards.
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+#include "platform/render/RenderFrame.h"
+
+namespace hl {
+
+class World;
+class GameObject;
+class ModelRenderer;
+
+class RenderFrameBuilder {
+ public:
+  // Answers an animation bool parameter of an object; the default reads
+  // the animation controller on the object or its nearest parent.
+  using ParameterSource = std::function<bool(const GameObject&, std::string_view)>;
+
+  RenderFrameBuilder();
+  void SetParameterSource(ParameterSource source) { parameters_ = std::move(source); }
+
+  // Fills `frame` (cleared first) for a viewport of width x height.
+  void Build(World& world, int width, int height, RenderFrame& frame) const;
+
+  // The pose offset that a look adds at scaled time `now`, in the
+  // object's local space (exposed for tests).
+  static glm::mat4 PoseMatrix(const ModelLook& look, double now);
+
+ private:
+  void AddModel(const ModelRenderer& renderer, double now, bool shadows, RenderFrame& frame) const;
+
+  ParameterSource parameters_;
+};
+
+}  // namespace hl

@@ -1,0 +1,475 @@
+// Preference backend on SQLite: one file in WAL mode with synchronous=FULL,
+// one transaction per save. An unreadable file is set aside, never deleted.
+// This is the only file that talks to SQLite.
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+#include <vector>
+
+#include "platform/core/DataFolder.h"
+#include "platform/core/Log.h"
+#include "platform/core/PreferenceStore.h"
+#include "platform/storage/PreferenceBackendSqlite.h"
+
+namespace hl {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Type codes on disk. Never renumber: files written by older builds keep them.
+constexpr int64_t kRowInt = 1;
+constexpr int64_t kRowFloat = 2;
+constexpr int64_t kRowString = 3;
+
+// Long enough to ride out another connection's checkpoint, short enough that
+// a second running instance does not freeze start-up.
+constexpr int kBusyTimeoutMs = 1000;
+
+constexpr const char* kCreateTable = "CREATE TABLE prefs(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value)";
+constexpr const char* kSelectAll = "SELECT key, type, value FROM prefs";
+constexpr const char* kUpsert =
+    "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
+    "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
+constexpr const char* kErase = "DELETE FROM prefs WHERE key = ?1";
+
+struct StatementDeleter {
+  void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+struct DatabaseCloser {
+  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+
+// Leaves a kept statement ready for its next use, whichever way the use ended.
+struct ResetOnExit {
+  sqlite3_stmt* stmt;
+  ~ResetOnExit() {
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+  }
+};
+
+// Transient failures say nothing about the file (another process holds it,
+// the disk is full), so they never get a store set aside.
+enum class Outcome { Ok, Transient, Unreadable };
+
+Outcome FromCode(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_OK: return Outcome::Ok;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_FULL:
+    case SQLITE_NOMEM: return Outcome::Transient;
+    default: return Outcome::Unreadable;
+  }
+}
+
+std::string ColumnText(sqlite3_stmt* stmt, int column) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+  // Length from SQLite, not strlen: stored strings may hold NUL bytes.
+  return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt, column))) : std::string();
+}
+
+int BindText(sqlite3_stmt* stmt, int index, const std::string& text) {
+  return sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
+
+int StepToEnd(sqlite3_stmt* stmt) {
+  int rc = sqlite3_step(stmt);
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// Runs fixed SQL (never outside input) and keeps the first column of the
+// first row, which is how pragmas answer.
+int Query(sqlite3* db, const char* sql, std::string* firstValue = nullptr) {
+  sqlite3_stmt* raw = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+  Statement stmt(raw);
+  if (rc != SQLITE_OK) return rc;
+  bool first = true;
+  while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+    if (first && firstValue) *firstValue = ColumnText(raw, 0);
+    first = false;
+  }
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// The row's value, or nullopt with the reason it cannot be used.
+std::optional<PrefValue> DecodeRow(sqlite3_stmt* row, std::string& why) {
+  const int64_t type = sqlite3_column_int64(row, 1);
+  const int valueKind = sqlite3_column_type(row, 2);
+  if (sqlite3_column_type(row, 1) != SQLITE_INTEGER || type < kRowInt || type > kRowString) {
+    why = "unknown type " + ColumnText(row, 1);
+    return std::nullopt;
+  }
+  if (type == kRowInt && valueKind == SQLITE_INTEGER) {
+    const int64_t value = sqlite3_column_int64(row, 2);
+    if (value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max()) {
+      return static_cast<int32_t>(value);
+    }
+  }
+  if (type == kRowFloat) {
+    if (valueKind == SQLITE_FLOAT || valueKind == SQLITE_INTEGER) {
+      return static_cast<float>(sqlite3_column_double(row, 2));
+    }
+    if (valueKind == SQLITE_NULL) return std::numeric_limits<float>::quiet_NaN();
+  }
+  if (type == kRowString && valueKind == SQLITE_TEXT) return ColumnText(row, 2);
+  why = "type " + std::to_string(type) + " with a value that does not fit it";
+  return std::nullopt;
+}
+
+bool Exists(const std::string& path) {
+  std::error_code ec;
+  return fs::symlink_status(path, ec).type() != fs::file_type::not_found;
+}
+
+constexpr const char* kSideFiles[] = {"-wal", "-shm", "-journal"};
+
+// A timestamped name beside `path` that no earlier set-aside store holds.
+std::string FreeAsideName(const std::string& path) {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  const std::string base = path + ".corrupt-" + stamp;
+  for (int n = 1;; ++n) {
+    std::string name = n == 1 ? base : base + "-" + std::to_string(n);
+    bool taken = Exists(name);
+    for (const char* side : kSideFiles) taken = taken || Exists(name + side);
+    if (!taken) return name;
+  }
+}
+
+class SqlitePreferenceBackend final : public PreferenceBackend {
+ public:
+  explicit SqlitePreferenceBackend(std::string path) : path_(std::move(path)) {}
+  ~SqlitePreferenceBackend() override { Close(); }
+
+  std::map<std::string, PrefValue> Load() override;
+  bool Commit(const std::map<std::string, PrefValue>& values) override;
+
+ private:
+  // Rows by key; nullopt for rows this build cannot use.
+  using StoredRows = std::map<std::string, std::optional<PrefValue>>;
+
+  Outcome Open(std::string& why);
+  Outcome CheckSchema(std::string& why);
+  int ReadRows(StoredRows& rows, bool warn);
+  int WriteChanges(const std::map<std::string, PrefValue>& values);
+  int Upsert(const std::string& key, const PrefValue& value);
+  bool SetAside(std::string& aside, std::string& error);
+  bool SameFileAsOpened() const;
+  void Close();
+  std::string LastError() const { return db_ ? sqlite3_errmsg(db_.get()) : "no connection"; }
+
+  std::string path_;
+  std::unique_ptr<sqlite3, DatabaseCloser> db_;
+  Statement selectAll_;
+  Statement upsert_;
+  Statement erase_;
+  // Which file the connection holds, to notice it being deleted or replaced.
+  dev_t device_ = 0;
+  ino_t inode_ = 0;
+  // Set when saving would clobber a store we could not read; the reason.
+  std::string unavailable_;
+};
+
+void SqlitePreferenceBackend::Close() {
+  selectAll_.reset();
+  upsert_.reset();
+  erase_.reset();
+  db_.reset();
+}
+
+Outcome SqlitePreferenceBackend::Open(std::string& why) {
+  Close();
+  const fs::path folder = fs::path(path_).parent_path();
+  if (!folder.empty() && !EnsureFolder(folder.string())) {
+    why = "cannot create its folder";
+    return Outcome::Unreadable;
+  }
+  sqlite3* raw = nullptr;
+  int rc = sqlite3_open_v2(path_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  db_.reset(raw);
+  if (rc != SQLITE_OK) {
+    why = LastError();
+    return FromCode(rc);
+  }
+  sqlite3* db = db_.get();
+  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+
+  std::string mode;
+  rc = Query(db, "PRAGMA journal_mode=WAL", &mode);
+  if (rc == SQLITE_OK && mode != "wal") {
+    why = "cannot use a write-ahead log (journal mode " + mode + ")";
+    return Outcome::Unreadable;
+  }
+  // FULL syncs the log on every commit: a save that returned true survives a
+  // kill or power cut, not only a clean exit.
+  if (rc == SQLITE_OK) rc = Query(db, "PRAGMA synchronous=FULL");
+  std::string integrity;
+  if (rc == SQLITE_OK) rc = Query(db, "PRAGMA integrity_check", &integrity);
+  if (rc != SQLITE_OK) {
+    why = LastError();
+    return FromCode(rc);
+  }
+  if (integrity != "ok") {
+    why = "integrity check failed: " + integrity;
+    return Outcome::Unreadable;
+  }
+  if (Outcome schema = CheckSchema(why); schema != Outcome::Ok) return schema;
+
+  for (auto [stmt, sql] : {std::pair{&selectAll_, kSelectAll}, {&upsert_, kUpsert}, {&erase_, kErase}}) {
+    sqlite3_stmt* prepared = nullptr;
+    rc = sqlite3_prepare_v2(db, sql, -1, &prepared, nullptr);
+    stmt->reset(prepared);
+    if (rc != SQLITE_OK) {
+      why = LastError();
+      return FromCode(rc);
+    }
+  }
+  struct stat st{};
+  if (stat(path_.c_str(), &st) != 0) {
+    why = "file vanished while opening";
+    return Outcome::Unreadable;
+  }
+  device_ = st.st_dev;
+  inode_ = st.st_ino;
+  return Outcome::Ok;
+}
+
+// A new file gets the table; a file holding anything else is not ours.
+Outcome SqlitePreferenceBackend::CheckSchema(std::string& why) {
+  sqlite3* db = db_.get();
+  sqlite3_stmt* raw = nullptr;
+  int rc = sqlite3_prepare_v2(db, "PRAGMA table_info(prefs)", -1, &raw, nullptr);
+  Statement info(raw);
+  bool hasKey = false, hasType = false, hasValue = false, anyColumn = false;
+  if (rc == SQLITE_OK) {
+    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+      anyColumn = true;
+      const std::string name = ColumnText(raw, 1);
+      hasKey = hasKey || (name == "key" && sqlite3_column_int(raw, 5) == 1);
+      hasType = hasType || name == "type";
+      hasValue = hasValue || name == "value";
+    }
+    if (rc == SQLITE_DONE) rc = SQLITE_OK;
+  }
+  if (rc != SQLITE_OK) {
+    why = LastError();
+    return FromCode(rc);
+  }
+  if (anyColumn) {
+    if (hasKey && hasType && hasValue) return Outcome::Ok;
+    why = "wrong schema: the prefs table lacks key, type or value";
+    return Outcome::Unreadable;
+  }
+  std::string objects;
+  rc = Query(db, "SELECT count(*) FROM sqlite_master", &objects);
+  if (rc == SQLITE_OK && objects != "0") {
+    why = "wrong schema: a database without a prefs table";
+    return Outcome::Unreadable;
+  }
+  if (rc == SQLITE_OK) rc = Query(db, kCreateTable);
+  if (rc != SQLITE_OK) why = LastError();
+  return FromCode(rc);
+}
+
+int SqlitePreferenceBackend::ReadRows(StoredRows& rows, bool warn) {
+  sqlite3_stmt* stmt = selectAll_.get();
+  ResetOnExit reset{stmt};
+  int rc;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    if (sqlite3_column_type(stmt, 0) != SQLITE_TEXT) {
+      if (warn) Log::Warning("PreferenceStore: skipping a row without a text key in " + path_);
+      continue;
+    }
+    std::string key = ColumnText(stmt, 0);
+    std::string why;
+    std::optional<PrefValue> value = DecodeRow(stmt, why);
+    if (!value && warn) {
+      // Keep the rest of the store: one odd row is no reason to set it aside.
+      Log::Warning("PreferenceStore: skipping key '" + key + "' in " + path_ + " (" + why +
+                   "); the next save drops it");
+    }
+    rows.emplace(std::move(key), std::move(value));
+  }
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+int SqlitePreferenceBackend::Upsert(const std::string& key, const PrefValue& value) {
+  sqlite3_stmt* stmt = upsert_.get();
+  ResetOnExit reset{stmt};
+  int rc = BindText(stmt, 1, key);
+  if (const int32_t* i = std::get_if<int32_t>(&value)) {
+    if (rc == SQLITE_OK) rc = sqlite3_bind_int64(stmt, 2, kRowInt);
+    if (rc == SQLITE_OK) rc = sqlite3_bind_int(stmt, 3, *i);
+  } else if (const float* f = std::get_if<float>(&value)) {
+    if (rc == SQLITE_OK) rc = sqlite3_bind_int64(stmt, 2, kRowFloat);
+    // A float widens to double exactly, so the REAL reads back bit for bit.
+    if (rc == SQLITE_OK) rc = std::isnan(*f) ? sqlite3_bind_null(stmt, 3) : sqlite3_bind_double(stmt, 3, *f);
+  } else {
+    if (rc == SQLITE_OK) rc = sqlite3_bind_int64(stmt, 2, kRowString);
+    if (rc == SQLITE_OK) rc = BindText(stmt, 3, std::get<std::string>(value));
+  }
+  return rc == SQLITE_OK ? StepToEnd(stmt) : rc;
+}
+
+// Diffs against the rows on disk rather than a remembered copy, so a store
+// edited or replaced behind our back still ends up holding exactly `values`.
+int SqlitePreferenceBackend::WriteChanges(const std::map<std::string, PrefValue>& values) {
+  StoredRows stored;
+  int rc = ReadRows(stored, false);
+  for (auto it = stored.begin(); rc == SQLITE_OK && it != stored.end(); ++it) {
+    if (values.contains(it->first)) continue;
+    ResetOnExit reset{erase_.get()};
+    rc = BindText(erase_.get(), 1, it->first);
+    if (rc == SQLITE_OK) rc = StepToEnd(erase_.get());
+  }
+  for (auto it = values.begin(); rc == SQLITE_OK && it != values.end(); ++it) {
+    auto old = stored.find(it->first);
+    if (old != stored.end() && old->second && SamePrefValue(*old->second, it->second)) continue;
+    rc = Upsert(it->first, it->second);
+  }
+  return rc;
+}
+
+bool SqlitePreferenceBackend::SameFileAsOpened() const {
+  struct stat st{};
+  return stat(path_.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == device_ && st.st_ino == inode_;
+}
+
+// Moves an unreadable store and its side files out of the way, kept for
+// inspection. A side file that cannot be moved is removed: SQLite would
+// otherwise replay a stray log into the fresh store.
+bool SqlitePreferenceBackend::SetAside(std::string& aside, std::string& error) {
+  aside = FreeAsideName(path_);
+  std::error_code ec;
+  fs::rename(path_, aside, ec);
+  if (ec) {
+    error = ec.message();
+    return false;
+  }
+  for (const char* side : kSideFiles) {
+    const std::string from = path_ + side;
+    if (!Exists(from)) continue;
+    fs::rename(from, aside + side, ec);
+    if (ec) {
+      Log::Warning("PreferenceStore: cannot move " + from + " aside (" + ec.message() + "); removing it");
+      fs::remove_all(from, ec);
+    }
+  }
+  return true;
+}
+
+std::map<std::string, PrefValue> SqlitePreferenceBackend::Load() {
+  unavailable_.clear();
+  const bool existed = Exists(path_);
+  // SQLite unlinks the log when it closes a file it could not read; a second
+  // name on the log keeps it for the set-aside copy.
+  const std::string keptLog = path_ + "-wal.kept";
+  std::error_code ignored;
+  fs::remove(keptLog, ignored);
+  const bool logKept = Exists(path_ + "-wal") && link((path_ + "-wal").c_str(), keptLog.c_str()) == 0;
+  struct DropKept {
+    const std::string& name;
+    ~DropKept() {
+      std::error_code ec;
+      fs::remove(name, ec);
+    }
+  } dropKept{keptLog};
+  std::string why;
+  StoredRows rows;
+  Outcome outcome = Open(why);
+  if (outcome == Outcome::Ok) {
+    int rc = ReadRows(rows, true);
+    if (rc != SQLITE_OK) why = LastError();
+    outcome = FromCode(rc);
+  }
+  if (outcome == Outcome::Ok) {
+    std::map<std::string, PrefValue> values;
+    for (auto& [key, value] : rows) {
+      if (value) values.emplace(key, std::move(*value));
+    }
+    return values;
+  }
+  Close();
+
+  const std::string prefix = "PreferenceStore: cannot read " + path_ + " (" + why + "); ";
+  if (!existed) {
+    // Nothing to set aside; each save tries to create the file again.
+    Log::Error("PreferenceStore: cannot create " + path_ + " (" + why + "); preferences are not saved yet");
+    return {};
+  }
+  if (outcome == Outcome::Transient) {
+    // Saving an empty map over a store we merely failed to read would lose it.
+    unavailable_ = "it could not be read at start-up";
+    Log::Error(prefix + "leaving it in place; this run will not save preferences");
+    return {};
+  }
+  std::string aside, error;
+  if (logKept && !Exists(path_ + "-wal")) fs::rename(keptLog, path_ + "-wal", ignored);
+  if (!SetAside(aside, error)) {
+    unavailable_ = "it could not be read nor set aside";
+    Log::Error(prefix + "cannot set it aside (" + error + "); this run will not save preferences");
+    return {};
+  }
+  Log::Error(prefix + "set aside as " + aside + "; starting with a fresh store");
+  std::string freshWhy;
+  if (Open(freshWhy) != Outcome::Ok) {
+    Log::Error("PreferenceStore: cannot create a fresh store at " + path_ + " (" + freshWhy + ")");
+    Close();
+  }
+  return {};
+}
+
+bool SqlitePreferenceBackend::Commit(const std::map<std::string, PrefValue>& values) {
+  if (!unavailable_.empty()) {
+    Log::Error("PreferenceStore: not saving to " + path_ + " (" + unavailable_ + ")");
+    return false;
+  }
+  if (db_ && !SameFileAsOpened()) {
+    // Writing on would only reach the old, unlinked file.
+    Log::Warning("PreferenceStore: " + path_ + " was removed or replaced while running; saving to a new file there");
+    Close();
+  }
+  if (!db_) {
+    std::string why;
+    if (Open(why) != Outcome::Ok) {
+      Log::Error("PreferenceStore: cannot save to " + path_ + " (" + why + ")");
+      Close();
+      return false;
+    }
+  }
+  sqlite3* db = db_.get();
+  int rc = Query(db, "BEGIN IMMEDIATE");
+  if (rc == SQLITE_OK) rc = WriteChanges(values);
+  if (rc == SQLITE_OK) rc = Query(db, "COMMIT");
+  if (rc == SQLITE_OK) return true;
+  const std::string why = LastError();
+  if (!sqlite3_get_autocommit(db)) Query(db, "ROLLBACK");
+  Log::Error("PreferenceStore: saving to " + path_ + " failed (" + why + "); rolled back, the previous contents stay");
+  return false;
+}
+
+}  // namespace
+
+std::unique_ptr<PreferenceBackend> MakeSqlitePreferenceBackend(const std::string& path) {
+  return std::make_unique<SqlitePreferenceBackend>(path);
+}
+
+PreferenceBackendFactory SqlitePreferenceStorage() {
+  return [](const std::string& folder) { return MakeSqlitePreferenceBackend(folder + "/preferences.sqlite"); };
+}
+
+}  // namespace hl

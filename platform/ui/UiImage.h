@@ -1,0 +1,35 @@
+// A coloured rectangle, optionally showing a sprite, optionally filled only
+// in part (progress and stat bars).
+#pragma once
+
+#include <string>
+
+#include <glm/vec4.hpp>
+
+#include "platform/core/Component.h"
+
+namespace hl {
+
+class UiImage : public Component {
+  HL_COMPONENT(UiImage)
+
+ public:
+  enum class FillMethod { None, Horizontal, Vertical, Radial };
+
+  glm::vec4 color{1.0f};
+  std::string sprite;  // image file or sprite name the front end loads; empty: plain colour
+  FillMethod fillMethod = FillMethod::None;
+  // Whether taps stop at this image (so a panel shields the buttons below).
+  bool raycastTarget = true;
+
+  float fillAmount() const { return fillAmount_; }
+  // Clamped to 0..1; a NaN reads as 0.
+  void SetFillAmount(float amount);
+
+  void Inspect(Inspector& in) override;
+
+ private:
+  float fillAmount_ = 1.0f;
+};
+
+}  // namespace hl

@@ -1,0 +1,104 @@
+// UI routing: draw order, hit tests and presses. The draw order is the
+// hierarchy order under each canvas, canvases by sorting order, so the hit
+// test walks the same list from the front.
+#include "platform/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiCanvas.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiSlider.h"
+#include "platform/ui/UiText.h"
+
+namespace hl {
+namespace {
+
+bool HasUi(const GameObject& o) {
+  return o.GetComponent<UiImage>() || o.GetComponent<UiText>() || o.GetComponent<UiButton>() ||
+         o.GetComponent<UiSlider>();
+}
+
+// Whether the element stops a tap that reaches it.
+bool CatchesTaps(const GameObject& o) {
+  if (auto* img = o.GetComponent<UiImage>(); img && img->enabled() && img->raycastTarget) return true;
+  if (auto* b = o.GetComponent<UiButton>(); b && b->enabled()) return true;
+  if (auto* s = o.GetComponent<UiSlider>(); s && s->enabled()) return true;
+  return false;
+}
+
+void Collect(GameObject* o, GameObject* root, UiCanvas* canvas, glm::vec2 canvasSize, float factor,
+             std::vector<UiDrawItem>& out) {
+  if (!o->activeSelf() || o->destroyed()) return;
+  if (o != root) {
+    if (o->GetComponent<UiCanvas>()) return;  // a nested canvas draws on its own
+    if (o->transform.localScale.x == 0.0f || o->transform.localScale.y == 0.0f) return;
+  }
+  if (HasUi(*o)) {
+    UiBox box = UiRect::CanvasBox(*o, canvasSize);
+    out.push_back({o, canvas, {box.min * factor, box.max * factor}, UiRect::CanvasScale(*o)});
+  }
+  for (GameObject* child : o->children()) Collect(child, root, canvas, canvasSize, factor, out);
+}
+
+}  // namespace
+
+UiSystem& UiSystem::Of(World& world) {
+  if (auto* s = world.GetSystem<UiSystem>()) return *s;
+  return *world.AddSystem(std::make_unique<UiSystem>());
+}
+
+std::vector<UiDrawItem> UiSystem::DrawList(World& world) const {
+  std::vector<UiCanvas*> canvases = world.FindObjectsOfType<UiCanvas>();
+  std::erase_if(canvases, [](UiCanvas* c) { return !c->enabled(); });
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](UiCanvas* a, UiCanvas* b) { return a->sortingOrder < b->sortingOrder; });
+  std::vector<UiDrawItem> out;
+  for (UiCanvas* c : canvases) {
+    float factor = c->ScaleFactor(screen_);
+    Collect(c->gameObject(), c->gameObject(), c, c->CanvasSize(screen_), factor, out);
+  }
+  return out;
+}
+
+UiButton* UiSystem::HitTest(World& world, glm::vec2 screenPoint) const {
+  std::vector<UiDrawItem> items = DrawList(world);
+  for (auto it = items.rbegin(); it != items.rend(); ++it) {
+    if (!CatchesTaps(*it->object) || !it->screenBox.Contains(screenPoint)) continue;
+    // The tap belongs to the button on this element or the nearest one above it.
+    for (GameObject* o = it->object; o; o = o->parent()) {
+      if (auto* b = o->GetComponent<UiButton>(); b && b->enabled()) return b->IsPressable() ? b : nullptr;
+      if (o == it->canvas->gameObject()) break;
+    }
+    return nullptr;
+  }
+  return nullptr;
+}
+
+std::string UiSystem::PressByName(World& world, std::string_view objectName) {
+  GameObject* o = world.FindObject(objectName);
+  if (!o) return "no object named \"" + std::string(objectName) + "\"";
+  auto* b = o->GetComponent<UiButton>();
+  if (!b) return "\"" + std::string(objectName) + "\" has no button";
+  std::string why = b->WhyNotPressable();
+  if (!why.empty()) return "\"" + std::string(objectName) + "\" is " + why;
+  b->Press();
+  return "";
+}
+
+void UiSystem::OnFrame(World& world) {
+  std::vector<InputEvent> taps = world.input().Taps();
+  for (const InputEvent& e : taps) {
+    if (e.kind == InputEvent::Kind::Tap) {
+      if (UiButton* b = HitTest(world, {e.x, e.y})) b->Press();
+    } else if (e.kind == InputEvent::Kind::PressButton) {
+      std::string why = PressByName(world, e.name);
+      if (!why.empty()) Log::Warning("press refused: " + why);
+    }
+  }
+}
+
+}  // namespace hl

@@ -1,0 +1,56 @@
+// The UI service of a world: routes the frame's taps (screen points) and
+// press events (object names) to buttons, answers hit tests, and lists the
+// UI elements in drawing order for the front end.
+//
+// Screen points are in pixels with the origin at the lower left, y up.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "platform/core/WorldSystem.h"
+#include "platform/ui/UiRect.h"
+
+namespace hl {
+
+class UiButton;
+class UiCanvas;
+
+struct UiDrawItem {
+  GameObject* object;
+  UiCanvas* canvas;
+  UiBox screenBox;   // in screen pixels
+  glm::vec2 scale;   // accumulated x, y scale (text size follows it)
+};
+
+class UiSystem : public WorldSystem {
+ public:
+  // The world's UI service, added on first use.
+  static UiSystem& Of(World& world);
+
+  glm::vec2 screenSize() const { return screen_; }
+  void SetScreenSize(glm::vec2 size) { screen_ = size; }
+
+  // Every visible element (active, not scaled to 0) in drawing order, back
+  // to front.
+  std::vector<UiDrawItem> DrawList(World& world) const;
+
+  // The topmost pressable button under a screen point, or null. The topmost
+  // element that catches taps (a raycast-target image or a button) decides:
+  // when it is not part of a pressable button, nothing is hit.
+  UiButton* HitTest(World& world, glm::vec2 screenPoint) const;
+
+  // Presses the button on the named object as a finger would. Returns an
+  // empty string when pressed, else why it was refused.
+  std::string PressByName(World& world, std::string_view objectName);
+
+  void OnFrame(World& world) override;
+
+ private:
+  glm::vec2 screen_{1920.0f, 1080.0f};
+};
+
+}  // namespace hl

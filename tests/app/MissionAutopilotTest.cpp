@@ -1,0 +1,87 @@
+// The proof that the levels are playable: the bot wins every mission from a
+// fresh store within its limit, and a player who does nothing loses every
+// mission whose timer runs.
+#include "app/MissionAutopilot.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "state/DataProvider.h"
+#include "state/GameUtils.h"
+#include "tests/mission/MissionFixture.h"
+
+namespace hl {
+namespace {
+
+using test::MissionWorld;
+
+TEST(MissionAutopilotTest, WinsEveryMissionInOrderFromAFreshStore) {
+  MissionWorld m;
+  MissionAutopilot bot(*m.world);
+  std::vector<AutopilotReport> reports = bot.PlayAll();
+  std::vector<LevelItem> catalogue = DataProvider::GetLevelsDataList();
+  ASSERT_EQ(reports.size(), 15u);
+  int balance = 0;
+  for (const AutopilotReport& r : reports) {
+    const LevelItem& item = catalogue[static_cast<std::size_t>(r.mission - 1)];
+    SCOPED_TRACE(r.Line());
+    EXPECT_TRUE(r.played);
+    EXPECT_TRUE(r.complete);
+    EXPECT_GT(r.seconds, 0);
+    EXPECT_LT(r.seconds, item.TimeSeconds);
+    EXPECT_EQ(r.reward, item.MaxReward);
+    balance += item.MaxReward;
+    EXPECT_EQ(r.balance, balance);
+    if (r.mission < 15) {
+      EXPECT_EQ(m.world->prefs().GetInt(GameUtils::LockKey(catalogue[static_cast<std::size_t>(r.mission)].Name), 1),
+                0);
+    }
+  }
+  EXPECT_EQ(m.world->prefs().GetInt("FreeCash1"), 5500);
+}
+
+TEST(MissionAutopilotTest, AnIdlePlayerLosesEveryTimedMission) {
+  MissionWorld m;
+  MissionAutopilot::Options idle;
+  idle.idle = true;
+  idle.frameSeconds = 1.0 / 30.0;
+  idle.graceSeconds = 5.0;
+  MissionAutopilot bot(*m.world, idle);
+  for (int mission = 2; mission <= 15; ++mission) {
+    AutopilotReport r = bot.Play(mission);
+    EXPECT_TRUE(r.played) << mission;
+    EXPECT_FALSE(r.complete) << r.Line();
+    EXPECT_EQ(PlayUI::Instance()->outcome(), "failed") << r.Line();
+    EXPECT_EQ(r.balance, 0);
+  }
+  // The tutorial mission has no running timer until the player skips.
+  AutopilotReport first = bot.Play(1);
+  EXPECT_EQ(PlayUI::Instance()->outcome(), "none");
+  EXPECT_EQ(PlayUI::Instance()->MissionTime, 150);
+  EXPECT_FALSE(first.complete);
+  EXPECT_FALSE(first.decided);
+}
+
+TEST(MissionAutopilotTest, ReportLinesReadAsTheCommandPrintsThem) {
+  AutopilotReport r;
+  r.mission = 4;
+  r.played = true;
+  r.decided = true;
+  r.complete = true;
+  r.seconds = 37;
+  r.reward = 300;
+  r.balance = 900;
+  EXPECT_EQ(r.Line(), "mission 4: complete in 37 s, reward 300 xp, balance 900 xp");
+  r.complete = false;
+  r.seconds = 150;
+  r.reward = 0;
+  r.balance = 600;
+  EXPECT_EQ(r.Line(), "mission 4: failed in 150 s, reward 0 xp, balance 600 xp");
+  r.decided = false;
+  r.seconds = 0;
+  EXPECT_EQ(r.Line(), "mission 4: unfinished in 0 s, reward 0 xp, balance 600 xp");
+}
+
+}  // namespace
+}  // namespace hl

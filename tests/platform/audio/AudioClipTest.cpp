@@ -1,0 +1,52 @@
+// Clips: WAV files in and out, and the game's own synthesized clips.
+#include "platform/audio/AudioClip.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/audio/AudioClipLibrary.h"
+#include "platform/core/Log.h"
+
+namespace hl {
+namespace {
+
+TEST(AudioClipTest, WavRoundTripKeepsSamplesRateAndChannels) {
+  AudioClip clip("tone", 8000, 2, {0, 1, -1, 32767, -32768, 5});
+  auto back = AudioClip::DecodeWav("tone", clip.EncodeWav());
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->samples(), clip.samples());
+  EXPECT_EQ(back->sampleRate(), 8000);
+  EXPECT_EQ(back->channels(), 2);
+  EXPECT_DOUBLE_EQ(back->length(), 3.0 / 8000);
+}
+
+TEST(AudioClipTest, BrokenFilesAreRefused) {
+  std::vector<uint8_t> good = AudioClip("x", 8000, 1, {1, 2, 3}).EncodeWav();
+  std::vector<uint8_t> notRiff = good;
+  notRiff[0] = 'X';
+  std::vector<uint8_t> floatPcm = good;
+  floatPcm[20] = 3;  // format tag: IEEE float
+  std::vector<uint8_t> truncated(good.begin(), good.begin() + 30);
+  for (const auto& bytes : {notRiff, floatPcm, truncated, std::vector<uint8_t>{}})
+    EXPECT_FALSE(AudioClip::DecodeWav("x", bytes));
+  Log::Clear();
+  EXPECT_FALSE(AudioClip::LoadWav("/nonexistent/bark.wav"));
+  EXPECT_TRUE(Log::Contains("audio clip not found: /nonexistent/bark.wav"));
+}
+
+TEST(AudioClipTest, LibraryClipsAreShortAndAudible) {
+  for (const std::string& name : AudioClipLibrary::Names()) {
+    AudioClipRef clip = AudioClipLibrary::Get(name);
+    ASSERT_TRUE(clip) << name;
+    EXPECT_EQ(clip->name(), name);
+    EXPECT_GT(clip->length(), 0.03) << name;
+    EXPECT_LT(clip->length(), 3.0) << name;
+    int peak = 0;
+    for (int16_t s : clip->samples()) peak = std::max(peak, std::abs(static_cast<int>(s)));
+    EXPECT_GT(peak, 3000) << name;
+    EXPECT_EQ(AudioClipLibrary::Get(name), clip);  // made once
+  }
+  EXPECT_FALSE(AudioClipLibrary::Get("Meow"));
+}
+
+}  // namespace
+}  // namespace hl

@@ -1,0 +1,198 @@
+// Desktop events to the world: keys and the joystick to the touch axes,
+// clicks to buttons, Escape to the back key.
+#include "platform/desktop/DesktopInput.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/core/World.h"
+#include "platform/ui/TouchAxes.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiCanvas.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiRect.h"
+#include "platform/ui/UiSlider.h"
+#include "platform/ui/UiSystem.h"
+
+namespace hl {
+namespace {
+
+constexpr int kW = 1920, kH = 1080;
+
+DesktopEvent Key(DesktopKey k, bool down) {
+  DesktopEvent e;
+  e.kind = down ? DesktopEvent::Kind::KeyDown : DesktopEvent::Kind::KeyUp;
+  e.key = k;
+  return e;
+}
+
+DesktopEvent Pointer(DesktopEvent::Kind kind, float x, float y) {
+  DesktopEvent e;
+  e.kind = kind;
+  e.x = x;
+  e.y = y;
+  return e;
+}
+
+struct Fixture {
+  int clicks = 0;
+  World world;
+  DesktopInput input;
+  UiButton* button = nullptr;
+
+  Fixture() {
+    UiSystem::Of(world).SetScreenSize({kW, kH});
+    GameObject* canvas = world.CreateObject("Canvas");
+    canvas->AddComponent<UiCanvas>();
+    // A 200 x 100 button whose centre is 300 px right of the screen centre.
+    GameObject* b = world.CreateObject("Play", canvas);
+    b->AddComponent<UiRect>()->SetSize({200, 100}).SetPosition({300, 0});
+    b->AddComponent<UiImage>();
+    button = b->AddComponent<UiButton>();
+    button->AddListener([this] { ++clicks; });
+  }
+  void Feed(std::vector<DesktopEvent> events) {
+    input.Apply(world, events, kW, kH);
+    world.Step(1.0 / 60.0);
+  }
+  glm::vec2 Axes() {
+    return {TouchAxes::GetAxis(world, TouchAxes::kHorizontal), TouchAxes::GetAxis(world, TouchAxes::kVertical)};
+  }
+};
+
+TEST(DesktopInputTest, KeysSetTouchAxesAndOppositeKeysCancel) {
+  Fixture f;
+  f.Feed({Key(DesktopKey::W, true), Key(DesktopKey::Right, true)});
+  EXPECT_EQ(f.Axes(), (glm::vec2{1, 1}));
+  f.Feed({Key(DesktopKey::Down, true)});
+  EXPECT_EQ(f.Axes(), (glm::vec2{1, 0}));
+  f.Feed({Key(DesktopKey::W, false), Key(DesktopKey::Right, false), Key(DesktopKey::A, true)});
+  EXPECT_EQ(f.Axes(), (glm::vec2{-1, -1}));
+  f.Feed({Key(DesktopKey::A, false), Key(DesktopKey::Down, false)});
+  EXPECT_EQ(f.Axes(), (glm::vec2{0, 0}));
+}
+
+TEST(DesktopInputTest, EscapeIsTheBackKeyForOneFrameAndF3TogglesOverlay) {
+  Fixture f;
+  f.Feed({Key(DesktopKey::Escape, true), Key(DesktopKey::F3, true)});
+  EXPECT_TRUE(TouchAxes::BackKeyDown(f.world));
+  EXPECT_TRUE(f.input.overlayVisible());
+  f.Feed({Key(DesktopKey::Escape, false), Key(DesktopKey::F3, false)});
+  EXPECT_FALSE(TouchAxes::BackKeyDown(f.world));
+  f.Feed({Key(DesktopKey::F3, true)});
+  EXPECT_FALSE(f.input.overlayVisible());
+}
+
+TEST(DesktopInputTest, ClickPressesButtonOnReleaseOverItOnly) {
+  using K = DesktopEvent::Kind;
+  Fixture f;
+  const float bx = kW / 2.0f + 300, by = kH / 2.0f;  // window pixels, y down
+  f.Feed({Pointer(K::PointerDown, bx, by)});
+  EXPECT_EQ(f.clicks, 0);
+  EXPECT_EQ(f.input.pressedButton(f.world), f.button);  // drawn pressed while held
+  f.Feed({Pointer(K::PointerUp, bx + 20, by + 10)});
+  EXPECT_EQ(f.clicks, 1);
+  EXPECT_EQ(f.input.pressedButton(f.world), nullptr);
+
+  // Sliding off before letting go cancels, as on a phone.
+  f.Feed({Pointer(K::PointerDown, bx, by), Pointer(K::PointerMove, bx + 400, by)});
+  EXPECT_EQ(f.input.pressedButton(f.world), nullptr);
+  f.Feed({Pointer(K::PointerUp, bx + 400, by)});
+  EXPECT_EQ(f.clicks, 1);
+
+  // A click that misses every button presses nothing.
+  f.Feed({Pointer(K::PointerDown, 10, 10), Pointer(K::PointerUp, 10, 10)});
+  EXPECT_EQ(f.clicks, 1);
+  // The tap went through the journal, so a run can be replayed.
+  int taps = 0;
+  for (const JournalEntry& j : f.world.input().Journal()) taps += j.event.kind == InputEvent::Kind::Tap;
+  EXPECT_EQ(taps, 1);
+}
+
+TEST(DesktopInputTest, JoystickDragSetsAxesClampedAndReleaseCentres) {
+  using K = DesktopEvent::Kind;
+  Fixture f;
+  f.input.SetJoystickShown(true);
+  glm::vec2 c = DesktopInput::DefaultJoystickCentre(kW, kH);
+  float r = DesktopInput::DefaultJoystickRadius(kW, kH);
+  f.Feed({Pointer(K::PointerDown, c.x, c.y), Pointer(K::PointerMove, c.x + r / 2, c.y)});
+  EXPECT_NEAR(f.Axes().x, 0.5f, 1e-4f);
+  EXPECT_NEAR(f.Axes().y, 0.0f, 1e-4f);
+  f.Feed({Pointer(K::PointerMove, c.x, c.y - 3 * r)});  // far up: full forward
+  EXPECT_NEAR(f.Axes().x, 0.0f, 1e-4f);
+  EXPECT_NEAR(f.Axes().y, 1.0f, 1e-4f);
+  // The stick wins over keys while held; letting go hands back to the keys.
+  f.Feed({Key(DesktopKey::A, true)});
+  EXPECT_NEAR(f.Axes().y, 1.0f, 1e-4f);
+  f.Feed({Pointer(K::PointerUp, c.x, c.y - 3 * r)});
+  EXPECT_EQ(f.Axes(), (glm::vec2{-1, 0}));
+
+  // Without a steering scene the same press is not a joystick.
+  Fixture g;
+  g.Feed({Pointer(K::PointerDown, c.x, c.y), Pointer(K::PointerMove, c.x + r / 2, c.y)});
+  EXPECT_EQ(g.Axes(), (glm::vec2{0, 0}));
+}
+
+TEST(DesktopInputTest, SceneJoystickPadMovesTheStickAndDrawsOnlyTheKnob) {
+  using K = DesktopEvent::Kind;
+  Fixture f;
+  f.input.SetJoystickShown(true);
+  f.input.SetJoystickArea(RenderRect{1500, 600, 200, 200});  // centre (1600, 700), radius 100
+  f.Feed({Pointer(K::PointerDown, 1600, 700), Pointer(K::PointerMove, 1600, 750)});
+  EXPECT_NEAR(f.Axes().y, -0.5f, 1e-4f);  // dragged down: backwards
+  RenderFrame frame;
+  frame.width = kW;
+  frame.height = kH;
+  f.input.PaintJoystick(frame);
+  ASSERT_EQ(frame.ui.size(), 1u);
+  EXPECT_NEAR(frame.ui[0].rect.x + frame.ui[0].rect.w / 2, 1600.0f, 1e-3f);
+}
+
+TEST(DesktopInputTest, DraggingASliderSetsItsValueFromThePointer) {
+  using K = DesktopEvent::Kind;
+  Fixture f;
+  GameObject* canvas = f.world.FindObject("Canvas");
+  // 400 px wide, centred 200 px below the screen centre.
+  GameObject* o = f.world.CreateObject("MusicVolume", canvas);
+  o->AddComponent<UiRect>()->SetSize({400, 40}).SetPosition({0, -200});
+  auto* slider = o->AddComponent<UiSlider>();
+  std::vector<float> heard;
+  slider->AddValueListener([&](float v) { heard.push_back(v); });
+  const float left = kW / 2.0f - 200, y = kH / 2.0f + 200;
+  f.Feed({Pointer(K::PointerDown, left + 100, y)});
+  EXPECT_NEAR(slider->value(), 0.25f, 1e-4f);
+  f.Feed({Pointer(K::PointerMove, left + 1000, y)});  // past the end: held at the maximum
+  EXPECT_NEAR(slider->value(), 1.0f, 1e-4f);
+  f.Feed({Pointer(K::PointerUp, left + 1000, y), Pointer(K::PointerMove, left, y)});
+  EXPECT_NEAR(slider->value(), 1.0f, 1e-4f);  // released: moving no longer drags
+  EXPECT_EQ(heard.size(), 2u);
+  slider->interactable = false;
+  f.Feed({Pointer(K::PointerDown, left + 100, y)});
+  EXPECT_NEAR(slider->value(), 1.0f, 1e-4f);
+}
+
+struct PauseProbe : Component {
+  HL_COMPONENT(PauseProbe)
+ public:
+  std::vector<bool>* heard = nullptr;
+  void OnApplicationPause(bool paused) override { heard->push_back(paused); }
+};
+
+TEST(DesktopInputTest, MinimisingPausesOnceAndFocusLossReleasesHeldKeys) {
+  std::vector<bool> heard;
+  Fixture f;
+  f.world.CreateObject("Probe")->AddComponent<PauseProbe>()->heard = &heard;
+  DesktopEvent hidden, shown, lost;
+  hidden.kind = DesktopEvent::Kind::Hidden;
+  shown.kind = DesktopEvent::Kind::Shown;
+  lost.kind = DesktopEvent::Kind::FocusLost;
+  f.Feed({hidden, hidden});
+  f.Feed({shown, shown});
+  EXPECT_EQ(heard, (std::vector<bool>{true, false}));
+  f.Feed({Key(DesktopKey::W, true)});
+  EXPECT_EQ(f.Axes().y, 1.0f);
+  f.Feed({lost});
+  EXPECT_EQ(f.Axes().y, 0.0f);
+}
+
+}  // namespace
+}  // namespace hl

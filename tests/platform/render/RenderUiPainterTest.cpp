@@ -1,0 +1,144 @@
+// The UI as painted: boxes flipped to a top-left origin, fill bars cut,
+// pressed and disabled looks, closed pop-ups left out, readable text.
+#include "platform/render/RenderUiPainter.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/core/World.h"
+#include "platform/ui/Toasts.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiCanvas.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiRect.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/ui/UiText.h"
+
+namespace hl {
+namespace {
+
+struct Fixture {
+  World world;
+  GameObject* canvas;
+  RenderFrame frame;
+  RenderUiPainter painter;
+
+  Fixture() {
+    UiSystem::Of(world).SetScreenSize({1920, 1080});
+    frame.width = 1920;
+    frame.height = 1080;
+    canvas = world.CreateObject("Canvas");
+    canvas->AddComponent<UiCanvas>();
+  }
+  GameObject* Element(const char* name, glm::vec2 size, glm::vec2 at, GameObject* parent = nullptr) {
+    GameObject* o = world.CreateObject(name, parent ? parent : canvas);
+    o->AddComponent<UiRect>()->SetSize(size).SetPosition(at);
+    return o;
+  }
+  void Paint(const UiButton* pressed = nullptr) {
+    frame.ui.clear();
+    painter.Paint(world, pressed, frame);
+  }
+};
+
+TEST(RenderUiPainterTest, FillBarIsCutAndFlippedToTopLeftOrigin) {
+  Fixture f;
+  // Anchored at the canvas's centre, 100 px above it (UI y runs up).
+  auto* bar = f.Element("Bar", {400, 40}, {0, 100})->AddComponent<UiImage>();
+  bar->fillMethod = UiImage::FillMethod::Horizontal;
+  bar->SetFillAmount(0.25f);
+  f.Paint();
+  ASSERT_EQ(f.frame.ui.size(), 1u);
+  const RenderUiItem& item = f.frame.ui[0];
+  EXPECT_FLOAT_EQ(item.rect.x, 960 - 200);
+  EXPECT_FLOAT_EQ(item.rect.y, 540 - 100 - 20);
+  EXPECT_FLOAT_EQ(item.rect.w, 100);
+  EXPECT_FLOAT_EQ(item.uv.z, 0.25f);
+}
+
+TEST(RenderUiPainterTest, ButtonLooksPressedAndDisabledAndClosedPopUpsVanish) {
+  Fixture f;
+  GameObject* b = f.Element("Play", {200, 100}, {0, 0});
+  b->AddComponent<UiImage>()->color = {1, 1, 1, 1};
+  auto* button = b->AddComponent<UiButton>();
+  f.Paint();
+  RenderUiItem normal = f.frame.ui.at(0);
+  f.Paint(button);
+  RenderUiItem pressed = f.frame.ui.at(0);
+  EXPECT_LT(pressed.colour.r, normal.colour.r);
+  EXPECT_LT(pressed.rect.w, normal.rect.w);
+  button->interactable = false;
+  f.Paint(button);  // a disabled button never looks pressed
+  EXPECT_EQ(f.frame.ui.at(0).rect.w, normal.rect.w);
+  EXPECT_LT(f.frame.ui.at(0).colour.r, normal.colour.r);
+
+  GameObject* popUp = f.Element("PopUp", {600, 400}, {0, 0});
+  popUp->AddComponent<UiImage>();
+  f.Element("Label", {300, 60}, {0, 0}, popUp)->AddComponent<UiText>()->text = "Paused";
+  popUp->transform.localScale = {0, 0, 1};
+  f.Paint();
+  EXPECT_EQ(f.frame.ui.size(), 1u);  // only the button
+}
+
+TEST(RenderUiPainterTest, TextFollowsCanvasScaleAndStaysReadable) {
+  Fixture f;
+  auto* text = f.Element("Label", {600, 80}, {0, 0})->AddComponent<UiText>();
+  text->text = "Mission complete";
+  text->fontSize = 40;
+  f.frame.width = 960;
+  f.frame.height = 540;
+  UiSystem::Of(f.world).SetScreenSize({960, 540});
+  f.Paint();
+  ASSERT_EQ(f.frame.ui.size(), 1u);
+  EXPECT_FLOAT_EQ(f.frame.ui[0].fontSize, 20.0f);  // half-size window, half-size text
+  UiSystem::Of(f.world).SetScreenSize({192, 108});
+  f.frame.width = 192;
+  f.frame.height = 108;
+  f.Paint();
+  EXPECT_FLOAT_EQ(f.frame.ui.at(0).fontSize, RenderUiPainter::kMinFontPixels);
+}
+
+TEST(RenderUiPainterTest, VisibleToastIsPainted) {
+  Fixture f;
+  Toasts::Of(f.world).Show("Reward collected");
+  f.Paint();
+  bool found = false;
+  for (const RenderUiItem& i : f.frame.ui) found |= i.kind == RenderUiItem::Kind::Text && i.text == "Reward collected";
+  EXPECT_TRUE(found);
+}
+
+TEST(RenderUiPainterTest, FadeCoversRampOnTheScaledClockAndRestartWhenShownAgain) {
+  Fixture f;
+  GameObject* in = f.Element("BlackIn", {1920, 1080}, {0, 0});
+  in->AddComponent<UiImage>()->color = {0, 0, 0, 1};
+  GameObject* out = f.Element("BlackOut", {1920, 1080}, {0, 0});
+  out->AddComponent<UiImage>()->color = {0, 0, 0, 0.6f};
+  out->SetActive(false);
+  auto alphaOf = [&](const char* name) {
+    f.Paint();
+    GameObject* o = f.world.FindObject(name);
+    for (std::size_t i = 0; i < f.frame.ui.size(); ++i)
+      if (f.frame.ui[i].rect.w == 1920 && o->activeSelf()) return f.frame.ui[i].colour.a;
+    return -1.0f;
+  };
+  EXPECT_FLOAT_EQ(alphaOf("BlackIn"), 0.0f);  // just shown: still clear
+  f.world.StepFrames(45, 1.0 / 60.0);          // half of the fade
+  EXPECT_NEAR(alphaOf("BlackIn"), 0.5f, 0.02f);
+  f.world.StepFrames(60, 1.0 / 60.0);
+  EXPECT_FLOAT_EQ(alphaOf("BlackIn"), 1.0f);  // holds at its own colour
+
+  in->SetActive(false);
+  out->SetActive(true);
+  EXPECT_NEAR(alphaOf("BlackOut"), 0.6f, 1e-4f);  // starts from its own colour
+  f.world.StepFrames(54, 1.0 / 60.0);
+  EXPECT_NEAR(alphaOf("BlackOut"), 0.0f, 1e-4f);
+  f.world.time().SetScale(0.0f);  // a paused game holds a fade where it is
+  out->SetActive(false);
+  f.Paint();
+  in->SetActive(true);
+  EXPECT_FLOAT_EQ(alphaOf("BlackIn"), 0.0f);
+  f.world.StepFrames(60, 1.0 / 60.0);
+  EXPECT_FLOAT_EQ(alphaOf("BlackIn"), 0.0f);
+}
+
+}  // namespace
+}  // namespace hl

@@ -1,0 +1,570 @@
+// Tests for the preference store: the facade over a scripted backend, and the
+// SQLite backend on real files, down to a writer killed in the middle of saves.
+#include "platform/core/PreferenceStore.h"
+#include "platform/storage/PreferenceBackendSqlite.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <bit>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <random>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/core/DataFolder.h"
+#include "platform/core/Log.h"
+
+namespace hl {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The backend's state outlives the store, so a test sees what was committed.
+struct ScriptedState {
+  std::map<std::string, PrefValue> stored;
+  int commits = 0;
+  bool failCommits = false;
+};
+
+class ScriptedBackend final : public PreferenceBackend {
+ public:
+  explicit ScriptedBackend(std::shared_ptr<ScriptedState> state) : state_(std::move(state)) {}
+  std::map<std::string, PrefValue> Load() override { return state_->stored; }
+  bool Commit(const std::map<std::string, PrefValue>& values) override {
+    ++state_->commits;
+    if (state_->failCommits) return false;
+    state_->stored = values;
+    return true;
+  }
+
+ private:
+  std::shared_ptr<ScriptedState> state_;
+};
+
+TEST(PreferenceStoreTest, TypedGetReadsDefaultForMissingKeyOrOtherType) {
+  PreferenceStore store(MakeMemoryPreferenceBackend());
+  store.SetInt("int", 7);
+  store.SetFloat("float", 1.5f);
+  store.SetString("string", "text");
+
+  EXPECT_EQ(store.GetInt("int", -1), 7);
+  EXPECT_EQ(store.GetFloat("float", -1.0f), 1.5f);
+  EXPECT_EQ(store.GetString("string", "default"), "text");
+  for (const char* key : {"missing", "float", "string"}) EXPECT_EQ(store.GetInt(key, -1), -1) << key;
+  for (const char* key : {"missing", "int", "string"}) EXPECT_EQ(store.GetFloat(key, -2.5f), -2.5f) << key;
+  for (const char* key : {"missing", "int", "float"}) EXPECT_EQ(store.GetString(key, "default"), "default") << key;
+  EXPECT_EQ(store.Get("int"), PrefValue(7));
+  EXPECT_EQ(store.Get("missing"), std::nullopt);
+
+  // Another type replaces the value; the key never holds two.
+  store.SetString("int", "now text");
+  EXPECT_EQ(store.GetInt("int", -1), -1);
+  EXPECT_EQ(store.Get("int"), PrefValue(std::string("now text")));
+}
+
+TEST(PreferenceStoreTest, HasKeyDeleteKeyAndDeleteAll) {
+  auto state = std::make_shared<ScriptedState>();
+  state->stored = {{"a", 1}, {"b", std::string("x")}};
+  PreferenceStore store(std::make_unique<ScriptedBackend>(state));
+  EXPECT_TRUE(store.HasKey("a"));
+  EXPECT_TRUE(store.HasKey("b"));
+  EXPECT_FALSE(store.HasKey("c"));
+
+  store.DeleteKey("c");
+  EXPECT_FALSE(store.Dirty()) << "deleting a missing key changes nothing";
+  store.DeleteKey("a");
+  EXPECT_FALSE(store.HasKey("a"));
+  EXPECT_TRUE(store.HasKey("b"));
+  ASSERT_TRUE(store.Save());
+  EXPECT_EQ(state->stored, (std::map<std::string, PrefValue>{{"b", std::string("x")}}));
+
+  store.DeleteAll();
+  EXPECT_FALSE(store.HasKey("b"));
+  ASSERT_TRUE(store.Save());
+  EXPECT_TRUE(state->stored.empty());
+  store.DeleteAll();
+  EXPECT_FALSE(store.Dirty());
+}
+
+TEST(PreferenceStoreTest, SaveCommitsTheWholeMapOnlyWhenSomethingChanged) {
+  auto state = std::make_shared<ScriptedState>();
+  state->stored = {{"kept", 1}, {"zero", 0.0f}};
+  PreferenceStore store(std::make_unique<ScriptedBackend>(state));
+
+  EXPECT_TRUE(store.Save());
+  store.SetInt("kept", 1);
+  store.SetFloat("zero", 0.0f);
+  EXPECT_FALSE(store.Dirty()) << "re-setting the same values is no change";
+  EXPECT_TRUE(store.Save());
+  EXPECT_EQ(state->commits, 0);
+
+  store.SetInt("new", 2);
+  ASSERT_TRUE(store.Save());
+  EXPECT_EQ(state->commits, 1);
+  EXPECT_EQ(store.SaveCount(), 1);
+  EXPECT_EQ(state->stored, (std::map<std::string, PrefValue>{{"kept", 1}, {"new", 2}, {"zero", 0.0f}}));
+
+  // -0.0 == 0.0, yet it is a different value to keep.
+  store.SetFloat("zero", -0.0f);
+  EXPECT_TRUE(store.Dirty());
+}
+
+TEST(PreferenceStoreTest, FailedSaveKeepsValuesDirtyUntilASaveSucceeds) {
+  auto state = std::make_shared<ScriptedState>();
+  state->failCommits = true;
+  PreferenceStore store(std::make_unique<ScriptedBackend>(state));
+  store.SetInt("volume", 80);
+
+  EXPECT_FALSE(store.Save());
+  EXPECT_TRUE(store.Dirty());
+  EXPECT_EQ(store.GetInt("volume"), 80);
+  EXPECT_EQ(store.SaveCount(), 0);
+
+  state->failCommits = false;
+  EXPECT_TRUE(store.Save());
+  EXPECT_FALSE(store.Dirty());
+  EXPECT_EQ(store.SaveCount(), 1);
+  EXPECT_EQ(state->stored, (std::map<std::string, PrefValue>{{"volume", 80}}));
+}
+
+TEST(PreferenceStoreTest, LoadsAtConstructionAndNeverSavesOnDestruction) {
+  auto state = std::make_shared<ScriptedState>();
+  state->stored = {{"language", std::string("fr")}};
+  {
+    PreferenceStore store(std::make_unique<ScriptedBackend>(state));
+    EXPECT_EQ(store.GetString("language"), "fr");
+    store.SetString("language", "de");
+  }
+  EXPECT_EQ(state->commits, 0);
+  EXPECT_EQ(state->stored.at("language"), PrefValue(std::string("fr")));
+}
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+std::string RandomBytes(size_t size, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::string bytes(size, '\0');
+  for (char& c : bytes) c = static_cast<char>(rng());
+  return bytes;
+}
+
+// Patches a store file in place; the pattern must occur exactly once, so a
+// change in the on-disk layout fails the fixture loudly rather than quietly.
+void ReplaceOnce(const fs::path& path, const std::string& from, const std::string& to) {
+  ASSERT_EQ(from.size(), to.size());
+  ASSERT_FALSE(fs::exists(path.string() + "-wal")) << "the log must be checkpointed into the file first";
+  std::string bytes = ReadBytes(path);
+  const size_t at = bytes.find(from);
+  ASSERT_NE(at, std::string::npos);
+  ASSERT_EQ(bytes.find(from, at + 1), std::string::npos);
+  bytes.replace(at, from.size(), to);
+  WriteBytes(path, bytes);
+}
+
+class SqlitePreferenceBackendTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = MakeTempFolder("houndline-prefs-test-");
+    ASSERT_FALSE(folder_.empty());
+    path_ = folder_ + "/prefs.db";
+    Log::Clear();
+  }
+  void TearDown() override { RemoveFolder(folder_); }
+
+  std::unique_ptr<PreferenceStore> Open(const std::string& path) const {
+    return std::make_unique<PreferenceStore>(MakeSqlitePreferenceBackend(path));
+  }
+  std::unique_ptr<PreferenceStore> Open() const { return Open(path_); }
+
+  // Set-aside stores beside `path` (their side files not counted).
+  static std::vector<std::string> AsideFiles(const std::string& path) {
+    const fs::path file(path);
+    const std::regex aside(std::regex_replace(file.filename().string(), std::regex(R"(\.)"), R"(\.)") +
+                           R"(\.corrupt-\d{8}-\d{6}(-\d+)?)");
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(file.parent_path())) {
+      if (std::regex_match(entry.path().filename().string(), aside)) found.push_back(entry.path().string());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+  }
+
+  static bool LoggedError() {
+    for (const LogLine& line : Log::Lines()) {
+      if (line.level == LogLevel::Error) return true;
+    }
+    return false;
+  }
+
+  std::string folder_;
+  std::string path_;
+};
+
+TEST_F(SqlitePreferenceBackendTest, PersistsWhatWasSavedAndNothingElse) {
+  {
+    auto store = Open();
+    store->SetInt("unsaved", 1);
+  }
+  {
+    auto store = Open();
+    EXPECT_FALSE(store->HasKey("unsaved"));
+    store->SetInt("a", 1);
+    store->SetString("b", "two");
+    store->SetFloat("c", 3.5f);
+    store->SetInt("extremes", std::numeric_limits<int32_t>::min());
+    ASSERT_TRUE(store->Save());
+    store->SetInt("a", 99);
+  }
+  {
+    auto store = Open();
+    EXPECT_EQ(store->Get("a"), PrefValue(1));
+    EXPECT_EQ(store->Get("b"), PrefValue(std::string("two")));
+    EXPECT_EQ(store->Get("c"), PrefValue(3.5f));
+    EXPECT_EQ(store->Get("extremes"), PrefValue(std::numeric_limits<int32_t>::min()));
+    store->DeleteKey("a");
+    store->SetInt("b", 2);
+    ASSERT_TRUE(store->Save());
+  }
+  {
+    auto store = Open();
+    EXPECT_FALSE(store->HasKey("a"));
+    EXPECT_EQ(store->Get("b"), PrefValue(2));
+    EXPECT_EQ(store->Get("c"), PrefValue(3.5f));
+    store->DeleteAll();
+    ASSERT_TRUE(store->Save());
+  }
+  auto store = Open();
+  for (const char* key : {"b", "c", "extremes"}) EXPECT_FALSE(store->HasKey(key)) << key;
+  EXPECT_FALSE(LoggedError());
+}
+
+TEST_F(SqlitePreferenceBackendTest, FloatsRoundTripBitForBit) {
+  const std::vector<float> floats = {0.1f,
+                                     1.0f / 3.0f,
+                                     -0.0f,
+                                     16777217.0f,
+                                     std::numeric_limits<float>::denorm_min(),
+                                     std::numeric_limits<float>::min(),
+                                     std::numeric_limits<float>::max(),
+                                     std::numeric_limits<float>::lowest(),
+                                     std::numeric_limits<float>::epsilon(),
+                                     std::numeric_limits<float>::infinity(),
+                                     -std::numeric_limits<float>::infinity(),
+                                     std::numeric_limits<float>::quiet_NaN()};
+  {
+    auto store = Open();
+    for (size_t i = 0; i < floats.size(); ++i) store->SetFloat("f" + std::to_string(i), floats[i]);
+    ASSERT_TRUE(store->Save());
+  }
+  auto store = Open();
+  for (size_t i = 0; i < floats.size(); ++i) {
+    const std::string key = "f" + std::to_string(i);
+    ASSERT_TRUE(store->HasKey(key)) << key;
+    const float read = store->GetFloat(key, 42.0f);
+    if (std::isnan(floats[i])) {
+      EXPECT_TRUE(std::isnan(read)) << key;
+    } else {
+      EXPECT_EQ(std::bit_cast<uint32_t>(read), std::bit_cast<uint32_t>(floats[i])) << key << " wrote " << floats[i];
+    }
+  }
+}
+
+TEST_F(SqlitePreferenceBackendTest, HostileTextIsStoredVerbatimAsKeysAndValues) {
+  const std::vector<std::string> texts = {
+      "",
+      "it's",
+      "say \"hi\"",
+      "x'); DROP TABLE prefs; --",
+      "a; DELETE FROM prefs; SELECT '",
+      "?1 ?2 :name @p $v",
+      "Grüße, Ελλάδα, 日本語, 🐕",
+      std::string("nul\0inside", 10),
+      "line\nbreak\ttab",
+  };
+  {
+    auto store = Open();
+    store->SetInt("sentinel", 1);
+    for (const std::string& text : texts) {
+      store->SetString(text, text);
+      store->SetString("value of " + text, text + "'");
+    }
+    ASSERT_TRUE(store->Save());
+  }
+  auto store = Open();
+  EXPECT_EQ(store->GetInt("sentinel"), 1);
+  for (const std::string& text : texts) {
+    EXPECT_EQ(store->Get(text), PrefValue(text)) << text;
+    EXPECT_EQ(store->GetString("value of " + text), text + "'") << text;
+  }
+}
+
+TEST_F(SqlitePreferenceBackendTest, MissingOrEmptyFileIsAFreshStoreNotACorruptOne) {
+  const struct {
+    const char* name;
+    std::function<std::string(const std::string& folder)> prepare;  // returns the store path
+  } cases[] = {
+      {"missing file in a missing folder", [](const std::string& folder) { return folder + "/a/b/prefs.db"; }},
+      {"empty file",
+       [](const std::string& folder) {
+         WriteBytes(folder + "/prefs.db", "");
+         return folder + "/prefs.db";
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string folder = folder_ + "/" + c.name;
+    fs::create_directory(folder);
+    const std::string path = c.prepare(folder);
+    Log::Clear();
+    {
+      auto store = Open(path);
+      EXPECT_FALSE(store->HasKey("k"));
+      store->SetInt("k", 3);
+      EXPECT_TRUE(store->Save());
+    }
+    EXPECT_EQ(Open(path)->GetInt("k"), 3);
+    EXPECT_FALSE(LoggedError());
+    EXPECT_TRUE(AsideFiles(path).empty());
+  }
+}
+
+TEST_F(SqlitePreferenceBackendTest, UnreadableStoreIsSetAsideAndAFreshOneWorks) {
+  auto savedStore = [this](const std::string& path) {
+    auto store = Open(path);
+    for (int i = 0; i < 50; ++i) store->SetString("kept" + std::to_string(i), "a value to fill pages");
+    ASSERT_TRUE(store->Save());
+  };
+  const struct {
+    const char* name;
+    const char* reason;  // expected in the error line
+    std::function<void(const std::string& path)> damage;
+  } cases[] = {
+      {"garbage bytes", "file is not a database",
+       [](const std::string& path) {
+         WriteBytes(path, RandomBytes(4096, 1));
+         WriteBytes(path + "-wal", RandomBytes(600, 2));
+       }},
+      {"a few garbage bytes", "file is not a database", [](const std::string& path) { WriteBytes(path, "oops"); }},
+      {"damaged pages", "malformed",
+       [&](const std::string& path) {
+         savedStore(path);
+         std::string bytes = ReadBytes(path);
+         ASSERT_GT(bytes.size(), 100u);
+         // The 100-byte header survives, so SQLite gets as far as the pages.
+         WriteBytes(path, bytes.substr(0, 100) + RandomBytes(bytes.size() - 100, 3));
+       }},
+      {"wrong schema", "wrong schema",
+       [&](const std::string& path) {
+         savedStore(path);
+         ReplaceOnce(path, "value)", "vxlue)");
+       }},
+      {"directory in the way", "unable to open",
+       [](const std::string& path) {
+         fs::create_directory(path);
+         WriteBytes(path + "/inside", "x");
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string folder = folder_ + "/" + c.name;
+    fs::create_directory(folder);
+    const std::string path = folder + "/prefs.db";
+    c.damage(path);
+    if (HasFatalFailure()) return;
+    const std::string damaged = fs::is_regular_file(path) ? ReadBytes(path) : "";
+    const std::string damagedLog = fs::exists(path + "-wal") ? ReadBytes(path + "-wal") : "";
+    Log::Clear();
+    {
+      auto store = Open(path);
+      EXPECT_FALSE(store->HasKey("kept0"));
+      const std::vector<std::string> asides = AsideFiles(path);
+      ASSERT_EQ(asides.size(), 1u);
+      EXPECT_TRUE(Log::Contains("PreferenceStore: cannot read " + path + " (")) << c.reason;
+      EXPECT_TRUE(Log::Contains(c.reason));
+      EXPECT_TRUE(Log::Contains("set aside as " + asides[0] + "; starting with a fresh store"));
+      if (!damaged.empty()) {
+        EXPECT_EQ(ReadBytes(asides[0]), damaged);
+      }
+      if (!damagedLog.empty()) {
+        EXPECT_EQ(ReadBytes(asides[0] + "-wal"), damagedLog);
+      }
+      store->SetInt("after", 1);
+      EXPECT_TRUE(store->Save());
+    }
+    Log::Clear();
+    EXPECT_EQ(Open(path)->GetInt("after"), 1);
+    EXPECT_FALSE(LoggedError());
+    EXPECT_EQ(AsideFiles(path).size(), 1u);
+  }
+}
+
+TEST_F(SqlitePreferenceBackendTest, SecondSetAsideDoesNotClobberTheFirst) {
+  const std::string first = "first " + RandomBytes(2000, 4);
+  const std::string second = "second " + RandomBytes(2000, 5);
+  WriteBytes(path_, first);
+  Open();
+  WriteBytes(path_, second);
+  Open();
+  const std::vector<std::string> asides = AsideFiles(path_);
+  ASSERT_EQ(asides.size(), 2u);
+  std::vector<std::string> contents = {ReadBytes(asides[0]), ReadBytes(asides[1])};
+  std::sort(contents.begin(), contents.end());
+  EXPECT_EQ(contents, (std::vector<std::string>{first, second}));
+}
+
+TEST_F(SqlitePreferenceBackendTest, RowOfUnknownTypeIsSkippedAndTheRestKept) {
+  {
+    auto store = Open();
+    store->SetString("odd", "payload");
+    store->SetInt("kept", 5);
+    ASSERT_TRUE(store->Save());
+  }
+  // Type 3 (string) becomes 7, which no build knows.
+  ReplaceOnce(path_, std::string("odd") + '\x03' + "payload", std::string("odd") + '\x07' + "payload");
+  {
+    auto store = Open();
+    EXPECT_EQ(store->GetInt("kept"), 5);
+    EXPECT_FALSE(store->HasKey("odd"));
+    EXPECT_TRUE(Log::Contains("skipping key 'odd'"));
+    EXPECT_FALSE(LoggedError());
+    EXPECT_TRUE(AsideFiles(path_).empty());
+    store->SetInt("kept", 6);
+    ASSERT_TRUE(store->Save());
+  }
+  Log::Clear();
+  auto store = Open();
+  EXPECT_EQ(store->GetInt("kept"), 6);
+  EXPECT_FALSE(Log::Contains("skipping key")) << "the save dropped the odd row";
+}
+
+TEST_F(SqlitePreferenceBackendTest, FailedSaveKeepsValuesDirtyAndALaterSaveWritesThem) {
+  auto store = Open();
+  store->SetInt("a", 1);
+  ASSERT_TRUE(store->Save());
+
+  // A directory where the file was: saving must fail, not go on writing to the
+  // unlinked file the connection still holds.
+  for (const char* side : {"", "-wal", "-shm"}) fs::remove(path_ + side);
+  fs::create_directory(path_);
+  store->SetInt("a", 2);
+  store->SetString("b", "x");
+  EXPECT_FALSE(store->Save());
+  EXPECT_TRUE(store->Dirty());
+  EXPECT_EQ(store->GetInt("a"), 2);
+  EXPECT_TRUE(Log::Contains("PreferenceStore: cannot save to " + path_));
+
+  fs::remove(path_);
+  EXPECT_TRUE(store->Save());
+  EXPECT_FALSE(store->Dirty());
+  store.reset();
+  store = Open();
+  EXPECT_EQ(store->GetInt("a"), 2);
+  EXPECT_EQ(store->GetString("b"), "x");
+}
+
+struct WriterRun {
+  std::optional<int32_t> lastCommitted;
+  bool killed = false;  // false: the writer ended on its own, which it never should
+  int status = 0;
+};
+
+// Starts the writer, reads its reports for `delay`, then kills it outright.
+// With `afterFirstCommit` the delay counts from the writer's first report, so
+// a loaded machine (a sanitizer build, a parallel suite) still sees saves.
+WriterRun RunWriterAndKill(const std::string& folder, std::chrono::milliseconds delay, bool afterFirstCommit) {
+  int pipeFds[2];
+  if (pipe2(pipeFds, O_CLOEXEC) != 0) return {};
+  const char* argv[] = {"pref_writer", folder.c_str(), nullptr};
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(pipeFds[1], STDOUT_FILENO);
+    execv(HOUNDLINE_TOOL_pref_writer, const_cast<char* const*>(argv));
+    _exit(127);
+  }
+  close(pipeFds[1]);
+  std::string output;
+  char buffer[4096];
+  auto deadline = std::chrono::steady_clock::now() + (afterFirstCommit ? std::chrono::milliseconds(20000) : delay);
+  for (bool open = pid > 0; open;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    pollfd readable{pipeFds[0], POLLIN, 0};
+    if (poll(&readable, 1, static_cast<int>(left.count())) <= 0) continue;
+    const ssize_t n = read(pipeFds[0], buffer, sizeof buffer);
+    if (n > 0) {
+      if (afterFirstCommit && output.empty()) deadline = std::chrono::steady_clock::now() + delay;
+      output.append(buffer, static_cast<size_t>(n));
+    }
+    open = n > 0;
+  }
+  WriterRun run;
+  if (pid > 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &run.status, 0);
+    run.killed = WIFSIGNALED(run.status) && WTERMSIG(run.status) == SIGKILL;
+  }
+  for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;) output.append(buffer, static_cast<size_t>(n));
+  close(pipeFds[0]);
+
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("committed ", 0) == 0 && !lines.eof()) run.lastCommitted = std::stoi(line.substr(10));
+  }
+  return run;
+}
+
+TEST_F(SqlitePreferenceBackendTest, KilledWriterLeavesOneWholeCommittedRound) {
+  std::mt19937 rng(20261223);
+  std::uniform_int_distribution<int> delayMs(0, 30);
+  int32_t verified = 0;  // the round the previous run left on disk
+  for (int run = 0; run < 15; ++run) {
+    const int delay = delayMs(rng);
+    SCOPED_TRACE("run " + std::to_string(run) + ", killed after " + std::to_string(delay) + " ms");
+    // Odd runs may die before their first save; even ones always get past it.
+    const WriterRun writer = RunWriterAndKill(folder_, std::chrono::milliseconds(delay), run % 2 == 0);
+    ASSERT_TRUE(writer.killed) << "writer status " << writer.status;
+
+    auto store = Open();
+    EXPECT_TRUE(AsideFiles(path_).empty()) << "a kill left an unreadable store";
+    const int32_t round = store->GetInt("k0");
+    for (int i = 0; i < 20; ++i) {
+      const std::string key = "k" + std::to_string(i);
+      EXPECT_EQ(store->Get(key), round == 0 ? std::nullopt : std::optional<PrefValue>(round)) << key;
+    }
+    EXPECT_EQ(store->GetString("label"), round == 0 ? "" : "round " + std::to_string(round));
+    // The kill may land after a commit but before its report: one round of slack.
+    const int32_t reported = writer.lastCommitted.value_or(verified);
+    EXPECT_GE(round, reported);
+    EXPECT_LE(round, reported + 1);
+    verified = round;
+  }
+  EXPECT_GT(verified, 0) << "no run got as far as a commit, so nothing was tested";
+  EXPECT_FALSE(LoggedError());
+}
+
+}  // namespace
+}  // namespace hl

@@ -1,0 +1,101 @@
+// Remote settings: defaults, the cached copy activated at start, fetches
+// that take effect only at the next start, and copies that are refused.
+#include "platform/storage/PreferenceBackendSqlite.h"
+#include "platform/storage/RemoteConfig.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/core/DataFolder.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+
+namespace hl {
+namespace {
+
+class RemoteConfigTest : public ::testing::Test {
+ protected:
+  void SetUp() override { folder_ = MakeTempFolder("remote-test-"); }
+  void TearDown() override { RemoveFolder(folder_); }
+  void Write(const std::string& name, const std::string& text) { std::ofstream(folder_ + "/" + name) << text; }
+  WorldOptions Options() const { return {.dataFolder = folder_, .storage = SqlitePreferenceStorage()}; }
+  std::string folder_;
+};
+
+TEST_F(RemoteConfigTest, WithNothingFetchedEveryKeyReadsItsDefault) {
+  World world(Options());
+  RemoteConfig& rc = RemoteConfig::Of(world);
+  EXPECT_EQ(rc.GetString("AdsSequence", "1,2,3,4"), "1,2,3,4");
+  EXPECT_EQ(rc.GetInt("AdsAmount", 0), 0);
+  EXPECT_FALSE(rc.Has("AdsAmount"));
+  rc.Set("AdsAmount", "2");
+  EXPECT_EQ(rc.GetInt("AdsAmount"), 2);
+}
+
+TEST_F(RemoteConfigTest, FetchStoresACopyThatTheNextStartActivates) {
+  Write("served.json", R"({"AdsSequence": "2,1,4,3", "AdsAmount": 3, "Ratio": 0.5, "Gone": null})");
+  {
+    World world(Options());
+    RemoteConfig& rc = RemoteConfig::Of(world);
+    rc.SetAddress("file://" + folder_ + "/served.json");
+    std::vector<bool> outcomes;
+    rc.Fetch([&](bool ok) { outcomes.push_back(ok); });
+    EXPECT_TRUE(outcomes.empty());  // reported on the main thread in the next frame
+    world.Step(1.0 / 60);
+    EXPECT_EQ(outcomes, std::vector<bool>{true});
+    EXPECT_EQ(rc.GetString("AdsSequence", "default"), "default");  // not this session
+  }
+  World next(Options());
+  RemoteConfig& rc = RemoteConfig::Of(next);
+  EXPECT_EQ(rc.GetString("AdsSequence"), "2,1,4,3");
+  EXPECT_EQ(rc.GetInt("AdsAmount"), 3);
+  EXPECT_EQ(rc.GetString("AdsAmount"), "3");
+  EXPECT_FALSE(rc.Has("Gone"));
+  Log::Clear();
+  EXPECT_EQ(rc.GetInt("Ratio", 7), 7);  // not a whole number
+  EXPECT_TRUE(Log::Contains("Ratio = \"0.5\" is not a whole number"));
+}
+
+TEST_F(RemoteConfigTest, ABadFetchKeepsTheCacheAndABadCacheReadsAsDefaults) {
+  Write(RemoteConfig::kCacheFile, R"({"AdsAmount": 1})");
+  struct Case {
+    const char* served;  // null: no file at the address
+    const char* logged;
+  };
+  const Case cases[] = {
+      {nullptr, "cannot read"},
+      {"{ not json", "not JSON"},
+      {"[1, 2]", "not a JSON object"},
+  };
+  for (const Case& c : cases) {
+    std::remove((folder_ + "/served.json").c_str());
+    if (c.served) Write("served.json", c.served);
+    World world(Options());
+    RemoteConfig& rc = RemoteConfig::Of(world);
+    rc.SetAddress(folder_ + "/served.json");
+    Log::Clear();
+    bool outcome = true;
+    rc.Fetch([&](bool ok) { outcome = ok; });
+    world.Step(1.0 / 60);
+    EXPECT_FALSE(outcome) << c.logged;
+    EXPECT_TRUE(Log::Contains(c.logged)) << c.logged;
+    EXPECT_EQ(RemoteConfig::Of(world).GetInt("AdsAmount"), 1);
+  }
+  {
+    World world(Options());
+    RemoteConfig& rc = RemoteConfig::Of(world);
+    rc.SetAddress("https://config.example/settings.json");
+    Log::Clear();
+    rc.Fetch();
+    EXPECT_TRUE(Log::Contains("only local files are supported"));
+  }
+  Write(RemoteConfig::kCacheFile, "garbage");
+  Log::Clear();
+  World world(Options());
+  EXPECT_EQ(RemoteConfig::Of(world).GetInt("AdsAmount", 9), 9);
+  EXPECT_TRUE(Log::Contains("cached copy is unusable"));
+}
+
+}  // namespace
+}  // namespace hl

@@ -1,0 +1,129 @@
+// Hit tests and tap routing: topmost wins, panels shield what is under
+// them, closed (scale 0) pop-ups and inactive objects take no tap, and
+// screen points map through the canvas's scaling.
+#include "platform/ui/UiSystem.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiCanvas.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiRect.h"
+#include "platform/ui/UiText.h"
+
+namespace hl {
+namespace {
+
+// A menu with a play button in the middle and a pop-up (a full-screen
+// shield image holding its own close button) over it.
+struct Menu {
+  std::vector<std::string> pressed;  // before the world, which outlives no journal
+  World world;
+  GameObject* canvas;
+  GameObject* play;
+  GameObject* popUp;
+  GameObject* close;
+
+  Menu() {
+    canvas = world.CreateObject("Canvas");
+    canvas->AddComponent<UiCanvas>();
+    play = Button("Play", canvas, {0, 0}, {300, 100});
+    popUp = world.CreateObject("PopUp", canvas);
+    popUp->AddComponent<UiRect>()->SetAnchors({0, 0}, {1, 1}).SetSize({0, 0});
+    popUp->AddComponent<UiImage>();
+    close = Button("Close", popUp, {0, 0}, {200, 80});
+    popUp->transform.localScale = glm::vec3(0.0f);  // closed
+  }
+
+  GameObject* Button(const std::string& name, GameObject* parent, glm::vec2 at, glm::vec2 size) {
+    GameObject* o = world.CreateObject(name, parent);
+    o->AddComponent<UiRect>()->SetSize(size).SetPosition(at);
+    o->AddComponent<UiImage>();
+    o->AddComponent<UiButton>()->AddListener([this, name] { pressed.push_back(name); });
+    return o;
+  }
+
+  std::string Hit(glm::vec2 p) {
+    UiButton* b = UiSystem::Of(world).HitTest(world, p);
+    return b ? b->gameObject()->name : "";
+  }
+};
+
+constexpr glm::vec2 kMiddle{960.0f, 540.0f};
+
+TEST(UiSystemTest, ClosedPopUpLetsTapsThroughAndAnOpenOneShieldsTheMenu) {
+  Menu m;
+  EXPECT_EQ(m.Hit(kMiddle), "Play");
+  m.popUp->transform.localScale = glm::vec3(1.0f);
+  EXPECT_EQ(m.Hit(kMiddle), "Close");
+  EXPECT_EQ(m.Hit({960.0f, 650.0f}), "");  // on the shield, above the close button
+  EXPECT_EQ(m.Hit({100.0f, 100.0f}), "");
+  m.popUp->transform.localScale = glm::vec3(0.0f, 1.0f, 1.0f);  // flat on one axis is closed too
+  EXPECT_EQ(m.Hit(kMiddle), "Play");
+}
+
+TEST(UiSystemTest, InactiveAndNonPressableButtonsTakeNoTap) {
+  Menu m;
+  m.play->GetComponent<UiButton>()->interactable = false;
+  EXPECT_EQ(m.Hit(kMiddle), "");
+  m.play->GetComponent<UiButton>()->interactable = true;
+  m.play->SetActive(false);
+  EXPECT_EQ(m.Hit(kMiddle), "");
+  m.play->SetActive(true);
+  m.canvas->SetActive(false);
+  EXPECT_EQ(m.Hit(kMiddle), "");
+  m.canvas->SetActive(true);
+  // A label does not stop taps; a child's image belongs to its button.
+  GameObject* label = m.world.CreateObject("Label", m.play);
+  label->AddComponent<UiText>()->text = "PLAY";
+  GameObject* icon = m.world.CreateObject("Icon", m.play);
+  icon->AddComponent<UiRect>()->SetSize({50, 50});
+  icon->AddComponent<UiImage>();
+  EXPECT_EQ(m.Hit(kMiddle), "Play");
+  EXPECT_EQ(m.Hit({960.0f + 140.0f, 540.0f}), "Play");
+  EXPECT_EQ(m.Hit({960.0f + 160.0f, 540.0f}), "");
+}
+
+TEST(UiSystemTest, HigherSortingOrderCanvasIsOnTop) {
+  Menu m;
+  GameObject* overlay = m.world.CreateObject("Overlay");
+  overlay->AddComponent<UiCanvas>()->sortingOrder = 5;
+  m.Button("Banner", overlay, {0, 0}, {100, 100});
+  EXPECT_EQ(m.Hit(kMiddle), "Banner");
+  overlay->GetComponent<UiCanvas>()->sortingOrder = -1;
+  EXPECT_EQ(m.Hit(kMiddle), "Play");
+}
+
+TEST(UiSystemTest, ScreenPointsMapThroughTheCanvasScale) {
+  Menu m;
+  UiSystem& ui = UiSystem::Of(m.world);
+  ui.SetScreenSize({960.0f, 540.0f});
+  m.play->GetComponent<UiRect>()->anchorMin = m.play->GetComponent<UiRect>()->anchorMax = {1.0f, 1.0f};
+  m.play->GetComponent<UiRect>()->pivot = {1.0f, 1.0f};
+  // Top-right corner, 300 by 100 canvas units: 150 by 50 pixels.
+  EXPECT_EQ(m.Hit({950.0f, 530.0f}), "Play");
+  EXPECT_EQ(m.Hit({800.0f, 530.0f}), "");
+  EXPECT_EQ(m.Hit({950.0f, 480.0f}), "");
+  auto items = ui.DrawList(m.world);
+  ASSERT_FALSE(items.empty());
+  EXPECT_EQ(items.front().object->name, "Play");  // the closed pop-up is not drawn
+  EXPECT_EQ(items.size(), 1u);
+}
+
+TEST(UiSystemTest, TapsAndPressEventsReachButtonsInTheFrame) {
+  Menu m;
+  m.world.input().Push({InputEvent::Kind::Tap, "", kMiddle.x, kMiddle.y});
+  m.world.input().Push({InputEvent::Kind::Tap, "", 5.0f, 5.0f});
+  m.world.input().Push({InputEvent::Kind::PressButton, "Close"});
+  m.world.input().Push({InputEvent::Kind::PressButton, "Play"});
+  m.world.Step(1.0 / 60);
+  EXPECT_EQ(m.pressed, (std::vector<std::string>{"Play", "Play"}));
+  EXPECT_EQ(UiSystem::Of(m.world).PressByName(m.world, "Close"), "\"Close\" is scaled to 0");
+  EXPECT_EQ(UiSystem::Of(m.world).PressByName(m.world, "Nobody"), "no object named \"Nobody\"");
+  EXPECT_EQ(UiSystem::Of(m.world).PressByName(m.world, "Canvas"), "\"Canvas\" has no button");
+}
+
+}  // namespace
+}  // namespace hl
