@@ -2,6 +2,7 @@
 // and runner extensions here as it lands.
 #include "app/GameSetup.h"
 
+#include "ads/AdsRunner.h"
 #include "menu/SoundManagerRunner.h"
 #include "mission/MissionRunner.h"
 #include "platform/navigation/NavigationSystem.h"
@@ -17,6 +18,7 @@ namespace hl {
 void InstallGame(World& world) {
   InstallServices(world);
   InstallNavigation(world);
+  InstallAds(world);
   // Build position 0 is the scene the application opens first.
   RegisterDemoScene(world.scenes(), 0);
   // After the start-up scene (0), the loading scene (1) and the menu (2).
@@ -29,6 +31,7 @@ GameHooks MakeGameHooks() {
   hooks.createLongLived = [](World& world) {
     CreateGameManagerObject(world);
     CreateSoundManagerObject(world);
+    CreateAdsObjects(world);
   };
   hooks.selectMission = SelectMissionForRun;
   hooks.selectDog = SelectDogForRun;
@@ -38,6 +41,7 @@ GameHooks MakeGameHooks() {
     ExtendRunnerWithSound(runner);
     ExtendRunnerWithMission(runner);
     AddPhysicsRunnerCommands(runner);
+    ExtendRunnerWithAds(runner);
   };
   return hooks;
 }
