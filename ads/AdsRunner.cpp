@@ -39,6 +39,18 @@ bool ParseSeconds(const std::string& text, int64_t& out) {
   return ec == std::errc() && end == text.data() + text.size();
 }
 
+// Seconds, or hours with an "h" after the number ("36h").
+bool ParseDuration(const std::string& text, int64_t& out) {
+  if (text.size() > 1 && text.back() == 'h') {
+    int64_t hours = 0;
+    if (!ParseSeconds(text.substr(0, text.size() - 1), hours)) return false;
+    if (hours > INT64_MAX / 3600 || hours < INT64_MIN / 3600) return false;
+    out = hours * 3600;
+    return true;
+  }
+  return ParseSeconds(text, out);
+}
+
 [[noreturn]] void Refuse(const std::string& message) { throw ScenarioError{2, message}; }
 
 // The debug panel: a long-lived canvas at the top left with the test
@@ -116,13 +128,14 @@ void ExtendRunnerWithAds(ScenarioRunner& runner) {
     WallClock& clock = WallClock::Of(r.world());
     int64_t seconds = 0;
     if (a.size() == 2 && a[1] == "system") return clock.UseSystem();
-    if (a.size() != 3 || !ParseSeconds(a[2], seconds)) Refuse("clock set SECONDS | clock advance SECONDS | clock system");
+    if (a.size() != 3 || !ParseDuration(a[2], seconds))
+      Refuse("clock set SECONDS | clock advance SECONDS|HOURSh | clock system");
     if (a[1] == "set")
       clock.SetFixed(seconds);
     else if (a[1] == "advance")
       clock.Advance(seconds);
     else
-      Refuse("clock set SECONDS | clock advance SECONDS | clock system");
+      Refuse("clock set SECONDS | clock advance SECONDS|HOURSh | clock system");
   });
   runner.AddTarget([](ScenarioRunner& r, const std::string& target) -> std::optional<Value> {
     if (target == "ads.clock.today") return Value(static_cast<int64_t>(WallClock::Of(r.world()).Today()));

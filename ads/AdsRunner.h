@@ -9,7 +9,7 @@
 //   clock.now SECONDS|system   the calendar clock (seconds since 1970 UTC)
 //
 // Runner:
-//   clock set SECONDS | clock advance SECONDS | clock system
+//   clock set SECONDS | clock advance SECONDS|HOURSh | clock system
 //   get ads.requests     the network codes the last placement asked, in order
 //   get ads.log          the on-screen debug text of the ad object's Log
 //   get ads.clock.today  the calendar clock's day number

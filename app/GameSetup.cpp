@@ -5,6 +5,7 @@
 #include "ads/AdsRunner.h"
 #include "menu/SoundManagerRunner.h"
 #include "mission/MissionRunner.h"
+#include "notify/NotifyRunner.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/runner/PhysicsRunnerCommands.h"
@@ -19,6 +20,7 @@ void InstallGame(World& world) {
   InstallServices(world);
   InstallNavigation(world);
   InstallAds(world);
+  InstallNotifications(world);
   // Build position 0 is the scene the application opens first.
   RegisterDemoScene(world.scenes(), 0);
   // After the start-up scene (0), the loading scene (1) and the menu (2).
@@ -32,6 +34,7 @@ GameHooks MakeGameHooks() {
     CreateGameManagerObject(world);
     CreateSoundManagerObject(world);
     CreateAdsObjects(world);
+    CreatePushNotificationsObject(world);
   };
   hooks.selectMission = SelectMissionForRun;
   hooks.selectDog = SelectDogForRun;
@@ -42,6 +45,7 @@ GameHooks MakeGameHooks() {
     ExtendRunnerWithMission(runner);
     AddPhysicsRunnerCommands(runner);
     ExtendRunnerWithAds(runner);
+    ExtendRunnerWithNotifications(runner);
   };
   return hooks;
 }

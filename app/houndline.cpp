@@ -9,6 +9,7 @@
 
 #include "app/GameSetup.h"
 #include "app/MissionAutopilot.h"
+#include "app/NotificationsCommand.h"
 #include "app/PlayCommand.h"
 #include "platform/core/DataFolder.h"
 #include "platform/core/Log.h"
@@ -52,6 +53,9 @@ int main(int argc, char** argv) {
   playCmd->add_flag("--no-audio", noAudio, "no sound output");
   playCmd->add_flag("--overlay", play.session.overlay, "show the frame-time overlay (F3 toggles it)");
 
+  CLI::App* notificationsCmd =
+      cli.add_subcommand("notifications", "list the notification channels and scheduled notifications");
+
   CLI11_PARSE(cli, argc, argv);
   if (quiet) hl::Log::SetEcho(false);
 
@@ -76,6 +80,8 @@ int main(int argc, char** argv) {
     return hl::MissionAutopilot::Run(hl::MakeGameHooks(), dataFolder, seed, autoAll ? 0 : autoMission, autoIdle,
                                      std::cout);
   }
+  if (notificationsCmd->parsed())
+    return hl::ListNotifications(hl::ResolveDataFolder(dataFolder), std::cout, std::cerr);
   if (playCmd->parsed()) {
     // A played game keeps its progress in the user's data folder; a counted
     // run starts fresh each time, like a scenario.

@@ -4,6 +4,7 @@
 // display's rate; runs of a fixed frame count render as fast as they can.
 #include "platform/desktop/DesktopSession.h"
 #include "platform/desktop/SystemLinkOpener.h"
+#include "platform/notify/NotificationCenter.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -124,7 +125,10 @@ bool DesktopSession::Open() {
     DesktopWindow::PrepareAudioDriver();
     if (auto backend = MakeSdlMixerAudioBackend()) AudioSystem::Of(world()).SetBackend(std::move(backend));
   }
-  if (!m.options.fixedStep) world().app().SetLinkOpener(MakeSystemLinkOpener());
+  if (!m.options.fixedStep) {
+    world().app().SetLinkOpener(MakeSystemLinkOpener());
+    NotificationCenter::Of(world()).SetDisplay(MakeDesktopNotificationDisplay(world().app().productName()));
+  }
   return true;
 }
 

@@ -1,0 +1,124 @@
+// The notification centre: the in-memory lists with write-through to the
+// store, and delivery by the calendar clock.
+#include "platform/notify/NotificationCenter.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "platform/core/Log.h"
+#include "platform/core/WallClock.h"
+#include "platform/core/World.h"
+
+namespace hl {
+namespace {
+
+class MemoryNotificationStore final : public NotificationStore {
+ public:
+  bool Load(std::vector<NotificationChannel>&, std::vector<ScheduledNotification>&) override { return true; }
+  bool Put(const NotificationChannel&) override { return true; }
+  bool Put(const ScheduledNotification&) override { return true; }
+};
+
+class LogNotificationDisplay final : public NotificationDisplay {
+ public:
+  void Show(const NotificationChannel& channel, const ScheduledNotification& n) override {
+    Log::Info("notification on " + channel.id + ": " + n.notification.title + ": " + n.notification.text);
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<NotificationStore> MakeMemoryNotificationStore() { return std::make_unique<MemoryNotificationStore>(); }
+std::unique_ptr<NotificationDisplay> MakeLogNotificationDisplay() { return std::make_unique<LogNotificationDisplay>(); }
+
+NotificationCenter& NotificationCenter::Of(World& world) {
+  if (auto* c = world.GetSystem<NotificationCenter>()) return *c;
+  const std::string& folder = world.options().dataFolder;
+  auto store = folder.empty() ? MakeMemoryNotificationStore() : MakeSqliteNotificationStore(folder + "/notifications.sqlite");
+  return *world.AddSystem(std::make_unique<NotificationCenter>(world, std::move(store)));
+}
+
+NotificationCenter::NotificationCenter(World& world, std::unique_ptr<NotificationStore> store)
+    : world_(world), store_(std::move(store)), display_(MakeLogNotificationDisplay()) {
+  persistent_ = store_->Load(channels_, scheduled_);
+  if (!persistent_) {
+    channels_.clear();
+    scheduled_.clear();
+    Log::Error("NotificationCenter: the kept notifications could not be read; this run keeps its own in memory only");
+  }
+  for (const ScheduledNotification& n : scheduled_)
+    if (n.state == NotificationState::Scheduled && (nextDue_ == 0 || n.notification.fireTime < nextDue_))
+      nextDue_ = std::max<int64_t>(1, n.notification.fireTime);
+}
+
+NotificationCenter::~NotificationCenter() = default;
+
+const NotificationChannel* NotificationCenter::Channel(const std::string& id) const {
+  for (const NotificationChannel& c : channels_)
+    if (c.id == id) return &c;
+  return nullptr;
+}
+
+void NotificationCenter::RegisterChannel(const NotificationChannel& channel) {
+  auto it = std::find_if(channels_.begin(), channels_.end(), [&](const NotificationChannel& c) { return c.id == channel.id; });
+  if (it != channels_.end()) *it = channel;
+  else channels_.push_back(channel);
+  if (persistent_) store_->Put(channel);
+}
+
+void NotificationCenter::Keep(const ScheduledNotification& n) {
+  if (persistent_) store_->Put(n);
+}
+
+bool NotificationCenter::Schedule(const std::string& channelId, int id, const LocalNotification& notification) {
+  if (!Channel(channelId)) {
+    Log::Error("NotificationCenter: no channel \"" + channelId + "\"; notification " + std::to_string(id) +
+               " not scheduled");
+    return false;
+  }
+  ScheduledNotification entry{channelId, id, notification, NotificationState::Scheduled};
+  auto it = std::find_if(scheduled_.begin(), scheduled_.end(),
+                         [&](const ScheduledNotification& s) { return s.channelId == channelId && s.id == id; });
+  if (it != scheduled_.end()) *it = entry;
+  else scheduled_.push_back(entry);
+  Keep(entry);
+  if (nextDue_ == 0 || notification.fireTime < nextDue_) nextDue_ = std::max<int64_t>(1, notification.fireTime);
+  return true;
+}
+
+void NotificationCenter::SetDisplay(std::unique_ptr<NotificationDisplay> display) {
+  display_ = display ? std::move(display) : MakeLogNotificationDisplay();
+}
+
+void NotificationCenter::DeliverDue() {
+  const int64_t now = WallClock::Of(world_).NowSeconds();
+  nextDue_ = 0;
+  // Oldest first, so a batch that came due while the game was away shows in
+  // the order it was meant to.
+  std::vector<std::size_t> due;
+  for (std::size_t i = 0; i < scheduled_.size(); ++i) {
+    const ScheduledNotification& n = scheduled_[i];
+    if (n.state != NotificationState::Scheduled) continue;
+    if (n.notification.fireTime <= now) due.push_back(i);
+    else if (nextDue_ == 0 || n.notification.fireTime < nextDue_) nextDue_ = n.notification.fireTime;
+  }
+  std::stable_sort(due.begin(), due.end(), [this](std::size_t a, std::size_t b) {
+    return scheduled_[a].notification.fireTime < scheduled_[b].notification.fireTime;
+  });
+  for (std::size_t i : due) {
+    ScheduledNotification& n = scheduled_[i];
+    // Marked and kept before it is shown: a crash while showing loses one
+    // showing rather than showing it twice.
+    n.state = NotificationState::Delivered;
+    Keep(n);
+    NotificationChannel fallback{n.channelId, n.channelId, NotificationImportance::Default, ""};
+    const NotificationChannel* channel = Channel(n.channelId);
+    display_->Show(channel ? *channel : fallback, n);
+  }
+}
+
+void NotificationCenter::OnFrame(World&) {
+  if (nextDue_ != 0 && WallClock::Of(world_).NowSeconds() >= nextDue_) DeliverDue();
+}
+
+}  // namespace hl

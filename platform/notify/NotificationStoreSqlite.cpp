@@ -1,0 +1,224 @@
+// Notification store on SQLite: one file beside the preferences, one row
+// per channel and per (channel, id) notification, each change its own
+// transaction. A file that is not such a database is set aside and a fresh
+// one started; one that is only busy or unreadable now is left alone and
+// this run keeps its notifications in memory. This is the only file of the
+// notification centre that talks to SQLite.
+#include <sqlite3.h>
+
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "platform/core/DataFolder.h"
+#include "platform/core/Log.h"
+#include "platform/notify/NotificationCenter.h"
+
+namespace hl {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kSchemaVersion = 1;
+constexpr int kBusyTimeoutMs = 1000;
+constexpr const char* kCreate =
+    "CREATE TABLE IF NOT EXISTS channels(id TEXT PRIMARY KEY, name TEXT NOT NULL, importance INTEGER NOT NULL,"
+    " description TEXT NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS notifications(channel TEXT NOT NULL, id INTEGER NOT NULL, title TEXT NOT NULL,"
+    " text TEXT NOT NULL, small_icon TEXT NOT NULL, large_icon TEXT NOT NULL, fire_time INTEGER NOT NULL,"
+    " state INTEGER NOT NULL, PRIMARY KEY(channel, id));"
+    "PRAGMA user_version = 1;";
+
+struct Closer {
+  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+struct Finalizer {
+  void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, Finalizer>;
+
+bool Transient(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_FULL:
+    case SQLITE_NOMEM:
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+    case SQLITE_READONLY:
+    case SQLITE_PERM: return true;
+    default: return false;
+  }
+}
+
+std::string Text(sqlite3_stmt* s, int col) {
+  const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
+  return t ? std::string(t, static_cast<std::size_t>(sqlite3_column_bytes(s, col))) : std::string();
+}
+
+void Bind(sqlite3_stmt* s, int i, const std::string& v) {
+  sqlite3_bind_text64(s, i, v.data(), v.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
+class SqliteNotificationStore final : public NotificationStore {
+ public:
+  explicit SqliteNotificationStore(std::string path) : path_(std::move(path)) {}
+
+  bool Load(std::vector<NotificationChannel>& channels, std::vector<ScheduledNotification>& scheduled) override {
+    int rc = Open();
+    if (rc != SQLITE_OK && !Transient(rc)) {
+      SetAside(sqlite3_errstr(rc));
+      rc = Open();
+    }
+    if (rc != SQLITE_OK) return Refuse(rc);
+    rc = Read(channels, scheduled);
+    if (rc != SQLITE_OK && !Transient(rc)) {
+      channels.clear();
+      scheduled.clear();
+      db_.reset();
+      SetAside(sqlite3_errstr(rc));
+      rc = Open();
+      if (rc == SQLITE_OK) rc = Read(channels, scheduled);
+    }
+    if (rc != SQLITE_OK) return Refuse(rc);
+    return true;
+  }
+
+  bool Put(const NotificationChannel& c) override {
+    if (!db_) return false;
+    Statement s = Prepare(
+        "INSERT INTO channels(id, name, importance, description) VALUES(?1, ?2, ?3, ?4) ON CONFLICT(id) DO UPDATE SET "
+        "name = excluded.name, importance = excluded.importance, description = excluded.description");
+    if (!s) return Failed("register a channel");
+    Bind(s.get(), 1, c.id);
+    Bind(s.get(), 2, c.name);
+    sqlite3_bind_int(s.get(), 3, static_cast<int>(c.importance));
+    Bind(s.get(), 4, c.description);
+    return sqlite3_step(s.get()) == SQLITE_DONE || Failed("register a channel");
+  }
+
+  bool Put(const ScheduledNotification& n) override {
+    if (!db_) return false;
+    Statement s = Prepare(
+        "INSERT INTO notifications(channel, id, title, text, small_icon, large_icon, fire_time, state) "
+        "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8) ON CONFLICT(channel, id) DO UPDATE SET title = excluded.title, "
+        "text = excluded.text, small_icon = excluded.small_icon, large_icon = excluded.large_icon, "
+        "fire_time = excluded.fire_time, state = excluded.state");
+    if (!s) return Failed("keep a notification");
+    Bind(s.get(), 1, n.channelId);
+    sqlite3_bind_int(s.get(), 2, n.id);
+    Bind(s.get(), 3, n.notification.title);
+    Bind(s.get(), 4, n.notification.text);
+    Bind(s.get(), 5, n.notification.smallIcon);
+    Bind(s.get(), 6, n.notification.largeIcon);
+    sqlite3_bind_int64(s.get(), 7, n.notification.fireTime);
+    sqlite3_bind_int(s.get(), 8, n.state == NotificationState::Delivered ? 1 : 0);
+    return sqlite3_step(s.get()) == SQLITE_DONE || Failed("keep a notification");
+  }
+
+ private:
+  int Open() {
+    fs::path folder = fs::path(path_).parent_path();
+    if (!folder.empty()) EnsureFolder(folder.string());
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(path_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    db_.reset(raw);
+    if (rc != SQLITE_OK) {
+      db_.reset();
+      return rc;
+    }
+    sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+    sqlite3_exec(raw, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
+    return SQLITE_OK;
+  }
+
+  Statement Prepare(const char* sql) {
+    sqlite3_stmt* raw = nullptr;
+    sqlite3_prepare_v2(db_.get(), sql, -1, &raw, nullptr);
+    return Statement(raw);
+  }
+
+  int Read(std::vector<NotificationChannel>& channels, std::vector<ScheduledNotification>& scheduled) {
+    // A file of another program (another user_version, other tables) is
+    // not ours to read or write.
+    int version = -1;
+    {
+      Statement s = Prepare("PRAGMA user_version");
+      if (!s) return sqlite3_errcode(db_.get());
+      int rc = sqlite3_step(s.get());
+      if (rc != SQLITE_ROW) return rc;
+      version = sqlite3_column_int(s.get(), 0);
+    }
+    if (version != 0 && version != kSchemaVersion) return SQLITE_NOTADB;
+    if (version == 0) {
+      Statement any = Prepare("SELECT count(*) FROM sqlite_master");
+      if (!any || sqlite3_step(any.get()) != SQLITE_ROW) return sqlite3_errcode(db_.get());
+      if (sqlite3_column_int(any.get(), 0) != 0) return SQLITE_NOTADB;
+      char* err = nullptr;
+      int rc = sqlite3_exec(db_.get(), kCreate, nullptr, nullptr, &err);
+      sqlite3_free(err);
+      if (rc != SQLITE_OK) return rc;
+    }
+    Statement c = Prepare("SELECT id, name, importance, description FROM channels ORDER BY rowid");
+    if (!c) return SQLITE_NOTADB;
+    int rc;
+    while ((rc = sqlite3_step(c.get())) == SQLITE_ROW) {
+      int importance = sqlite3_column_int(c.get(), 2);
+      if (importance < 0 || importance > static_cast<int>(NotificationImportance::High))
+        importance = static_cast<int>(NotificationImportance::Default);
+      channels.push_back({Text(c.get(), 0), Text(c.get(), 1), static_cast<NotificationImportance>(importance),
+                          Text(c.get(), 3)});
+    }
+    if (rc != SQLITE_DONE) return rc;
+    Statement n = Prepare(
+        "SELECT channel, id, title, text, small_icon, large_icon, fire_time, state FROM notifications ORDER BY rowid");
+    if (!n) return SQLITE_NOTADB;
+    while ((rc = sqlite3_step(n.get())) == SQLITE_ROW) {
+      ScheduledNotification s;
+      s.channelId = Text(n.get(), 0);
+      s.id = sqlite3_column_int(n.get(), 1);
+      s.notification = {Text(n.get(), 2), Text(n.get(), 3), Text(n.get(), 4), Text(n.get(), 5),
+                        sqlite3_column_int64(n.get(), 6)};
+      s.state = sqlite3_column_int(n.get(), 7) ? NotificationState::Delivered : NotificationState::Scheduled;
+      scheduled.push_back(std::move(s));
+    }
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+  }
+
+  bool Refuse(int rc) {
+    Log::Error("NotificationCenter: cannot use " + path_ + " (" + sqlite3_errstr(rc) + "); it is left as it is");
+    db_.reset();
+    return false;
+  }
+
+  bool Failed(const char* what) {
+    Log::Error(std::string("NotificationCenter: cannot ") + what + " in " + path_ + " (" +
+               sqlite3_errmsg(db_.get()) + ")");
+    return false;
+  }
+
+  void SetAside(const char* why) {
+    db_.reset();
+    char stamp[32];
+    std::time_t t = std::time(nullptr);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&t));
+    std::string aside = path_ + ".corrupt-" + stamp;
+    std::error_code ec;
+    fs::rename(path_, aside, ec);
+    for (const char* side : {"-wal", "-shm"}) fs::rename(path_ + side, aside + side, ec);
+    Log::Error("NotificationCenter: " + path_ + " is not a notification store (" + why + "); set aside as " + aside +
+               ", starting a new one");
+  }
+
+  std::string path_;
+  std::unique_ptr<sqlite3, Closer> db_;
+};
+
+}  // namespace
+
+std::unique_ptr<NotificationStore> MakeSqliteNotificationStore(const std::string& path) {
+  return std::make_unique<SqliteNotificationStore>(path);
+}
+
+}  // namespace hl
