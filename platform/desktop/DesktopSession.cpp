@@ -72,6 +72,7 @@ struct DesktopSession::Impl {
   RenderFrame frame;
   std::deque<double> totals;
   int framesDone = 0;
+  bool offscreen = false;  // the surface is never shown
 };
 
 DesktopSession::DesktopSession(GameHooks hooks, DesktopSessionOptions options) : impl_(std::make_unique<Impl>()) {
@@ -116,6 +117,7 @@ bool DesktopSession::Open() {
     error_ = m.window.error();
     return false;
   }
+  m.offscreen = m.window.videoDriver() == "offscreen";
   if (!m.renderer->Init()) {
     error_ = "the renderer could not start on " + GlRenderer::DriverName();
     return false;
@@ -171,6 +173,7 @@ bool DesktopSession::Frame(double realDelta) {
     if (!RenderImageFile::SavePng(m.options.screenshot, Screenshot())) error_ = "cannot save " + m.options.screenshot;
   }
   m.window.SwapBuffers();
+  if (m.offscreen) m.renderer->Finish();
   double t3 = DesktopWindow::NowSeconds();
   last_ = {t1 - t0, t2 - t1, t3 - t0};
   m.totals.push_back(last_.total);
