@@ -193,7 +193,7 @@ void World::RunList(CallbackList& list, const char* what, F&& call) {
   // needs no copy; destroyed components are freed only at the end of frame.
   for (std::size_t i = 0, n = list.members.size(); i < n; ++i) {
     Component* c = list.members[i];
-    if (!(c->live_ && c->started_ && !c->destroyed_)) continue;
+    if (!(c->live_ & c->started_ & !c->destroyed_)) continue;
     Guard(c, what, [c, &call] { call(c); });
     if (c->lacking_ & bit) list.lackingFound = true;
   }

@@ -60,6 +60,12 @@ double Median(std::deque<double> v) {
 
 }  // namespace
 
+namespace {
+// Taken while the program's statics are set up, before main: the launch as
+// near as the program can see it.
+const double g_launched = DesktopWindow::NowSeconds();
+}  // namespace
+
 struct DesktopSession::Impl {
   GameHooks hooks;
   DesktopSessionOptions options;
@@ -175,6 +181,9 @@ bool DesktopSession::Frame(double realDelta) {
   m.window.SwapBuffers();
   if (m.offscreen) m.renderer->Finish();
   double t3 = DesktopWindow::NowSeconds();
+  if (m.framesDone == 1)
+    Log::Info("first frame drawn " + std::to_string(static_cast<int>((t3 - g_launched) * 1000.0)) +
+              " ms after launch");
   last_ = {t1 - t0, t2 - t1, t3 - t0};
   m.totals.push_back(last_.total);
   if (m.totals.size() > 120) m.totals.pop_front();
