@@ -86,6 +86,15 @@ class World {
     }
     return out;
   }
+  // The same walk as FindObjectsOfType without building a list (per-frame
+  // collectors use it, so a frame allocates nothing).
+  template <class T, class F>
+  void ForEachComponentOfType(F&& fn, bool includeInactive = false) const {
+    for (Component* c : components_) {
+      if (!Findable(c, includeInactive)) continue;
+      if (auto* t = dynamic_cast<T*>(c)) fn(*t);
+    }
+  }
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
   std::vector<Scene*> loadedScenes() const;
   Scene* persistentScene() const { return persistent_; }
