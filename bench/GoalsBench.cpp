@@ -20,6 +20,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
+#include "platform/ui/TouchAxes.h"
 #include "scenes/GamePlayScene.h"
 #include "state/GameManager.h"
 #include "state/ProgressRunner.h"
@@ -110,6 +111,42 @@ void BM_GoalMissionLoad(benchmark::State& state) {
   state.counters["goal_ratio"] = std::max(median / 0.030, worst / 0.060);
 }
 BENCHMARK(BM_GoalMissionLoad)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// One frame of play in each mission (past the hand-over, dog running).
+// Goal: 20 us for the worst mission.
+void BM_GoalMissionStep(benchmark::State& state) {
+  hl::Log::SetEcho(false);
+  double worst = 0;
+  int worstMission = 0;
+  for (auto _ : state) {
+    hl::World world;
+    hl::InstallGame(world);
+    hl::CreateGameManagerObject(world);
+    world.ApplyEndOfFrame();
+    world.Step(1.0 / 60.0);
+    for (int mission = 1; mission <= 15; ++mission) {
+      hl::GameManager::Instance()->SelectLevelById(mission);
+      hl::GameManager::Instance()->SelectDogById(1);
+      world.scenes().LoadScene(hl::kGamePlaySceneName);
+      world.StepFrames(60 * 7);
+      hl::TouchAxes::SetAxis(world, hl::TouchAxes::kVertical, 1.0f);
+      hl::TouchAxes::SetAxis(world, hl::TouchAxes::kHorizontal, 0.05f);
+      constexpr int kFrames = 240;
+      double t0 = Now();
+      world.StepFrames(kFrames);
+      double perFrame = (Now() - t0) / kFrames;
+      if (perFrame > worst) {
+        worst = perFrame;
+        worstMission = mission;
+      }
+      hl::TouchAxes::SetAxis(world, hl::TouchAxes::kVertical, 0.0f);
+    }
+  }
+  state.counters["worst_us"] = worst * 1e6;
+  state.counters["worst_mission"] = worstMission;
+  state.counters["goal_ratio"] = worst / 20e-6;
+}
+BENCHMARK(BM_GoalMissionStep)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The frame loop's own cost against a hand-written loop making the same
 // calls on 10,000 components. Goal: 1.2 times.
