@@ -25,6 +25,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
 #include "platform/navigation/NavMesh.h"
+#include "platform/navigation/NavMeshCache.h"
 #include "platform/navigation/NavigationAgent.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/physics/CharacterController.h"
@@ -339,6 +340,16 @@ void RegisterGamePlayScene(World& world, int buildIndex) {
         return true;
       },
       "the level file of the mission scene");
+  for (const char* name : {"navmesh.cache", "navmesh.write"}) {
+    app.RegisterSetting(
+        name,
+        [&app, name](const std::string& folder) {
+          app.SetString(name, folder);
+          return true;
+        },
+        std::string(name) == "navmesh.cache" ? "the folder of navigation meshes baked with the build"
+                                              : "the folder new navigation mesh bakes are kept in");
+  }
   world.scenes().Register(kGamePlaySceneName, buildIndex, [](SceneBuild& build) {
     auto sources = std::make_shared<NavMeshSources>();
     auto mesh = std::make_shared<std::shared_ptr<NavMesh>>();
@@ -402,9 +413,11 @@ void RegisterGamePlayScene(World& world, int buildIndex) {
       lm->DummyDogs = dummies;
       lm->Levels = levels;
     });
-    build.Background([sources, mesh] {
+    auto folders = std::make_shared<NavMeshCache::Folders>();
+    build.Step([&build, folders] { *folders = NavMeshCache::FoldersOf(build.world()); });
+    build.Background([sources, mesh, folders] {
       std::string error;
-      *mesh = NavMesh::Bake(*sources, &error);
+      *mesh = NavMeshCache::BakeOrLoad(*sources, *folders, nullptr, &error);
       if (!*mesh) Log::Error("GamePlay: navigation mesh not baked: " + error);
     });
     build.Step([&build, mesh] {

@@ -3,6 +3,7 @@
 // object's components get none of them.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -49,9 +50,11 @@ class Component : public Object {
   virtual void OnEnable() {}
   virtual void OnDisable() {}
   virtual void OnStart() {}
-  virtual void OnUpdate() {}
-  virtual void OnFixedUpdate() {}
-  virtual void OnLateUpdate() {}
+  // The base versions mark the component as not having the callback, so
+  // the frame loop stops calling it (an override must not call them).
+  virtual void OnUpdate() { lacking_ |= kLacksUpdate; }
+  virtual void OnFixedUpdate() { lacking_ |= kLacksFixedUpdate; }
+  virtual void OnLateUpdate() { lacking_ |= kLacksLateUpdate; }
   virtual void OnTriggerEnter(Collider&) {}
   virtual void OnTriggerStay(Collider&) {}
   virtual void OnTriggerExit(Collider&) {}
@@ -84,7 +87,13 @@ class Component : public Object {
   friend class GameObject;
   friend class World;
 
+  static constexpr uint8_t kLacksFixedUpdate = 1;
+  static constexpr uint8_t kLacksUpdate = 2;
+  static constexpr uint8_t kLacksLateUpdate = 4;
+
   GameObject* owner_ = nullptr;
+  uint8_t lacking_ = 0;  // per-frame callbacks found not overridden
+  uint8_t queued_ = 0;   // per-frame lists of the world it is in
   uint64_t creationId_ = 0;
   bool enabled_ = true;
   bool created_ = false;   // OnCreate has run

@@ -26,6 +26,12 @@
 //     destroyed, the new scene's objects get OnCreate and OnEnable in
 //     creation order), background scene loads advance one step.
 //
+// Phases 4, 5 and 9 call only the live components whose class has the
+// callback (a class without it is found out at its first call and dropped),
+// so inactive objects and passive components cost nothing per frame. A
+// component that wakes during one of these phases joins from the next
+// phase on; one that goes quiet is not called again.
+//
 // Within each phase, components run in creation order. Components added
 // while a phase runs get OnCreate and OnEnable at once (when their object is
 // active) and OnStart in phase 3 of the next frame. Objects built by a scene

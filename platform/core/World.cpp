@@ -153,13 +153,56 @@ void World::Awaken(Component* c) {
   // OnCreate may have deactivated the object or disabled the component.
   if (c->enabled_ && !c->live_ && !c->destroyed_ && c->owner_->activeInHierarchy()) {
     c->live_ = true;
+    Enlist(c);
     Guard(c, "OnEnable", [c] { c->OnEnable(); });
+  }
+}
+
+void World::Enlist(Component* c) {
+  for (CallbackList* list : {&fixedList_, &updateList_, &lateList_}) {
+    if ((c->lacking_ | c->queued_) & list->bit) continue;
+    c->queued_ |= list->bit;
+    list->joining.push_back(c);
+  }
+  if (!c->started_) starting_.push_back(c);
+}
+
+template <class F>
+void World::RunList(CallbackList& list, const char* what, F&& call) {
+  auto byCreation = [](const Component* a, const Component* b) { return a->creationId_ < b->creationId_; };
+  if (!list.joining.empty()) {
+    std::sort(list.joining.begin(), list.joining.end(), byCreation);
+    std::size_t mid = list.members.size();
+    list.members.insert(list.members.end(), list.joining.begin(), list.joining.end());
+    std::inplace_merge(list.members.begin(), list.members.begin() + static_cast<std::ptrdiff_t>(mid),
+                       list.members.end(), byCreation);
+    list.joining.clear();
+  }
+  const uint8_t bit = list.bit;
+  if (list.sweptAt != quietings_ || list.lackingFound) {
+    std::erase_if(list.members, [bit](Component* c) {
+      if (c->live_ && !c->destroyed_ && !(c->lacking_ & bit)) return false;
+      c->queued_ &= static_cast<uint8_t>(~bit);
+      return true;
+    });
+    list.sweptAt = quietings_;
+    list.lackingFound = false;
+  }
+  // Callbacks that wake or quiet components leave `members` as it is
+  // (joiners wait in `joining`, the quiet are swept next time), so the walk
+  // needs no copy; destroyed components are freed only at the end of frame.
+  for (std::size_t i = 0, n = list.members.size(); i < n; ++i) {
+    Component* c = list.members[i];
+    if (!(c->live_ & c->started_ & !c->destroyed_)) continue;
+    Guard(c, what, [c, &call] { call(c); });
+    if (c->lacking_ & bit) list.lackingFound = true;
   }
 }
 
 void World::Quiet(Component* c) {
   if (c->live_) {
     c->live_ = false;
+    ++quietings_;
     Guard(c, "OnDisable", [c] { c->OnDisable(); });
   }
 }
@@ -247,6 +290,12 @@ void World::Compact() {
   if (!compactNeeded_) return;
   compactNeeded_ = false;
   std::erase_if(components_, [](Component* c) { return c->destroyed_; });
+  auto dead = [](Component* c) { return c->destroyed_; };
+  for (CallbackList* list : {&fixedList_, &updateList_, &lateList_}) {
+    std::erase_if(list->members, dead);
+    std::erase_if(list->joining, dead);
+  }
+  std::erase_if(starting_, dead);
   for (auto& o : objects_) {
     if (o->destroyed_) continue;
     std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
@@ -455,33 +504,41 @@ void World::Step(double realDelta) {
   RunPosted();
   input_.BeginFrame(time_.frame_);
 
-  // 3. Start.
-  for (std::size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
+  // 3. Start. Index loop: components woken here start in this phase too.
+  std::swap(startWalk_, starting_);
+  starting_.clear();
+  std::sort(startWalk_.begin(), startWalk_.end(),
+            [](const Component* a, const Component* b) { return a->creationId_ < b->creationId_; });
+  for (std::size_t i = 0;; ++i) {
+    Component* c = nullptr;
+    if (i < startWalk_.size()) {
+      c = startWalk_[i];
+    } else if (!starting_.empty()) {
+      startWalk_.insert(startWalk_.end(), starting_.begin(), starting_.end());
+      starting_.clear();
+      c = startWalk_[i];
+    } else {
+      break;
+    }
     if (c->live_ && !c->started_ && !c->destroyed_) {
       c->started_ = true;
       Guard(c, "OnStart", [c] { c->OnStart(); });
     }
   }
+  startWalk_.clear();
 
   // 4. Physics steps on the scaled clock.
   time_.fixedPending_ += time_.delta_;
   while (time_.fixedPending_ + kTimeEpsilon >= kFixedDeltaTime) {
     time_.fixedPending_ -= kFixedDeltaTime;
     time_.fixedNow_ += kFixedDeltaTime;
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-      Component* c = components_[i];
-      if (c->live_ && c->started_ && !c->destroyed_) Guard(c, "OnFixedUpdate", [c] { c->OnFixedUpdate(); });
-    }
+    RunList(fixedList_, "OnFixedUpdate", [](Component* c) { c->OnFixedUpdate(); });
     for (std::size_t si = 0; si < systems_.size(); ++si) systems_[si]->OnPhysicsStep(*this, kFixedDeltaTime);
   }
   if (time_.fixedPending_ < 0) time_.fixedPending_ = 0;
 
   // 5. Per frame.
-  for (std::size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (c->live_ && c->started_ && !c->destroyed_) Guard(c, "OnUpdate", [c] { c->OnUpdate(); });
-  }
+  RunList(updateList_, "OnUpdate", [](Component* c) { c->OnUpdate(); });
   // 6. Systems.
   for (std::size_t si = 0; si < systems_.size(); ++si) systems_[si]->OnFrame(*this);
   // 7. Timed operations.
@@ -489,10 +546,7 @@ void World::Step(double realDelta) {
   // 8. Sequences.
   RunSequences();
   // 9. Late per frame.
-  for (std::size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (c->live_ && c->started_ && !c->destroyed_) Guard(c, "OnLateUpdate", [c] { c->OnLateUpdate(); });
-  }
+  RunList(lateList_, "OnLateUpdate", [](Component* c) { c->OnLateUpdate(); });
   for (std::size_t si = 0; si < systems_.size(); ++si) systems_[si]->OnLateFrame(*this);
   // 10. End of frame.
   ApplyEndOfFrame();

@@ -86,6 +86,15 @@ class World {
     }
     return out;
   }
+  // The same walk as FindObjectsOfType without building a list (per-frame
+  // collectors use it, so a frame allocates nothing).
+  template <class T, class F>
+  void ForEachComponentOfType(F&& fn, bool includeInactive = false) const {
+    for (Component* c : components_) {
+      if (!Findable(c, includeInactive)) continue;
+      if (auto* t = dynamic_cast<T*>(c)) fn(*t);
+    }
+  }
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
   std::vector<Scene*> loadedScenes() const;
   Scene* persistentScene() const { return persistent_; }
@@ -202,6 +211,25 @@ class World {
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;
+  // The components each per-frame phase calls: live ones whose class has
+  // the callback, in creation order. Components that go quiet leave the
+  // lists lazily, when a phase next walks them.
+  struct CallbackList {
+    uint8_t bit = 0;                  // Component::kLacks... of the callback
+    std::vector<Component*> members;  // sorted by creation
+    std::vector<Component*> joining;  // woken since the last walk
+    uint64_t sweptAt = 0;             // quietings_ at the last sweep
+    bool lackingFound = false;        // a member turned out not to have it
+  };
+  uint64_t quietings_ = 0;  // components gone quiet, ever
+  CallbackList fixedList_{Component::kLacksFixedUpdate};
+  CallbackList updateList_{Component::kLacksUpdate};
+  CallbackList lateList_{Component::kLacksLateUpdate};
+  std::vector<Component*> starting_;  // woken and not started yet
+  std::vector<Component*> startWalk_;
+  void Enlist(Component* c);
+  template <class F>
+  void RunList(CallbackList& list, const char* what, F&& call);
   std::vector<GameObject*> pendingObjects_;
   std::vector<Component*> pendingComponents_;
   bool compactNeeded_ = false;

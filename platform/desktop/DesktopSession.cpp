@@ -61,6 +61,12 @@ double Median(std::deque<double> v) {
 
 }  // namespace
 
+namespace {
+// Taken while the program's statics are set up, before main: the launch as
+// near as the program can see it.
+const double g_launched = DesktopWindow::NowSeconds();
+}  // namespace
+
 struct DesktopSession::Impl {
   GameHooks hooks;
   DesktopSessionOptions options;
@@ -73,6 +79,7 @@ struct DesktopSession::Impl {
   RenderFrame frame;
   std::deque<double> totals;
   int framesDone = 0;
+  bool offscreen = false;  // the surface is never shown
 };
 
 DesktopSession::DesktopSession(GameHooks hooks, DesktopSessionOptions options) : impl_(std::make_unique<Impl>()) {
@@ -117,6 +124,7 @@ bool DesktopSession::Open() {
     error_ = m.window.error();
     return false;
   }
+  m.offscreen = m.window.videoDriver() == "offscreen";
   if (!m.renderer->Init()) {
     error_ = "the renderer could not start on " + GlRenderer::DriverName();
     return false;
@@ -175,7 +183,11 @@ bool DesktopSession::Frame(double realDelta) {
     if (!RenderImageFile::SavePng(m.options.screenshot, Screenshot())) error_ = "cannot save " + m.options.screenshot;
   }
   m.window.SwapBuffers();
+  if (m.offscreen) m.renderer->Finish();
   double t3 = DesktopWindow::NowSeconds();
+  if (m.framesDone == 1)
+    Log::Info("first frame drawn " + std::to_string(static_cast<int>((t3 - g_launched) * 1000.0)) +
+              " ms after launch");
   last_ = {t1 - t0, t2 - t1, t3 - t0};
   m.totals.push_back(last_.total);
   if (m.totals.size() > 120) m.totals.pop_front();

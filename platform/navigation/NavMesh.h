@@ -4,6 +4,7 @@
 // sits behind this class; nothing of it shows here.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,6 +52,12 @@ class NavMesh {
   // Touches no world state, so it may run on a worker thread. Returns null
   // and fills `error` when nothing walkable comes out.
   static std::shared_ptr<NavMesh> Bake(const NavMeshSources& sources, std::string* error = nullptr);
+  // A mesh from the bytes `data()` gave; null (and `error`) for bytes that
+  // are not a mesh of this build. May run on a worker thread.
+  static std::shared_ptr<NavMesh> FromData(std::vector<uint8_t> data, const NavMeshBuildSettings& settings,
+                                           std::string* error = nullptr);
+  // The baked mesh as bytes, for the cache.
+  const std::vector<uint8_t>& data() const;
 
   // Queries (main thread). Points are world positions.
   std::optional<glm::vec3> NearestPoint(glm::vec3 p, float searchRadius = 2.0f) const;

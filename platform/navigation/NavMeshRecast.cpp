@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include <glm/vec2.hpp>
 
@@ -103,6 +104,7 @@ void NavMeshSources::AddObstaclesFrom(const GameObject& root) { AddBoxesFrom(roo
 
 struct NavMesh::Impl {
   NavMeshBuildSettings settings;
+  std::vector<uint8_t> data;  // the tile as baked, for the cache
   dtNavMesh* mesh = nullptr;
   dtNavMeshQuery* query = nullptr;
   dtQueryFilter filter;
@@ -244,17 +246,40 @@ std::shared_ptr<NavMesh> NavMesh::Bake(const NavMeshSources& sources, std::strin
   unsigned char* data = nullptr;
   int dataSize = 0;
   if (!dtCreateNavMeshData(&params, &data, &dataSize)) return fail("mesh data");
+  std::vector<uint8_t> tile(data, data + dataSize);
+  dtFree(data);
+  return FromData(std::move(tile), s, error);
+}
+
+std::shared_ptr<NavMesh> NavMesh::FromData(std::vector<uint8_t> tile, const NavMeshBuildSettings& s,
+                                           std::string* error) {
+  auto fail = [error](const std::string& why) -> std::shared_ptr<NavMesh> {
+    Log::Error("navigation mesh load failed: " + why);
+    if (error) *error = why;
+    return nullptr;
+  };
+  // Detour reads the header in place; check it before handing the bytes over.
+  if (tile.size() < sizeof(dtMeshHeader)) return fail("data too short");
+  dtMeshHeader header;
+  std::memcpy(&header, tile.data(), sizeof header);
+  if (header.magic != DT_NAVMESH_MAGIC || header.version != DT_NAVMESH_VERSION) return fail("not a mesh of this build");
+  if (header.polyCount <= 0) return fail("no walkable polygons");
 
   auto impl = std::make_unique<Impl>();
   impl->settings = s;
-  impl->polys = o.pmesh->npolys;
+  impl->polys = header.polyCount;
+  impl->data = std::move(tile);
+  // Detour keeps pointers into its copy, so it gets one of its own.
+  auto* copy = static_cast<unsigned char*>(dtAlloc(static_cast<int>(impl->data.size()), DT_ALLOC_PERM));
+  if (!copy) return fail("allocation");
+  std::memcpy(copy, impl->data.data(), impl->data.size());
   impl->mesh = dtAllocNavMesh();
   if (!impl->mesh) {
-    dtFree(data);
+    dtFree(copy);
     return fail("allocation");
   }
-  if (dtStatusFailed(impl->mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
-    dtFree(data);
+  if (dtStatusFailed(impl->mesh->init(copy, static_cast<int>(impl->data.size()), DT_TILE_FREE_DATA))) {
+    dtFree(copy);
     return fail("mesh init");
   }
   impl->query = dtAllocNavMeshQuery();
@@ -264,6 +289,8 @@ std::shared_ptr<NavMesh> NavMesh::Bake(const NavMeshSources& sources, std::strin
   impl->extents = {std::max(2.0f, s.agentRadius * 4), std::max(4.0f, s.agentHeight * 2), std::max(2.0f, s.agentRadius * 4)};
   return std::shared_ptr<NavMesh>(new NavMesh(std::move(impl)));
 }
+
+const std::vector<uint8_t>& NavMesh::data() const { return impl_->data; }
 
 std::optional<glm::vec3> NavMesh::NearestPoint(glm::vec3 p, float searchRadius) const {
   glm::vec3 on;

@@ -343,6 +343,8 @@ GlRenderer::~GlRenderer() = default;
 
 const GlRenderer::Stats& GlRenderer::stats() const { return impl_->stats; }
 
+void GlRenderer::Finish() { glFinish(); }
+
 std::string GlRenderer::DriverName() {
   const GLubyte* r = glGetString(GL_RENDERER);
   return r ? reinterpret_cast<const char*>(r) : "";

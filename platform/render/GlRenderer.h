@@ -30,6 +30,10 @@ class GlRenderer {
   // line) when the context lacks what is needed.
   bool Init();
   void Draw(const RenderFrame& frame);
+  // Waits until the drawn frame is complete. Surfaces that are never shown
+  // (the offscreen driver) need it: their swap returns at once, and the
+  // software rasteriser would queue frame after frame without it.
+  void Finish();
   // The framebuffer as drawn, rows top to bottom.
   RenderBitmap ReadPixels(int width, int height) const;
   const Stats& stats() const;

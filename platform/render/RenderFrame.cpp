@@ -16,6 +16,7 @@ void RenderFrame::Clear() {
   ui.clear();
   fade = glm::vec4(0.0f);
   hasCamera = false;
+  culled = 0;
 }
 
 }  // namespace hl

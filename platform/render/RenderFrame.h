@@ -58,6 +58,7 @@ struct RenderFrame {
   std::array<std::vector<RenderInstance>, kRenderShapeCount> transparent;
   std::vector<RenderUiItem> ui;
   glm::vec4 fade{0.0f};  // full-screen cover drawn over the scene, under the UI
+  int culled = 0;         // instances left out as outside the camera's view
 
   std::size_t InstanceCount() const;
   void Clear();

@@ -62,7 +62,7 @@ void RenderFrameBuilder::AddModel(const ModelRenderer& renderer, double now, boo
       half = glm::max(half, glm::abs(glm::vec2{part.offset.x, part.offset.z}) + glm::vec2{part.size.x, part.size.z} * 0.5f);
     glm::mat4 shadow = glm::translate(object.transform.LocalToWorld(), {0.0f, 0.02f, 0.0f});
     shadow = glm::scale(shadow, {half.x * 2.4f, 0.01f, half.y * 2.1f});
-    frame.transparent[static_cast<int>(ModelShape::Cylinder)].push_back({shadow, {0.0f, 0.0f, 0.0f, 0.3f}});
+    Add(frame.transparent[static_cast<int>(ModelShape::Cylinder)], shadow, {0.0f, 0.0f, 0.0f, 0.3f}, frame);
   }
   bool running = std::find(look.poses.begin(), look.poses.end(), ModelPose::Bob) != look.poses.end();
   float stride = running ? static_cast<float>(std::sin(now * 11.0)) * 28.0f : 0.0f;
@@ -78,8 +78,29 @@ void RenderFrameBuilder::AddModel(const ModelRenderer& renderer, double now, boo
     local = glm::scale(local, part.size);
     glm::vec4 colour = part.tintable ? part.colour * glm::vec4(glm::vec3(look.tint), 1.0f) : part.colour;
     auto& lists = colour.a < 0.999f ? frame.transparent : frame.opaque;
-    lists[static_cast<int>(part.shape)].push_back({world * local, colour});
+    Add(lists[static_cast<int>(part.shape)], world * local, colour, frame);
   }
+}
+
+// Every shape fits the unit cube about its origin, so a sphere of half the
+// cube's diagonal, scaled by the longest axis, holds the instance.
+bool RenderFrameBuilder::InView(const glm::mat4& model) const {
+  glm::vec3 centre(model[3]);
+  float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                          glm::length(glm::vec3(model[2]))});
+  float radius = 0.8661f * scale;
+  for (const glm::vec4& p : planes_)
+    if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
+  return true;
+}
+
+void RenderFrameBuilder::Add(std::vector<RenderInstance>& list, const glm::mat4& model, glm::vec4 colour,
+                             RenderFrame& frame) const {
+  if (!InView(model)) {
+    ++frame.culled;
+    return;
+  }
+  list.push_back({model, colour});
 }
 
 void RenderFrameBuilder::Build(World& world, int width, int height, RenderFrame& frame) const {
@@ -100,9 +121,16 @@ void RenderFrameBuilder::Build(World& world, int width, int height, RenderFrame&
     frame.view = glm::lookAt(frame.eye, glm::vec3(0.0f), {0.0f, 1.0f, 0.0f});
     frame.projection = glm::perspective(glm::radians(60.0f), aspect, 0.3f, 500.0f);
   }
+  // Planes of the clip volume from the combined matrix (rows summed and
+  // differenced), normalised so distances are in world units.
+  glm::mat4 vp = frame.projection * frame.view;
+  auto row = [&vp](int i) { return glm::vec4(vp[0][i], vp[1][i], vp[2][i], vp[3][i]); };
+  const glm::vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+  planes_ = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+  for (glm::vec4& p : planes_) p /= std::max(1e-6f, glm::length(glm::vec3(p)));
   double now = world.time().now();
   bool shadows = world.app().qualityLevel() > 0;
-  for (ModelRenderer* r : world.FindObjectsOfType<ModelRenderer>()) AddModel(*r, now, shadows, frame);
+  world.ForEachComponentOfType<ModelRenderer>([&](ModelRenderer& r) { AddModel(r, now, shadows, frame); });
 }
 
 }  // namespace hl

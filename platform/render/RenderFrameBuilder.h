@@ -3,6 +3,8 @@
 // its ModelRenderer. The UI is added by the canvas painter afterwards.
 #pragma once
 
+#include <array>
+
 #include <functional>
 #include <string_view>
 
@@ -32,6 +34,10 @@ class RenderFrameBuilder {
 
  private:
   void AddModel(const ModelRenderer& renderer, double now, bool shadows, RenderFrame& frame) const;
+  // The view volume's six planes (inward normals), for culling.
+  mutable std::array<glm::vec4, 6> planes_{};
+  bool InView(const glm::mat4& model) const;
+  void Add(std::vector<RenderInstance>& list, const glm::mat4& model, glm::vec4 colour, RenderFrame& frame) const;
 
   ParameterSource parameters_;
 };

@@ -276,5 +276,49 @@ TEST(WorldTest, PostedWorkRunsOnTheNextFrameInOrderFromAnyThread) {
   }
 }
 
+// The frame loop keeps lists of the components it calls; a component that
+// leaves and rejoins them still runs in creation order, and one that drops
+// out during a phase is not called later in that phase.
+TEST(WorldTest, RejoinedComponentsKeepCreationOrder) {
+  World world;
+  std::vector<std::string> journal;
+  std::vector<test::Recorder*> r;
+  for (const char* label : {"a", "b", "c"}) r.push_back(world.CreateObject(label)->AddComponent<test::Recorder>(&journal, label));
+  world.Step(0.01);
+  r[0]->SetEnabled(false);
+  r[1]->gameObject()->SetActive(false);
+  world.Step(0.01);
+  r[1]->gameObject()->SetActive(true);
+  r[0]->SetEnabled(true);
+  journal.clear();
+  world.Step(0.01);
+  std::vector<std::string> updates;
+  for (auto& e : journal)
+    if (e.ends_with(":update")) updates.push_back(e);
+  EXPECT_EQ(updates, (std::vector<std::string>{"a:update", "b:update", "c:update"}));
+}
+
+class Quieter : public Component {
+  HL_COMPONENT(Quieter)
+ public:
+  Component* victim = nullptr;
+  void OnUpdate() override {
+    if (victim) victim->SetEnabled(false);
+  }
+};
+
+TEST(WorldTest, ComponentDisabledDuringUpdateIsNotCalledLaterInIt) {
+  World world;
+  std::vector<std::string> journal;
+  auto* q = world.CreateObject("q")->AddComponent<Quieter>();
+  auto* r = world.CreateObject("r")->AddComponent<test::Recorder>(&journal, "r");
+  world.Step(0.01);
+  q->victim = r;
+  journal.clear();
+  world.Step(0.01);
+  for (auto& e : journal) EXPECT_FALSE(e.ends_with(":update")) << e;
+  EXPECT_FALSE(r->enabled());
+}
+
 }  // namespace
 }  // namespace hl

@@ -137,6 +137,34 @@ TEST(RenderFrameBuilderTest, UsesActiveCameraElseAnOverview) {
   EXPECT_EQ(frame.background, (glm::vec4{0, 0, 0, 1}));
 }
 
+// Parts outside the camera's view are left out; a large part whose centre
+// is off screen but which reaches into view is kept.
+TEST(RenderFrameBuilderTest, LeavesOutWhatTheCameraCannotSee) {
+  World world;
+  RenderFrameBuilder builder;
+  RenderFrame frame;
+  auto* cam = world.CreateObject("Camera")->AddComponent<Camera>();
+  cam->transform().SetPosition({0, 1, 0});  // looks along +z
+  struct Case { const char* name; glm::vec3 at; glm::vec3 size; bool drawn; };
+  const Case cases[] = {
+      {"ahead", {0, 1, 10}, {1, 1, 1}, true},
+      {"behind", {0, 1, -10}, {1, 1, 1}, false},
+      {"far left", {-200, 1, 10}, {1, 1, 1}, false},
+      {"wide, centre off screen", {-30, 1, 10}, {80, 1, 1}, true},
+      {"beyond the far plane", {0, 1, 5000}, {1, 1, 1}, false},
+  };
+  for (const Case& c : cases) {
+    GameObject* o = world.CreateObject(c.name);
+    o->transform.SetPosition(c.at);
+    o->AddComponent<ModelRenderer>()->SetShape(ModelShape::Box, c.size, {1, 1, 1, 1});
+    builder.Build(world, 1280, 720, frame);
+    EXPECT_EQ(frame.InstanceCount(), c.drawn ? 1u : 0u) << c.name;
+    EXPECT_EQ(frame.culled, c.drawn ? 0 : 1) << c.name;
+    world.Destroy(o);
+    world.ApplyEndOfFrame();
+  }
+}
+
 TEST(RenderFrameBuilderTest, PosesFollowTheScaledClockAndStopWhenPaused) {
   ModelLook running;
   running.poses = {ModelPose::Bob};
