@@ -63,6 +63,50 @@ void main() {
 }
 )";
 
+// Pictures and text standing in the scene: a unit quad facing +z, lit like
+// the shapes, with an emission share that shows the picture at full strength.
+const char* kPanelVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPos;
+uniform mat4 uViewProj;
+uniform mat4 uModel;
+out vec2 vUv;
+out vec3 vNormal;
+out vec3 vWorld;
+void main() {
+  vec4 w = uModel * vec4(aPos, 0.0, 1.0);
+  vWorld = w.xyz;
+  vNormal = normalize(mat3(uModel) * vec3(0.0, 0.0, 1.0));
+  // Pictures run top-down; seen from the +z side, +x is on the right.
+  vUv = vec2(0.5 + aPos.x, 0.5 - aPos.y);
+  gl_Position = uViewProj * w;
+}
+)";
+
+const char* kPanelFragment = R"(#version 330 core
+in vec2 vUv;
+in vec3 vNormal;
+in vec3 vWorld;
+uniform sampler2D uTex;
+uniform vec4 uColour;
+uniform float uEmission;
+uniform vec3 uLightDir;
+uniform vec3 uEye;
+uniform vec3 uFog;
+out vec4 fragColour;
+void main() {
+  vec4 t = texture(uTex, vUv) * uColour;
+  if (t.a < 0.02) discard;
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+  float sun = max(dot(n, -normalize(uLightDir)), 0.0);
+  float sky = 0.5 + 0.5 * n.y;
+  vec3 lit = t.rgb * (0.32 + 0.28 * sky + 0.55 * sun);
+  vec3 c = mix(lit, t.rgb, uEmission);
+  float fog = clamp((length(vWorld - uEye) - 60.0) / 160.0, 0.0, 0.65);
+  fragColour = vec4(mix(c, uFog, fog), t.a);
+}
+)";
+
 const char* kUiVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
@@ -167,7 +211,9 @@ constexpr uint64_t kTextureIdleFrames = 240;
 
 struct GlRenderer::Impl {
   bool ready = false;
-  GLuint sceneProgram = 0, uiProgram = 0;
+  GLuint sceneProgram = 0, uiProgram = 0, panelProgram = 0;
+  GLint pViewProj = -1, pModel = -1, pTex = -1, pColour = -1, pEmission = -1, pLightDir = -1, pEye = -1, pFog = -1;
+  GLuint panelVao = 0, panelVbo = 0;
   GLint uViewProj = -1, uLightDir = -1, uEye = -1, uFog = -1, uScreen = -1, uTex = -1;
   Mesh meshes[kRenderShapeCount];
   GLuint uiVao = 0, uiVbo = 0;
@@ -189,6 +235,9 @@ struct GlRenderer::Impl {
       for (auto& [k, t] : *cache) glDeleteTextures(1, &t.id);
     glDeleteTextures(1, &white);
     glDeleteBuffers(1, &uiVbo);
+    glDeleteBuffers(1, &panelVbo);
+    glDeleteVertexArrays(1, &panelVao);
+    glDeleteProgram(panelProgram);
     glDeleteVertexArrays(1, &uiVao);
     glDeleteProgram(sceneProgram);
     glDeleteProgram(uiProgram);
@@ -206,6 +255,49 @@ struct GlRenderer::Impl {
       glDrawArraysInstanced(GL_TRIANGLES, 0, m.count, static_cast<GLsizei>(list.size()));
       ++stats.drawCalls;
       stats.instances += static_cast<int>(list.size());
+    }
+  }
+
+  // Panels face the camera from either side; one draw call each (a scene
+  // has a handful).
+  void DrawPanels(const RenderFrame& f, const glm::mat4& vp) {
+    if (f.panels.empty()) return;
+    glUseProgram(panelProgram);
+    glUniformMatrix4fv(pViewProj, 1, GL_FALSE, glm::value_ptr(vp));
+    glUniform3fv(pLightDir, 1, glm::value_ptr(f.lightDirection));
+    glUniform3fv(pEye, 1, glm::value_ptr(f.eye));
+    glUniform3f(pFog, f.background.r, f.background.g, f.background.b);
+    glUniform1i(pTex, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(panelVao);
+    for (const RenderPanel& p : f.panels) {
+      glm::mat4 model = p.model;
+      GLuint tex = white;
+      if (!p.text.empty()) {
+        constexpr int kPanelTextPixels = 64;
+        RenderUiItem item;
+        item.kind = RenderUiItem::Kind::Text;
+        item.text = p.text;
+        item.bold = p.bold;
+        Texture* t = CachedText(item, kPanelTextPixels, 0);
+        if (!t) continue;
+        tex = t->id;
+        float h = p.textHeight * static_cast<float>(t->height) / kPanelTextPixels;
+        float w = p.textHeight * static_cast<float>(t->width) / kPanelTextPixels;
+        if (w > p.textWidth && w > 0) {
+          h *= p.textWidth / w;
+          w = p.textWidth;
+        }
+        model = glm::scale(model, {w, h, 1.0f});
+      } else if (!p.image.empty()) {
+        tex = ImageTexture(p.image);
+      }
+      glBindTexture(GL_TEXTURE_2D, tex);
+      glUniformMatrix4fv(pModel, 1, GL_FALSE, glm::value_ptr(model));
+      glUniform4fv(pColour, 1, glm::value_ptr(p.colour));
+      glUniform1f(pEmission, p.emission);
+      glDrawArrays(GL_TRIANGLES, 0, 6);
+      ++stats.drawCalls;
     }
   }
 
@@ -354,7 +446,12 @@ bool GlRenderer::Init() {
   Impl& m = *impl_;
   m.sceneProgram = Link(kSceneVertex, kSceneFragment);
   m.uiProgram = Link(kUiVertex, kUiFragment);
-  if (!m.sceneProgram || !m.uiProgram) return false;
+  m.panelProgram = Link(kPanelVertex, kPanelFragment);
+  if (!m.sceneProgram || !m.uiProgram || !m.panelProgram) return false;
+  for (auto [loc, name] : {std::pair{&m.pViewProj, "uViewProj"}, {&m.pModel, "uModel"}, {&m.pTex, "uTex"},
+                           {&m.pColour, "uColour"}, {&m.pEmission, "uEmission"}, {&m.pLightDir, "uLightDir"},
+                           {&m.pEye, "uEye"}, {&m.pFog, "uFog"}})
+    *loc = glGetUniformLocation(m.panelProgram, name);
   m.uViewProj = glGetUniformLocation(m.sceneProgram, "uViewProj");
   m.uLightDir = glGetUniformLocation(m.sceneProgram, "uLightDir");
   m.uEye = glGetUniformLocation(m.sceneProgram, "uEye");
@@ -399,6 +496,15 @@ bool GlRenderer::Init() {
   glEnableVertexAttribArray(3);
   glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(8 * sizeof(float)));
 
+  glGenVertexArrays(1, &m.panelVao);
+  glBindVertexArray(m.panelVao);
+  glGenBuffers(1, &m.panelVbo);
+  glBindBuffer(GL_ARRAY_BUFFER, m.panelVbo);
+  const float quad[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f};
+  glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+
   RenderBitmap white;
   white.width = white.height = 1;
   white.rgba = {255, 255, 255, 255};
@@ -435,6 +541,8 @@ void GlRenderer::Draw(const RenderFrame& f) {
   m.DrawInstances(f.opaque);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  m.DrawPanels(f, vp);
+  glUseProgram(m.sceneProgram);
   glDepthMask(GL_FALSE);
   m.DrawInstances(f.transparent);
   glDepthMask(GL_TRUE);

@@ -68,8 +68,21 @@ void ModelRenderer::AddActorLookRules() {
   AddLookRule("Busted", {0.55f, 0.55f, 0.6f, 1.0f}, ModelPose::LieDown);
 }
 
+bool ModelRenderer::SetTexture(std::string_view slot, std::string texture) {
+  if (slot == kMainTextureSlot) mainTexture = std::move(texture);
+  else if (slot == kEmissionSlot) emissionTexture = std::move(texture);
+  else return false;
+  return true;
+}
+
+void ModelRenderer::SetColor(glm::vec4 colour) {
+  for (ModelPart& p : parts) p.colour = colour;
+}
+
 void ModelRenderer::Inspect(Inspector& in) {
   in.Field("model", modelName);
+  in.Field("mainTexture", mainTexture);
+  in.Field("emissionTexture", emissionTexture);
   in.Field("parts", static_cast<int>(parts.size()));
   in.Field("enabled", enabled());
 }

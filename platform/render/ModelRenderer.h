@@ -67,6 +67,19 @@ class ModelRenderer : public Component {
   std::vector<ModelPart> parts;
   std::vector<ModelLookRule> lookRules;
   std::string modelName;  // set by SetModel; informational
+  // Pictures on the model: the base texture and the emission texture (the
+  // picture glows by itself, readable in shade). A textured renderer draws
+  // its first part as a flat panel showing the picture on its +z face.
+  // Texture names are picture files (or the front end's built-in names).
+  std::string mainTexture;
+  std::string emissionTexture;
+  static constexpr std::string_view kMainTextureSlot = "_MainTex";
+  static constexpr std::string_view kEmissionSlot = "_EmissionMap";
+
+  // Sets a texture slot by its material name; false for an unknown slot.
+  bool SetTexture(std::string_view slot, std::string texture);
+  // The material colour: every part takes it.
+  void SetColor(glm::vec4 colour);
 
   // One part of `shape` with the given full size and colour.
   void SetShape(ModelShape shape, glm::vec3 size, glm::vec4 colour, glm::vec3 offset = {0.0f, 0.0f, 0.0f});

@@ -14,6 +14,7 @@ void RenderFrame::Clear() {
   for (auto& list : opaque) list.clear();
   for (auto& list : transparent) list.clear();
   ui.clear();
+  panels.clear();
   fade = glm::vec4(0.0f);
   hasCamera = false;
   culled = 0;

@@ -46,6 +46,20 @@ struct RenderUiItem {
   bool round = false; // Rect: drawn as a disc (joystick, minimap markers)
 };
 
+// A flat picture or text standing in the scene, facing its +z axis: an
+// image quad scaled by `model`, or a text whose quad the renderer sizes from
+// the rasterised text (`textHeight` world units a line, at most `textWidth`).
+struct RenderPanel {
+  glm::mat4 model{1.0f};
+  glm::vec4 colour{1.0f};
+  std::string image;
+  std::string text;
+  bool bold = false;
+  float textHeight = 0.5f;
+  float textWidth = 4.0f;
+  float emission = 0.0f;  // 1: shows at full brightness whatever the light
+};
+
 struct RenderFrame {
   int width = 0, height = 0;
   glm::mat4 view{1.0f};
@@ -56,6 +70,7 @@ struct RenderFrame {
   glm::vec3 lightDirection{-0.4f, -1.0f, -0.3f};  // towards the ground
   std::array<std::vector<RenderInstance>, kRenderShapeCount> opaque;
   std::array<std::vector<RenderInstance>, kRenderShapeCount> transparent;
+  std::vector<RenderPanel> panels;
   std::vector<RenderUiItem> ui;
   glm::vec4 fade{0.0f};  // full-screen cover drawn over the scene, under the UI
   int culled = 0;         // instances left out as outside the camera's view

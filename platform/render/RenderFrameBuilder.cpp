@@ -13,6 +13,7 @@
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ModelRenderer.h"
+#include "platform/render/TextMesh.h"
 
 namespace hl {
 
@@ -51,6 +52,25 @@ glm::mat4 RenderFrameBuilder::PoseMatrix(const ModelLook& look, double now) {
 
 void RenderFrameBuilder::AddModel(const ModelRenderer& renderer, double now, bool shadows, RenderFrame& frame) const {
   const GameObject& object = *renderer.gameObject();
+  if (!renderer.mainTexture.empty() || !renderer.emissionTexture.empty()) {
+    // A picture: the first part's face, as a flat panel.
+    if (renderer.parts.empty()) return;
+    const ModelPart& part = renderer.parts.front();
+    glm::mat4 m = object.transform.LocalToWorld() * glm::translate(glm::mat4(1.0f), part.offset);
+    if (part.rotation != glm::vec3(0.0f)) m *= glm::mat4_cast(EulerToQuat(part.rotation));
+    m = glm::scale(m, {part.size.x, part.size.y, 1.0f});
+    if (!InView(m)) {
+      ++frame.culled;
+      return;
+    }
+    RenderPanel p;
+    p.model = m;
+    p.colour = part.colour;
+    p.image = renderer.mainTexture.empty() ? renderer.emissionTexture : renderer.mainTexture;
+    p.emission = renderer.emissionTexture.empty() ? 0.0f : 1.0f;
+    frame.panels.push_back(std::move(p));
+    return;
+  }
   ModelLook look = renderer.ResolveLook([&](std::string_view p) { return parameters_(object, p); });
   glm::mat4 world = object.transform.LocalToWorld() * PoseMatrix(look, now);
   // Actors (models with look rules) get a soft round shadow at their feet,
@@ -131,6 +151,24 @@ void RenderFrameBuilder::Build(World& world, int width, int height, RenderFrame&
   double now = world.time().now();
   bool shadows = world.app().qualityLevel() > 0;
   world.ForEachComponentOfType<ModelRenderer>([&](ModelRenderer& r) { AddModel(r, now, shadows, frame); });
+  world.ForEachComponentOfType<TextMesh>([&](TextMesh& t) {
+    if (t.text.empty()) return;
+    glm::mat4 m = t.transform().LocalToWorld();
+    // Culled by the widest the text may be.
+    if (!InView(glm::scale(m, glm::vec3(std::max(t.width, t.height))))) {
+      ++frame.culled;
+      return;
+    }
+    RenderPanel p;
+    p.model = m;
+    p.colour = t.colour;
+    p.text = t.text;
+    p.bold = t.bold;
+    p.textHeight = t.height;
+    p.textWidth = t.width;
+    p.emission = t.emissive ? 1.0f : 0.0f;
+    frame.panels.push_back(std::move(p));
+  });
 }
 
 }  // namespace hl
