@@ -51,6 +51,7 @@ class TesselAdsHelper : public Component {
 
  private:
   Sequence LogWhenTesselAdsIsInitialized();
+  void ShowZone(const std::string& zoneID);
   static Ref<TesselAdsHelper> instance_;
 };
 

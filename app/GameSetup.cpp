@@ -4,8 +4,10 @@
 
 #include "menu/SoundManagerRunner.h"
 #include "mission/MissionRunner.h"
+#include "platform/ads/AdServer.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/runner/AdsRunnerCommands.h"
 #include "platform/runner/PhysicsRunnerCommands.h"
 #include "platform/runner/Services.h"
 #include "scenes/DemoScene.h"
@@ -17,6 +19,7 @@ namespace hl {
 void InstallGame(World& world) {
   InstallServices(world);
   InstallNavigation(world);
+  InstallAdServer(world);
   // Build position 0 is the scene the application opens first.
   RegisterDemoScene(world.scenes(), 0);
   // After the start-up scene (0), the loading scene (1) and the menu (2).
@@ -38,6 +41,7 @@ GameHooks MakeGameHooks() {
     ExtendRunnerWithSound(runner);
     ExtendRunnerWithMission(runner);
     AddPhysicsRunnerCommands(runner);
+    AddAdsRunnerCommands(runner);
   };
   return hooks;
 }

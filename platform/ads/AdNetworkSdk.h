@@ -79,6 +79,9 @@ const char* AdFormatName(AdFormat format);     // "interstitial", "rewarded", "b
 std::optional<AdNetwork> ParseAdNetwork(const std::string& name);
 std::optional<AdFormat> ParseAdFormat(const std::string& name);
 const char* BannerPositionName(BannerPosition position);
+// The text form of an event's arguments, as adapters print it:
+// "NETWORK FORMAT KIND" and, when present, the message, reward or text.
+std::string AdEventArgs(const AdEvent& event);
 
 class AdNetworkSdk {
  public:
