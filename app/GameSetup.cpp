@@ -2,6 +2,8 @@
 // and runner extensions here as it lands.
 #include "app/GameSetup.h"
 
+#include "ads/AdNetworkAdapters.h"
+#include "ads/AdsRunner.h"
 #include "menu/SoundManagerRunner.h"
 #include "mission/MissionRunner.h"
 #include "platform/ads/AdServer.h"
@@ -20,6 +22,8 @@ void InstallGame(World& world) {
   InstallServices(world);
   InstallNavigation(world);
   InstallAdServer(world);
+  InstallAds(world);
+  InstallAdNetworkAdapters(world);
   // Build position 0 is the scene the application opens first.
   RegisterDemoScene(world.scenes(), 0);
   // After the start-up scene (0), the loading scene (1) and the menu (2).
@@ -32,6 +36,8 @@ GameHooks MakeGameHooks() {
   hooks.createLongLived = [](World& world) {
     CreateGameManagerObject(world);
     CreateSoundManagerObject(world);
+    CreateAdsObjects(world);
+    CreateAdNetworkAdapters(world);
   };
   hooks.selectMission = SelectMissionForRun;
   hooks.selectDog = SelectDogForRun;
@@ -42,6 +48,7 @@ GameHooks MakeGameHooks() {
     ExtendRunnerWithMission(runner);
     AddPhysicsRunnerCommands(runner);
     AddAdsRunnerCommands(runner);
+    ExtendRunnerWithAds(runner);
   };
   return hooks;
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ads/AdsLoader.h"
+#include "ads/AdsRunner.h"
 #include "menu/LoadingManager.h"
 #include "menu/SoundManagerRunner.h"
 #include "mission/ArrowFollowTarget.h"
@@ -350,7 +350,7 @@ void RegisterGamePlayScene(World& world, int buildIndex) {
           GamePlayLayoutReader::ReadFile(world.app().GetString("levels", GamePlayLayoutReader::DefaultPath()));
 
       // Long-lived objects this scene brings along; copies remove themselves.
-      Make(scene, "AdsLoader", nullptr)->AddComponent<AdsLoader>();
+      CreateAdsObjects(world);
       CreateSoundManagerObject(world);
       Make(scene, "LoadingManager", nullptr)->AddComponent<LoadingManager>();
 

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "ads/AdsLoader.h"
 #include "mission/BubbleFast.h"
 #include "mission/Patrol.h"
 #include "platform/core/Log.h"
+#include "platform/storage/RemoteConfig.h"
 #include "platform/ui/UiSystem.h"
 #include "state/GameUtils.h"
 #include "tests/mission/MissionFixture.h"
@@ -67,6 +69,7 @@ TEST(PlayUITest, BriefingIsTypedOutAtOneCharacterPerTwentiethSecond) {
 
 TEST(PlayUITest, FirstMissionRunsTheTutorialAndStartsTheTimerAtSkip) {
   MissionWorld m;
+  RemoteConfig::Of(*m.world).Set("AdsAmount", "1");
   m.Load(1);
   m.AdvanceTo(kHandOver + 0.1);
   EXPECT_EQ(m.criminalAgent()->speed, 0.0f);
@@ -76,12 +79,12 @@ TEST(PlayUITest, FirstMissionRunsTheTutorialAndStartsTheTimerAtSkip) {
     EXPECT_EQ(hint->transform.localScale, glm::vec3{1.0f}) << hint->name;
   EXPECT_EQ(m.timer(), "");
   EXPECT_EQ(m.ui().MissionTime, 150);
-  EXPECT_FALSE(Log::Contains("AdsLoader.ShowBanner_Top"));
+  EXPECT_FALSE(Log::Contains("AdMob banner: Top"));
 
   EXPECT_EQ(UiSystem::Of(*m.world).PressByName(*m.world, "SkipButton"), "");
   EXPECT_FALSE(m.ui().TutorialPanel->activeSelf());
   EXPECT_EQ(m.criminalAgent()->speed, Patrol::kRunSpeed);
-  EXPECT_TRUE(Log::Contains("AdsLoader.ShowBanner_Top"));
+  EXPECT_TRUE(Log::Contains("AdMob banner: Top"));
   m.Advance(1.05);
   EXPECT_EQ(m.timer(), "02:30");
 }
@@ -94,7 +97,7 @@ TEST(PlayUITest, PauseStopsTheCountdownAndResumeRestartsIt) {
   m.ui().OnPauseClick();
   EXPECT_TRUE(m.ui().MissionPausePanel->activeSelf());
   EXPECT_EQ(m.world->time().scale(), 0.0f);
-  EXPECT_TRUE(Log::Contains("AdsLoader.PauseMenuAds"));
+  EXPECT_EQ(AdsLoader::instance()->PauseMenuAds_Counter, 1);
   m.Advance(10.0);
   EXPECT_EQ(m.ui().MissionTime, 115);
   m.ui().OnResumeClick();
@@ -210,7 +213,7 @@ TEST(PlayUITest, RestartReloadsTheMissionSceneAtOnce) {
   m.Advance(1.1);
   PlayUI* before = &m.ui();
   m.ui().OnRestartClick();
-  EXPECT_TRUE(Log::Contains("AdsLoader.GameOver_RestartAds"));
+  EXPECT_EQ(AdsLoader::instance()->GameOver_RestartAds_Counter, 1);
   m.world->Step(1.0 / 60.0);
   ASSERT_NE(PlayUI::Instance(), nullptr);
   EXPECT_NE(PlayUI::Instance(), before);
@@ -229,11 +232,11 @@ TEST(PlayUITest, NextAndHomeAskTheLoaderForTheMenu) {
   m.ui().OnNextLevelClick();
   EXPECT_TRUE(m.gm().IsNextLevelCicked);
   EXPECT_TRUE(m.ui().LoadingPanel->activeSelf());
-  EXPECT_TRUE(Log::Contains("AdsLoader.Pause_HomeAds"));
+  EXPECT_EQ(AdsLoader::instance()->Pause_HomeAds_Counter, 1);
   EXPECT_TRUE(Log::Contains("LoadingManager.LoadLevel(\"MainMenu\", \"GamePlay\")"));
   Log::Clear();
   m.ui().OnHomeClick();
-  EXPECT_TRUE(Log::Contains("AdsLoader.MainMenu_Ads"));
+  EXPECT_EQ(AdsLoader::instance()->MainMenu_Ads_Counter, 1);
   EXPECT_TRUE(Log::Contains("LoadingManager.LoadLevel(\"MainMenu\", \"GamePlay\")"));
 }
 

@@ -1,0 +1,142 @@
+// Ad settings, the run-long ad objects and the runner's ad readouts.
+#include "ads/AdsRunner.h"
+
+#include <charconv>
+
+#include "ads/AdIds.h"
+#include "ads/AdsLoader.h"
+#include "ads/OnRewardedComplete.h"
+#include "ads/TestCalling.h"
+#include "ads/UAnalytical.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/WallClock.h"
+#include "platform/core/World.h"
+#include "platform/runner/ScenarioRunner.h"
+#include "platform/ui/UiCanvas.h"
+#include "platform/ui/UiRect.h"
+#include "platform/ui/UiText.h"
+
+namespace hl {
+namespace {
+
+struct IdField {
+  const char* name;
+  std::string AdIds::*field;
+};
+
+constexpr IdField kIdFields[] = {
+    {"AdmobAppId", &AdIds::AdmobAppId},
+    {"AdmobBannerId", &AdIds::AdmobBannerId},
+    {"AdmobInterstitialId", &AdIds::AdmobInterstitialId},
+    {"AdmobRewardedVideoId", &AdIds::AdmobRewardedVideoId},
+    {"AdmobNativeId", &AdIds::AdmobNativeId},
+    {"TesselAdId", &AdIds::TesselAdId},
+    {"IronSourceAdId", &AdIds::IronSourceAdId},
+};
+
+bool ParseSeconds(const std::string& text, int64_t& out) {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+
+[[noreturn]] void Refuse(const std::string& message) { throw ScenarioError{2, message}; }
+
+// The debug panel: a long-lived canvas at the top left with the test
+// panel's text, so Log lines show over every scene.
+void CreateDebugPanel(World& world) {
+  if (world.FindObject("AdsDebugPanel")) return;
+  GameObject* canvas = world.CreateObject("AdsDebugPanel");
+  canvas->AddComponent<UiCanvas>()->sortingOrder = 100;
+  GameObject* textObject = world.CreateObject("AdsDebugText", canvas);
+  textObject->AddComponent<UiRect>()->SetAnchors({0.0f, 0.55f}, {0.6f, 1.0f}).SetSize({0.0f, 0.0f});
+  auto* text = textObject->AddComponent<UiText>();
+  text->fontSize = 22.0f;
+  text->color = {1.0f, 1.0f, 0.3f, 1.0f};
+  text->alignment = UiText::Alignment::Left;
+  canvas->AddComponent<TestCalling>()->DebugText = text;
+  world.DontDestroyOnLoad(canvas);
+}
+
+}  // namespace
+
+void InstallAds(World& world) {
+  Application& app = world.app();
+  app.RegisterSetting(
+      "ads.debug",
+      [&app](const std::string& v) {
+        if (v != "0" && v != "1") return false;
+        app.SetString("ads.debug", v);
+        return true;
+      },
+      "0|1: show the ad debug lines on screen");
+  for (const IdField& id : kIdFields) {
+    const std::string name = std::string("ads.id.") + id.name;
+    app.RegisterSetting(
+        name,
+        [&app, name](const std::string& v) {
+          app.SetString(name, v);
+          return true;
+        },
+        "an ad network identifier");
+  }
+  app.RegisterSetting(
+      "clock.now",
+      [&world](const std::string& v) {
+        if (v == "system") {
+          WallClock::Of(world).UseSystem();
+          return true;
+        }
+        int64_t seconds = 0;
+        if (!ParseSeconds(v, seconds)) return false;
+        WallClock::Of(world).SetFixed(seconds);
+        return true;
+      },
+      "seconds since 1970 UTC, or system");
+}
+
+AdsLoader* CreateAdsObjects(World& world) {
+  // A later scene finds the run's objects alive and adds no copies.
+  if (AdsLoader* live = AdsLoader::instance(); live && &live->world() == &world) return live;
+  const Application& app = world.app();
+  AdIds* ids = world.CreateObject("AdIds")->AddComponent<AdIds>();
+  for (const IdField& id : kIdFields) ids->*id.field = app.GetString(std::string("ads.id.") + id.name);
+
+  GameObject* adsObject = world.CreateObject("AdsLoader");
+  auto* ads = adsObject->AddComponent<AdsLoader>();
+  ads->Analyticals = adsObject->AddComponent<UAnalytical>();
+  ads->DebugPackage = app.GetString("ads.debug") == "1";
+
+  world.CreateObject("OnRewardedComplete")->AddComponent<OnRewardedComplete>();
+  if (ads->DebugPackage) CreateDebugPanel(world);
+  return ads;
+}
+
+void ExtendRunnerWithAds(ScenarioRunner& runner) {
+  runner.AddCommand("clock", [](ScenarioRunner& r, const std::vector<std::string>& a, std::ostream&) {
+    WallClock& clock = WallClock::Of(r.world());
+    int64_t seconds = 0;
+    if (a.size() == 2 && a[1] == "system") return clock.UseSystem();
+    if (a.size() != 3 || !ParseSeconds(a[2], seconds)) Refuse("clock set SECONDS | clock advance SECONDS | clock system");
+    if (a[1] == "set")
+      clock.SetFixed(seconds);
+    else if (a[1] == "advance")
+      clock.Advance(seconds);
+    else
+      Refuse("clock set SECONDS | clock advance SECONDS | clock system");
+  });
+  runner.AddTarget([](ScenarioRunner& r, const std::string& target) -> std::optional<Value> {
+    if (target == "ads.clock.today") return Value(static_cast<int64_t>(WallClock::Of(r.world()).Today()));
+    if (target != "ads.requests" && target != "ads.log") return std::nullopt;
+    AdsLoader* ads = AdsLoader::instance();
+    if (!ads) Refuse(target + ": no ad object is loaded");
+    if (target == "ads.requests") {
+      std::string codes;
+      for (int code : ads->lastRequests()) codes += (codes.empty() ? "" : " ") + std::to_string(code);
+      return Value(codes);
+    }
+    TestCalling* panel = r.world().FindObjectOfType<TestCalling>();
+    return Value(panel && panel->DebugText ? panel->DebugText->text : std::string());
+  });
+}
+
+}  // namespace hl

@@ -1,0 +1,40 @@
+// How the ad subsystem plugs into the application and the scenario runner.
+//
+// Settings (command line, `setting NAME VALUE`):
+//   ads.debug 0|1          the ad object's DebugPackage: its debug lines go
+//                          to an on-screen panel
+//   ads.id.NAME VALUE      an identifier of AdIds (AdmobAppId, AdmobBannerId,
+//                          AdmobInterstitialId, AdmobRewardedVideoId,
+//                          AdmobNativeId, TesselAdId, IronSourceAdId)
+//   clock.now SECONDS|system   the calendar clock (seconds since 1970 UTC)
+//
+// Runner:
+//   clock set SECONDS | clock advance SECONDS | clock system
+//   get ads.requests     the network codes the last placement asked, in order
+//   get ads.log          the on-screen debug text of the ad object's Log
+//   get ads.clock.today  the calendar clock's day number
+// Counters, sequences and play time read as AdsLoader.FIELD (for example
+// AdsLoader.MainMenu_Ads_Counter, AdsLoader.FreeCashSequence); reward flags
+// through `pref get FreeCash`, `pref get DoubleDailyReward`,
+// `pref get IsFreeCash`, `pref get GotDaily`.
+#pragma once
+
+namespace hl {
+
+class World;
+class ScenarioRunner;
+class AdsLoader;
+
+// Registers the settings above on a new world.
+void InstallAds(World& world);
+
+// Makes the run-long ad objects in the scene being built (or the active one):
+// the identifiers holder first (the adapters read it when they start), the
+// ad object with the analytics object, the reward dispatcher and, with
+// ads.debug set, the debug panel. Copies that a later scene makes remove
+// themselves, so every scene that needs ads may call it.
+AdsLoader* CreateAdsObjects(World& world);
+
+void ExtendRunnerWithAds(ScenarioRunner& runner);
+
+}  // namespace hl

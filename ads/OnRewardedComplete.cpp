@@ -1,0 +1,43 @@
+// Paying a completed rewarded video from the persisted reward flags.
+//
+// Each flag is cleared in memory before the payment, and the progress
+// store's save of the new balance then commits the cleared flag and the
+// balance in one transaction: a kill either loses neither (the flag stays
+// and a later completion pays) or keeps both, so no reward is lost or paid
+// twice. A second report of the same completion finds the flag cleared.
+#include "ads/OnRewardedComplete.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "state/GameManager.h"
+#include "state/LongLived.h"
+
+namespace hl {
+
+Ref<OnRewardedComplete> OnRewardedComplete::instance_;
+
+OnRewardedComplete* OnRewardedComplete::instance() { return FindLongLived(instance_); }
+
+void OnRewardedComplete::OnCreate() { ClaimLongLived(instance_, this); }
+
+void OnRewardedComplete::GiveReward() {
+  PreferenceStore& prefs = world().prefs();
+  GameManager* gm = GameManager::Instance();
+  if (!gm) {
+    Log::Error("OnRewardedComplete: no progress object; the owed reward stays for a later completion");
+    return;
+  }
+  if (prefs.GetInt("FreeCash", 0) == 1 && prefs.GetInt("DoubleDailyReward", 0) == 0) {
+    prefs.SetInt("FreeCash", 0);
+    gm->UpdateCurrencyStatus(kFreeCashReward);
+  }
+  if (prefs.GetInt("DoubleDailyReward", 0) == 1) {
+    const int amount = prefs.GetInt("GotDaily", 0);
+    prefs.SetInt("DoubleDailyReward", 0);
+    gm->UpdateCurrencyStatus(amount);
+  }
+}
+
+void OnRewardedComplete::Describe(OpBinder& b) { b.Op("GiveReward", &OnRewardedComplete::GiveReward); }
+
+}  // namespace hl

@@ -1,0 +1,67 @@
+// Test panel buttons: placements through the live ad object, scene loads by
+// name (a scene the build does not have is refused by the loader's log line).
+#include "ads/TestCalling.h"
+
+#include "ads/AdsLoader.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/ui/UiText.h"
+
+namespace hl {
+namespace {
+
+template <class F>
+void WithAds(F&& f) {
+  if (AdsLoader* ads = AdsLoader::instance())
+    f(*ads);
+  else
+    Log::Warning("TestCalling: no ad object is loaded");
+}
+
+void LoadByName(World& world, const std::string& name) {
+  if (!world.scenes().Has(name)) {
+    Log::Error("TestCalling: the build has no scene \"" + name + "\"");
+    return;
+  }
+  world.scenes().LoadScene(name);
+}
+
+}  // namespace
+
+void TestCalling::ClearLog() {
+  if (UiText* t = DebugText.Get()) t->SetText("");
+}
+
+void TestCalling::MainMenu_Ads() { WithAds([](AdsLoader& a) { a.MainMenu_Ads(); }); }
+void TestCalling::PauseMenuAds() { WithAds([](AdsLoader& a) { a.PauseMenuAds(); }); }
+void TestCalling::Pause_RestartAds() { WithAds([](AdsLoader& a) { a.Pause_RestartAds(); }); }
+void TestCalling::Pause_HomeAds() { WithAds([](AdsLoader& a) { a.Pause_HomeAds(); }); }
+void TestCalling::GameOver_HomeAds() { WithAds([](AdsLoader& a) { a.GameOver_HomeAds(); }); }
+void TestCalling::GameOver_NextAds() { WithAds([](AdsLoader& a) { a.GameOver_NextAds(); }); }
+void TestCalling::GameOver_RestartAds() { WithAds([](AdsLoader& a) { a.GameOver_RestartAds(); }); }
+void TestCalling::FreeCash() { WithAds([](AdsLoader& a) { a.FreeCash(); }); }
+
+void TestCalling::LoadTestScene() { LoadByName(world(), "Test"); }
+void TestCalling::LoadGameOver() { LoadByName(world(), "GameOver"); }
+void TestCalling::LoadMainMenu() { LoadByName(world(), "MainMenu"); }
+void TestCalling::LoadPause() { LoadByName(world(), "Pause"); }
+
+void TestCalling::Describe(OpBinder& b) {
+  b.Op("ClearLog", &TestCalling::ClearLog);
+  b.Op("MainMenu_Ads", &TestCalling::MainMenu_Ads);
+  b.Op("PauseMenuAds", &TestCalling::PauseMenuAds);
+  b.Op("Pause_RestartAds", &TestCalling::Pause_RestartAds);
+  b.Op("Pause_HomeAds", &TestCalling::Pause_HomeAds);
+  b.Op("GameOver_HomeAds", &TestCalling::GameOver_HomeAds);
+  b.Op("GameOver_NextAds", &TestCalling::GameOver_NextAds);
+  b.Op("GameOver_RestartAds", &TestCalling::GameOver_RestartAds);
+  b.Op("FreeCash", &TestCalling::FreeCash);
+  b.Op("LoadTestScene", &TestCalling::LoadTestScene);
+  b.Op("LoadGameOver", &TestCalling::LoadGameOver);
+  b.Op("LoadMainMenu", &TestCalling::LoadMainMenu);
+  b.Op("LoadPause", &TestCalling::LoadPause);
+}
+
+void TestCalling::Inspect(Inspector& in) { in.Field("DebugText", DebugText ? DebugText->text : std::string()); }
+
+}  // namespace hl
