@@ -51,12 +51,11 @@ void InstallAdServer(World& world) { AdServer::Of(world); }
 
 AdServer::AdServer(World& world) : world_(world), worker_(world) {
   for (AdNetwork n : kNetworks) sdks_[static_cast<int>(n)] = std::make_unique<AdNetworkSdk>(*this, n);
-  // Headless runs are deterministic and leave the game as it was: every
-  // network is empty until a tester fills it. The desktop shows ads.
-  bool headless = world.options().headless;
+  // Every network starts empty, so a run leaves the game as it was until a
+  // tester fills them; the desktop front end fills them all (FillEverything).
   for (AdNetwork n : kNetworks) {
-    latency_[static_cast<int>(n)] = headless ? 0.5 : 1.0;
-    for (AdFormat f : kFormats) slot(n, f).fill = headless ? 0.0 : 1.0;
+    latency_[static_cast<int>(n)] = 0.5;
+    for (AdFormat f : kFormats) slot(n, f).fill = 0.0;
   }
   RegisterSettings();
 }
@@ -64,6 +63,13 @@ AdServer::AdServer(World& world) : world_(world), worker_(world) {
 // The world is going away with its other systems: an ad still on screen
 // leaves the clock and sound as they are.
 AdServer::~AdServer() { worker_.Stop(); }
+
+void AdServer::FillEverything() {
+  for (AdNetwork n : kNetworks) {
+    latency_[static_cast<int>(n)] = 1.0;
+    for (AdFormat f : kFormats) slot(n, f).fill = 1.0;
+  }
+}
 
 double AdServer::now() const { return world_.time().real(); }
 

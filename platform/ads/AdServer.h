@@ -18,8 +18,9 @@
 // ads.latency.NETWORK SECONDS, ads.message.NETWORK.FORMAT TEXT,
 // ads.ending wait|finish|close|fail, ads.video.seconds SECONDS (the
 // rewarded video's length), ads.applovin.key KEY
-// (never logged). Headless worlds start with every network empty; the
-// desktop starts with every network filled and ads that wait for the player.
+// (never logged). A world starts with every network empty; the desktop
+// front end fills every network (FillEverything) and its ads wait for the
+// player.
 #pragma once
 
 #include <array>
@@ -60,6 +61,8 @@ class AdServer : public WorldSystem {
   void SetLatency(AdNetwork network, double seconds);
   double latency(AdNetwork network) const;
   void SetFailureMessage(AdNetwork network, AdFormat format, std::string message);
+  // Every network fills every format, answering in a second.
+  void FillEverything();
   void SetEnding(AdEnding ending) { ending_ = ending; }
   AdEnding ending() const { return ending_; }
   void SetVideoSeconds(double seconds) { videoSeconds_ = seconds; }
