@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -63,6 +64,28 @@ TEST_F(AdServerTest, WorkerEventsRunOnTheMainThreadInAFixedFrame) {
   EXPECT_EQ(got[0].event.kind, AdEventKind::Loaded);
   // Due at 0.25 s: handed over in frame 15 (0.25 s), run at the start of frame 16.
   EXPECT_EQ(got[0].frame, 16u);
+}
+
+TEST(AdServerDesktop, WorkerEventsRunOnTheMainThreadWithoutAJoin) {
+  // The desktop does not wait for the worker: events are handed over while
+  // the main thread goes on, and still run only on it (the thread
+  // sanitizer build checks that nothing else touches the listener's state).
+  World world(WorldOptions{.headless = false});
+  AdServer& server = AdServer::Of(world);
+  AdNetworkSdk& sdk = server.Sdk(AdNetwork::AppLovin);
+  const auto main = std::this_thread::get_id();
+  int onMain = 0, elsewhere = 0;
+  sdk.SetListener([&](const AdEvent&) { ++(std::this_thread::get_id() == main ? onMain : elsewhere); });
+  AdEvent e;
+  e.network = AdNetwork::AppLovin;
+  e.kind = AdEventKind::Text;
+  for (int i = 0; i < 100; ++i) server.Send(e, i * 0.001);
+  for (int frame = 0; frame < 5000 && onMain + elsewhere < 100; ++frame) {
+    world.Step(kFrame);
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  EXPECT_EQ(onMain, 100);
+  EXPECT_EQ(elsewhere, 0);
 }
 
 TEST_F(AdServerTest, FillDecidesTheAnswerAndTheMessage) {
