@@ -15,7 +15,7 @@ namespace hl {
 namespace {
 
 constexpr AdNetwork kNetworks[] = {AdNetwork::AdMob, AdNetwork::AppLovin, AdNetwork::Tessel, AdNetwork::IronSource};
-constexpr AdFormat kFormats[] = {AdFormat::Interstitial, AdFormat::Rewarded, AdFormat::Banner};
+constexpr AdFormat kFormats[] = {AdFormat::Interstitial, AdFormat::Rewarded, AdFormat::Banner, AdFormat::Native};
 
 std::optional<double> ParseNumber(const std::string& text) {
   double v = 0;
@@ -120,6 +120,26 @@ void AdServer::RegisterSettings() {
         return true;
       },
       "length of a rewarded video");
+  app.RegisterSetting(
+      "ads.native.rating",
+      [this](const std::string& v) {
+        if (v == "none") {
+          native_.starRating.reset();
+          return true;
+        }
+        auto r = ParseNumber(v);
+        if (!r || *r < 0 || *r > 5) return false;
+        native_.starRating = *r;
+        return true;
+      },
+      "the native ad's star rating, 0 to 5, or none");
+  app.RegisterSetting(
+      "ads.native.headline",
+      [this](const std::string& v) {
+        native_.headline = v;
+        return true;
+      },
+      "the native ad's headline");
   app.RegisterSetting(
       kSdkKeySetting,
       [&app](const std::string& v) {

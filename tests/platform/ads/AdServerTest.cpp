@@ -319,3 +319,53 @@ TEST_F(AdServerTest, TheBannerIsMovedShownHiddenAndDestroyed) {
 
 }  // namespace
 }  // namespace hl
+
+namespace hl {
+namespace {
+
+TEST(AdServerNative, NativeAdsCarryTheirPartsAndARatingOrNone) {
+  struct Case {
+    const char* fill;
+    const char* rating;
+    AdEventKind kind;
+    std::optional<double> stars;
+  } cases[] = {
+      {"yes", "4", AdEventKind::Loaded, 4.0},
+      {"yes", "none", AdEventKind::Loaded, std::nullopt},
+      {"no", "4", AdEventKind::FailedToLoad, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.fill) + " " + c.rating);
+    World w;
+    AdServer& s = AdServer::Of(w);
+    ASSERT_TRUE(w.app().SetSetting("ads.fill.admob.native", c.fill));
+    ASSERT_TRUE(w.app().SetSetting("ads.native.rating", c.rating));
+    ASSERT_TRUE(w.app().SetSetting("ads.native.headline", "Find the bag"));
+    AdNetworkSdk& sdk = s.Sdk(AdNetwork::AdMob);
+    std::vector<AdEvent> got;
+    sdk.LoadNativeAd("unit", {}, [&](const AdEvent& e) { got.push_back(e); });
+    w.StepFrames(60);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].kind, c.kind);
+    ASSERT_EQ(got[0].native.has_value(), c.kind == AdEventKind::Loaded);
+    if (got[0].native) {
+      EXPECT_EQ(got[0].native->headline, "Find the bag");
+      EXPECT_EQ(got[0].native->starRating, c.stars);
+      EXPECT_FALSE(got[0].native->images.empty());
+      EXPECT_FALSE(got[0].native->callToAction.empty());
+      EXPECT_FALSE(got[0].native->store.empty());
+    } else {
+      EXPECT_EQ(got[0].message, "No fill");
+    }
+    // Each load answers with one ad; the next load is sent again.
+    sdk.LoadNativeAd("unit", {}, [&](const AdEvent& e) { got.push_back(e); });
+    w.StepFrames(60 * 3);
+    EXPECT_EQ(got.size(), 2u);
+  }
+  World w;
+  EXPECT_FALSE(w.app().SetSetting("ads.native.rating", "6"));
+  EXPECT_FALSE(w.app().SetSetting("ads.native.rating", "lots"));
+}
+
+}  // namespace
+}  // namespace hl
