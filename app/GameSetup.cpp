@@ -2,11 +2,14 @@
 // and runner extensions here as it lands.
 #include "app/GameSetup.h"
 
+#include "ads/AdNetworkAdapters.h"
 #include "ads/AdsRunner.h"
 #include "menu/SoundManagerRunner.h"
 #include "mission/MissionRunner.h"
+#include "platform/ads/AdServer.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/runner/AdsRunnerCommands.h"
 #include "platform/runner/PhysicsRunnerCommands.h"
 #include "platform/runner/Services.h"
 #include "scenes/DemoScene.h"
@@ -18,7 +21,9 @@ namespace hl {
 void InstallGame(World& world) {
   InstallServices(world);
   InstallNavigation(world);
+  InstallAdServer(world);
   InstallAds(world);
+  InstallAdNetworkAdapters(world);
   // Build position 0 is the scene the application opens first.
   RegisterDemoScene(world.scenes(), 0);
   // After the start-up scene (0), the loading scene (1) and the menu (2).
@@ -32,6 +37,7 @@ GameHooks MakeGameHooks() {
     CreateGameManagerObject(world);
     CreateSoundManagerObject(world);
     CreateAdsObjects(world);
+    CreateAdNetworkAdapters(world);
   };
   hooks.selectMission = SelectMissionForRun;
   hooks.selectDog = SelectDogForRun;
@@ -41,6 +47,7 @@ GameHooks MakeGameHooks() {
     ExtendRunnerWithSound(runner);
     ExtendRunnerWithMission(runner);
     AddPhysicsRunnerCommands(runner);
+    AddAdsRunnerCommands(runner);
     ExtendRunnerWithAds(runner);
   };
   return hooks;

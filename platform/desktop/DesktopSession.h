@@ -14,6 +14,8 @@
 
 namespace hl {
 
+struct DesktopEvent;
+
 struct DesktopSessionOptions {
   int width = 1280;
   int height = 720;
@@ -59,6 +61,7 @@ class DesktopSession {
 
  private:
   void PaintOverlay();
+  void RouteAdInput(std::vector<DesktopEvent>& events, int width, int height);
   struct Impl;
   std::unique_ptr<Impl> impl_;
   std::string error_;
