@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "ads/AdIds.h"
+#include "ads/AdNetworkAdapters.h"
 #include "ads/AdsLoader.h"
 #include "ads/OnRewardedComplete.h"
 #include "ads/TestCalling.h"
@@ -107,6 +108,7 @@ AdsLoader* CreateAdsObjects(World& world) {
   ads->DebugPackage = app.GetString("ads.debug") == "1";
 
   world.CreateObject("OnRewardedComplete")->AddComponent<OnRewardedComplete>();
+  CreateAdNetworkAdapters(world);
   if (ads->DebugPackage) CreateDebugPanel(world);
   return ads;
 }

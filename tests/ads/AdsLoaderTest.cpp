@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "ads/TestCalling.h"
+#include "platform/ads/AdServer.h"
 #include "platform/ui/UiText.h"
 #include "tests/ads/AdsFixture.h"
 
@@ -246,7 +247,57 @@ TEST(AdsLoaderTest, LogAppendsToTheTestPanelOnlyWithTheDebugPackage) {
   a.Log("first");
   a.MainMenu_Ads();
   a.FreeCash();
-  EXPECT_EQ(text->text, "start\nfirst\nMainMenu_Ads counter: 0\nFree Cash counter: 0");
+  // Every network is empty: each interstitial request says so, and of the
+  // rewarded ones only the zone network does.
+  EXPECT_EQ(text->text,
+            "start\nfirst\nMainMenu_Ads counter: 0\n"
+            "Admob interstitial not available yet.\nAppLovin interstitial not available yet.\n"
+            "Tessel zoneID = video interstitial not available yet.\nIronSource interstitial not available yet.\n"
+            "Free Cash counter: 0\nTessel zoneID != video interstitial not available yet.");
+}
+
+// With one network filled, a pass ends at it wherever it stands in the
+// visiting order; the networks after it are not asked.
+TEST(AdsLoaderTest, TheFirstNetworkThatShowsAnAdEndsThePass) {
+  struct Case {
+    const char* network;
+    const char* format;
+    void (AdsLoader::*placement)();
+    int32_t AdsLoader::*counter;
+    int32_t counterValue;
+    const char* asked;
+    const char* showing;
+  };
+  const Case cases[] = {
+      {"admob", "interstitial", &AdsLoader::MainMenu_Ads, &AdsLoader::MainMenu_Ads_Counter, 0, "0",
+       "admob interstitial"},
+      {"ironsource", "interstitial", &AdsLoader::GameOver_NextAds, &AdsLoader::GameOver_NextAds_Counter, 0, "2 0 1 3",
+       "ironsource interstitial"},
+      {"applovin", "interstitial", &AdsLoader::GameOver_NextAds, &AdsLoader::GameOver_NextAds_Counter, 1, "0 1",
+       "applovin interstitial"},
+      {"tessel", "interstitial", &AdsLoader::PauseMenuAds, &AdsLoader::PauseMenuAds_Counter, 0, "0 2",
+       "tessel interstitial"},
+      {"applovin", "rewarded", &AdsLoader::FreeCash, &AdsLoader::FreeCash_Counter, 3, "3 2 1", "applovin rewarded"},
+      {"tessel", "rewarded", &AdsLoader::DoubleDailyReward, &AdsLoader::FreeCash_Counter, 2, "2", "tessel rewarded"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.network) + " " + c.format + " at counter " + std::to_string(c.counterValue));
+    AdsWorld w([&](World& world) {
+      world.app().SetSetting("ads.id.TesselAdId", "1234567");
+      world.app().SetSetting(std::string("ads.fill.") + c.network + "." + c.format, "yes");
+    });
+    w.Frames(120);  // the networks come up and their first loads come back
+    AdsLoader& a = w.ads();
+    a.*c.counter = c.counterValue;
+    (a.*c.placement)();
+    EXPECT_EQ(Requests(a), c.asked);
+    EXPECT_EQ(CountLog("No Ad"), 0);
+    EXPECT_EQ(AdServer::Of(*w.world).ShowingText(), c.showing);
+    // Closed before the world goes: the server must not resume the game's
+    // clock and sound while the world's systems are being torn down.
+    AdServer::Of(*w.world).Close();
+    w.Frames(1);
+  }
 }
 
 TEST(AdsLoaderTest, TheFirstObjectKeepsItsStateWhenALaterSceneBringsACopy) {

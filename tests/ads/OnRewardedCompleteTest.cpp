@@ -15,6 +15,7 @@
 #include <random>
 #include <vector>
 
+#include "platform/ads/AdServer.h"
 #include "platform/core/DataFolder.h"
 #include "platform/storage/PreferenceBackendSqlite.h"
 #include "tests/ads/AdsFixture.h"
@@ -95,6 +96,41 @@ TEST_F(RewardTest, ASkippedDoublingLeavesItOwedSoTheNextFreeCashVideoPaysThePriz
   EXPECT_EQ(w.gm().Currency - before, 40);
   EXPECT_EQ(w.prefs().GetInt("FreeCash"), 1);
   EXPECT_EQ(w.prefs().GetInt("DoubleDailyReward"), 0);
+}
+
+// The whole road: the free-cash request shows a network's rewarded video;
+// watched to the end it pays 100 once, closed early or failed it pays
+// nothing and the reward stays owed.
+TEST_F(RewardTest, AFreeCashVideoPaysWhenWatchedToTheEndOnEveryNetwork) {
+  struct Case {
+    const char* network;
+    bool (AdServer::*end)();
+    int paid;
+  };
+  const Case cases[] = {
+      {"admob", &AdServer::Finish, 100},     {"applovin", &AdServer::Finish, 100},
+      {"tessel", &AdServer::Finish, 100},    {"ironsource", &AdServer::Finish, 100},
+      {"admob", &AdServer::Close, 0},        {"tessel", &AdServer::Close, 0},
+      {"ironsource", &AdServer::Fail, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.network + std::string(c.paid ? " watched" : " not watched"));
+    AdsWorld w([&](World& world) {
+      world.app().SetSetting("reachable", "yes");
+      world.app().SetSetting("ads.id.TesselAdId", "1234567");
+      world.app().SetSetting(std::string("ads.fill.") + c.network + ".rewarded", "yes");
+    });
+    w.Frames(120);
+    const int before = w.gm().Currency;
+    w.ads().FreeCash();
+    AdServer& server = AdServer::Of(*w.world);
+    ASSERT_EQ(server.ShowingText(), c.network + std::string(" rewarded"));
+    ASSERT_TRUE((server.*c.end)());
+    w.Frames(30);
+    EXPECT_EQ(w.gm().Currency - before, c.paid);
+    EXPECT_EQ(w.prefs().GetInt("FreeCash"), c.paid ? 0 : 1);
+    EXPECT_EQ(server.ShowingText(), "");
+  }
 }
 
 struct KilledRun {
