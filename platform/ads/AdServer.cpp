@@ -61,10 +61,9 @@ AdServer::AdServer(World& world) : world_(world), worker_(world) {
   RegisterSettings();
 }
 
-AdServer::~AdServer() {
-  worker_.Stop();
-  if (gamePaused_) PauseGame(false);
-}
+// The world is going away with its other systems: an ad still on screen
+// leaves the clock and sound as they are.
+AdServer::~AdServer() { worker_.Stop(); }
 
 double AdServer::now() const { return world_.time().real(); }
 
