@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -254,6 +255,12 @@ TEST(AdsLoaderTest, LogAppendsToTheTestPanelOnlyWithTheDebugPackage) {
             "Admob interstitial not available yet.\nAppLovin interstitial not available yet.\n"
             "Tessel zoneID = video interstitial not available yet.\nIronSource interstitial not available yet.\n"
             "Free Cash counter: 0\nTessel zoneID != video interstitial not available yet.");
+  // A long session keeps only the newest lines.
+  const int total = static_cast<int>(AdsLoader::kDebugTextLines) + 30;
+  for (int i = 0; i < total; ++i) a.Log("line " + std::to_string(i));
+  EXPECT_EQ(text->text.substr(0, text->text.find('\n')), "line 30");
+  EXPECT_EQ(std::count(text->text.begin(), text->text.end(), '\n') + 1,
+            static_cast<long>(AdsLoader::kDebugTextLines));
 }
 
 // With one network filled, a pass ends at it wherever it stands in the
