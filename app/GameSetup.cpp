@@ -36,8 +36,7 @@ GameHooks MakeGameHooks() {
   hooks.createLongLived = [](World& world) {
     CreateGameManagerObject(world);
     CreateSoundManagerObject(world);
-    CreateAdsObjects(world);
-    CreateAdNetworkAdapters(world);
+    CreateAdsObjects(world);  // with the network adapters
   };
   hooks.selectMission = SelectMissionForRun;
   hooks.selectDog = SelectDogForRun;
