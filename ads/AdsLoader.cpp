@@ -152,7 +152,15 @@ void AdsLoader::Log(const std::string& lg) {
     TestCalling* panel = world().FindObjectOfType<TestCalling>();
     if (!panel || !panel->DebugText) return;
     UiText& text = *panel->DebugText;
-    text.SetText(text.text + "\n" + lg);
+    std::string shown = text.text + "\n" + lg;
+    std::size_t lines = 0;
+    for (std::size_t at = shown.size(); at-- > 0;) {
+      if (shown[at] == '\n' && ++lines == kDebugTextLines) {
+        shown.erase(0, at + 1);
+        break;
+      }
+    }
+    text.SetText(std::move(shown));
   } catch (...) {
     // The debug log is best effort: a line that cannot be shown is dropped.
   }

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -32,6 +33,9 @@ class AdsLoader : public Component {
   HL_COMPONENT(AdsLoader)
  public:
   static constexpr int kNotificationCount = 7;
+  // The debug text keeps this many of its newest lines, so a long session
+  // does not grow it without end.
+  static constexpr std::size_t kDebugTextLines = 1000;
   // The codes the sequences take from "AdsSequence": eight groups of four.
   static constexpr int kSequencedCodes = 32;
   static constexpr std::string_view kSequenceKey = "AdsSequence";
@@ -82,6 +86,7 @@ class AdsLoader : public Component {
   void ParseSequences();
   // One line of on-screen debug text, only when DebugPackage is set and the
   // ad test panel is loaded; otherwise dropped. Never throws.
+  // The text keeps its newest kDebugTextLines lines.
   void Log(const std::string& lg);
 
   // Placements.

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "ads/AdIds.h"
+#include "ads/AdNetworkAdapters.h"
 #include "ads/AdsLoader.h"
 #include "ads/OnRewardedComplete.h"
 #include "ads/TestCalling.h"
@@ -13,6 +14,7 @@
 #include "platform/core/World.h"
 #include "platform/runner/ScenarioRunner.h"
 #include "platform/ui/UiCanvas.h"
+#include "platform/ui/UiImage.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiText.h"
 
@@ -22,16 +24,17 @@ namespace {
 struct IdField {
   const char* name;
   std::string AdIds::*field;
+  const char* builtIn;  // the build's value for the simulated networks
 };
 
 constexpr IdField kIdFields[] = {
-    {"AdmobAppId", &AdIds::AdmobAppId},
-    {"AdmobBannerId", &AdIds::AdmobBannerId},
-    {"AdmobInterstitialId", &AdIds::AdmobInterstitialId},
-    {"AdmobRewardedVideoId", &AdIds::AdmobRewardedVideoId},
-    {"AdmobNativeId", &AdIds::AdmobNativeId},
-    {"TesselAdId", &AdIds::TesselAdId},
-    {"IronSourceAdId", &AdIds::IronSourceAdId},
+    {"AdmobAppId", &AdIds::AdmobAppId, "houndline-admob-app"},
+    {"AdmobBannerId", &AdIds::AdmobBannerId, "houndline-admob-banner"},
+    {"AdmobInterstitialId", &AdIds::AdmobInterstitialId, "houndline-admob-interstitial"},
+    {"AdmobRewardedVideoId", &AdIds::AdmobRewardedVideoId, "houndline-admob-rewarded"},
+    {"AdmobNativeId", &AdIds::AdmobNativeId, "houndline-admob-native"},
+    {"TesselAdId", &AdIds::TesselAdId, "1000001"},
+    {"IronSourceAdId", &AdIds::IronSourceAdId, "houndline-ironsource"},
 };
 
 bool ParseSeconds(const std::string& text, int64_t& out) {
@@ -53,19 +56,30 @@ bool ParseDuration(const std::string& text, int64_t& out) {
 
 [[noreturn]] void Refuse(const std::string& message) { throw ScenarioError{2, message}; }
 
-// The debug panel: a long-lived canvas at the top left with the test
-// panel's text, so Log lines show over every scene.
+// The debug panel: a long-lived canvas on the left with the test panel's
+// text, so Log lines show over every scene.
 void CreateDebugPanel(World& world) {
   if (world.FindObject("AdsDebugPanel")) return;
   GameObject* canvas = world.CreateObject("AdsDebugPanel");
   canvas->AddComponent<UiCanvas>()->sortingOrder = 100;
-  GameObject* textObject = world.CreateObject("AdsDebugText", canvas);
-  textObject->AddComponent<UiRect>()->SetAnchors({0.0f, 0.55f}, {0.6f, 1.0f}).SetSize({0.0f, 0.0f});
+  GameObject* backing = world.CreateObject("AdsDebugBacking", canvas);
+  backing->AddComponent<UiRect>()->SetAnchors({0.0f, 0.52f}, {0.62f, 0.84f}).SetSize({0.0f, 0.0f});
+  auto* shade = backing->AddComponent<UiImage>();
+  shade->color = {0.0f, 0.0f, 0.0f, 0.45f};
+  shade->raycastTarget = false;  // the game's controls below stay usable
+  GameObject* textObject = world.CreateObject("AdsDebugText", backing);
+  textObject->AddComponent<UiRect>()->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f}).SetSize({-16.0f, -16.0f});
   auto* text = textObject->AddComponent<UiText>();
-  text->fontSize = 22.0f;
+  text->fontSize = 20.0f;
   text->color = {1.0f, 1.0f, 0.3f, 1.0f};
   text->alignment = UiText::Alignment::Left;
-  canvas->AddComponent<TestCalling>()->DebugText = text;
+  // The whole debug text lives on a hidden object; the panel shows its tail.
+  GameObject* fullObject = world.CreateObject("AdsDebugLog", canvas);
+  auto* full = fullObject->AddComponent<UiText>();
+  fullObject->SetActive(false);
+  auto* panel = canvas->AddComponent<TestCalling>();
+  panel->DebugText = full;
+  panel->ShownText = text;
   world.DontDestroyOnLoad(canvas);
 }
 
@@ -111,7 +125,7 @@ AdsLoader* CreateAdsObjects(World& world) {
   if (AdsLoader* live = AdsLoader::instance(); live && &live->world() == &world) return live;
   const Application& app = world.app();
   AdIds* ids = world.CreateObject("AdIds")->AddComponent<AdIds>();
-  for (const IdField& id : kIdFields) ids->*id.field = app.GetString(std::string("ads.id.") + id.name);
+  for (const IdField& id : kIdFields) ids->*id.field = app.GetString(std::string("ads.id.") + id.name, id.builtIn);
 
   GameObject* adsObject = world.CreateObject("AdsLoader");
   auto* ads = adsObject->AddComponent<AdsLoader>();
@@ -119,6 +133,7 @@ AdsLoader* CreateAdsObjects(World& world) {
   ads->DebugPackage = app.GetString("ads.debug") == "1";
 
   world.CreateObject("OnRewardedComplete")->AddComponent<OnRewardedComplete>();
+  CreateAdNetworkAdapters(world);
   if (ads->DebugPackage) CreateDebugPanel(world);
   return ads;
 }

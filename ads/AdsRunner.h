@@ -30,8 +30,8 @@ void InstallAds(World& world);
 
 // Makes the run-long ad objects in the scene being built (or the active one):
 // the identifiers holder first (the adapters read it when they start), the
-// ad object with the analytics object, the reward dispatcher and, with
-// ads.debug set, the debug panel. Copies that a later scene makes remove
+// ad object with the analytics object, the reward dispatcher, the four
+// network adapters and, with ads.debug set, the debug panel. Copies that a later scene makes remove
 // themselves, so every scene that needs ads may call it.
 AdsLoader* CreateAdsObjects(World& world);
 

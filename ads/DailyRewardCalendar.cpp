@@ -64,6 +64,7 @@ bool DailyRewardCalendar::Claim() {
   gm->UpdateCurrencyStatus(prize);
   Log::Info("DailyRewardCalendar: claimed day " + std::to_string(index + 1) + " prize " + std::to_string(prize));
   Refresh();
+  SetActive(ResultPanel, true);
   return true;
 }
 
@@ -83,7 +84,20 @@ void DailyRewardCalendar::Refresh() {
     text->SetText(claimable ? std::to_string(TodayPrize()) + " xp" : "Come back tomorrow");
 }
 
+void DailyRewardCalendar::Open() {
+  SetActive(ResultPanel, false);
+  gameObject()->SetActive(true);
+  Refresh();
+}
+
+void DailyRewardCalendar::Close() {
+  SetActive(ResultPanel, false);
+  gameObject()->SetActive(false);
+}
+
 void DailyRewardCalendar::Describe(OpBinder& b) {
+  b.Op("Open", &DailyRewardCalendar::Open);
+  b.Op("Close", &DailyRewardCalendar::Close);
   b.Op("OnClaimClick", &DailyRewardCalendar::OnClaimClick);
   b.Op("OnDoubleClick", &DailyRewardCalendar::OnDoubleClick);
   b.Op("Refresh", &DailyRewardCalendar::Refresh);

@@ -32,6 +32,8 @@ class DailyRewardCalendar : public Component {
   // a prize can be claimed).
   Ref<UiText> PrizeText;
   GameObject* ClaimButton = nullptr;
+  // Optional: opened after a claim (the doubling offer lives there).
+  GameObject* ResultPanel = nullptr;
 
   void OnEnable() override;
 
@@ -47,6 +49,9 @@ class DailyRewardCalendar : public Component {
   void OnDoubleClick();
 
   void Refresh();
+  // The panel this calendar sits on: shown with today's state, or hidden.
+  void Open();
+  void Close();
 
   void Describe(OpBinder& b) override;
   void Inspect(Inspector& in) override;

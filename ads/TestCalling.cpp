@@ -28,6 +28,23 @@ void LoadByName(World& world, const std::string& name) {
 
 }  // namespace
 
+void TestCalling::OnLateUpdate() {
+  UiText* shown = ShownText.Get();
+  UiText* full = DebugText.Get();
+  if (!shown || !full) return;
+  const std::string& text = full->text;
+  std::size_t from = 0;
+  int lines = 0;
+  for (std::size_t at = text.size(); at-- > 0;) {
+    if (text[at] == '\n' && ++lines == ShownLines) {
+      from = at + 1;
+      break;
+    }
+  }
+  if (shown->text.size() != text.size() - from || shown->text.compare(0, std::string::npos, text, from) != 0)
+    shown->SetText(text.substr(from));
+}
+
 void TestCalling::ClearLog() {
   if (UiText* t = DebugText.Get()) t->SetText("");
 }

@@ -13,6 +13,12 @@ class TestCalling : public Component {
   HL_COMPONENT(TestCalling)
  public:
   Ref<UiText> DebugText;
+  // Optional: a text that shows only the newest ShownLines lines of
+  // DebugText, for a panel with room for a few.
+  Ref<UiText> ShownText;
+  int ShownLines = 12;
+
+  void OnLateUpdate() override;
 
   void ClearLog();
 

@@ -2,12 +2,15 @@
 // and runner extensions here as it lands.
 #include "app/GameSetup.h"
 
+#include "ads/AdNetworkAdapters.h"
 #include "ads/AdsRunner.h"
 #include "menu/SoundManagerRunner.h"
 #include "mission/MissionRunner.h"
 #include "notify/NotifyRunner.h"
+#include "platform/ads/AdServer.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/runner/AdsRunnerCommands.h"
 #include "platform/runner/PhysicsRunnerCommands.h"
 #include "platform/runner/Services.h"
 #include "scenes/DemoScene.h"
@@ -19,8 +22,10 @@ namespace hl {
 void InstallGame(World& world) {
   InstallServices(world);
   InstallNavigation(world);
+  InstallAdServer(world);
   InstallAds(world);
   InstallNotifications(world);
+  InstallAdNetworkAdapters(world);
   // Build position 0 is the scene the application opens first.
   RegisterDemoScene(world.scenes(), 0);
   // After the start-up scene (0), the loading scene (1) and the menu (2).
@@ -33,7 +38,7 @@ GameHooks MakeGameHooks() {
   hooks.createLongLived = [](World& world) {
     CreateGameManagerObject(world);
     CreateSoundManagerObject(world);
-    CreateAdsObjects(world);
+    CreateAdsObjects(world);  // with the network adapters
     CreatePushNotificationsObject(world);
   };
   hooks.selectMission = SelectMissionForRun;
@@ -44,6 +49,7 @@ GameHooks MakeGameHooks() {
     ExtendRunnerWithSound(runner);
     ExtendRunnerWithMission(runner);
     AddPhysicsRunnerCommands(runner);
+    AddAdsRunnerCommands(runner);
     ExtendRunnerWithAds(runner);
     ExtendRunnerWithNotifications(runner);
   };

@@ -73,7 +73,7 @@ void AudioSystem::Untrack(AudioSource* source) { std::erase(sources_, source); }
 void AudioSystem::OnFrame(World& world) {
   backend_->Update(world.time().unscaledDelta());
   for (AudioSource* s : sources_) {
-    float gain = s->OutputGain();
+    float gain = muted_ ? 0.0f : s->OutputGain();
     if (s->voice_) {
       if (backend_->IsPlaying(s->voice_))
         backend_->SetGain(s->voice_, gain);

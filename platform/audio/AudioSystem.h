@@ -37,6 +37,10 @@ class AudioSystem : public WorldSystem {
   // An exposed parameter of any mixer.
   std::optional<float> GetMixerFloat(std::string_view parameter) const;
 
+  // Silences every voice without stopping it (a full-screen ad is up).
+  void SetMuted(bool muted) { muted_ = muted; }
+  bool muted() const { return muted_; }
+
   void OnFrame(World& world) override;
   void OnComponentDestroyed(Component& c) override;
 
@@ -48,6 +52,7 @@ class AudioSystem : public WorldSystem {
   std::unique_ptr<AudioBackend> backend_;
   std::vector<std::unique_ptr<AudioMixer>> mixers_;
   std::vector<AudioSource*> sources_;
+  bool muted_ = false;
 };
 
 }  // namespace hl

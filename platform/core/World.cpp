@@ -59,6 +59,9 @@ World::~World() {
   DestroyNow(roots);
   Compact();
   objects_.clear();
+  // Systems go before the posted-work queue, so a system's worker thread
+  // can still post while it is being stopped.
+  systems_.clear();
   g_current = previous_ == this ? nullptr : previous_;
 }
 

@@ -22,6 +22,8 @@
 #include "platform/render/RenderFrameBuilder.h"
 #include "platform/render/RenderImageFile.h"
 #include "platform/render/RenderText.h"
+#include "platform/ads/AdServer.h"
+#include "platform/render/RenderAdOverlay.h"
 #include "platform/render/RenderUiPainter.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/UiImage.h"
@@ -87,9 +89,12 @@ DesktopSession::DesktopSession(GameHooks hooks, DesktopSessionOptions options) :
   m.options = std::move(options);
   // The front end's preview scene is available besides the game's own.
   auto install = hooks.install;
-  hooks.install = [install](World& w) {
+  bool adsFilled = m.options.adsFilled;
+  hooks.install = [install, adsFilled](World& w) {
     if (install) install(w);
     if (!w.scenes().Has("ModelPreview")) RegisterDesktopPreviewScene(w.scenes(), kPreviewBuildIndex);
+    // A player on the desktop sees ads from every network.
+    if (adsFilled) AdServer::Of(w).FillEverything();
   };
   m.hooks = hooks;
   ScenarioRunner::Options ro;
@@ -164,7 +169,9 @@ bool DesktopSession::Frame(double realDelta) {
   bool hudHasPad = padObject && RenderUiPainter::IsJoystickPad(*padObject);
   m.input.SetJoystickShown(w.FindObjectOfType<CharacterController>() != nullptr && (pad || !hudHasPad));
   m.input.SetJoystickArea(pad);
-  bool keepOpen = m.input.Apply(w, m.window.PollEvents(), width, height);
+  std::vector<DesktopEvent> events = m.window.PollEvents();
+  RouteAdInput(events, width, height);
+  bool keepOpen = m.input.Apply(w, events, width, height);
   m.window.SetScreenSaverAllowed(w.app().sleepTimeout() != Application::kNeverSleep);
 
   w.Step(std::clamp(realDelta, 0.0, kMaxFrameDelta));
@@ -173,6 +180,7 @@ bool DesktopSession::Frame(double realDelta) {
   m.builder.Build(w, width, height, m.frame);
   m.painter.Paint(w, m.input.pressedButton(w), m.frame);
   m.input.PaintJoystick(m.frame);
+  RenderAdOverlay::Paint(w, m.frame);
   if (m.input.overlayVisible() != m.options.overlay) PaintOverlay();
   m.renderer->Draw(m.frame);
   double t2 = DesktopWindow::NowSeconds();
@@ -192,6 +200,27 @@ bool DesktopSession::Frame(double realDelta) {
   m.totals.push_back(last_.total);
   if (m.totals.size() > 120) m.totals.pop_front();
   return !last;
+}
+
+void DesktopSession::RouteAdInput(std::vector<DesktopEvent>& events, int width, int height) {
+  World& w = world();
+  AdServer* server = w.GetSystem<AdServer>();
+  if (!server || !server->showing()) return;
+  // A full-screen ad covers the game: its close control (or the back key)
+  // is all a finger reaches until it is gone.
+  RenderRect close = RenderAdOverlay::CloseControl(width, height);
+  std::erase_if(events, [&](const DesktopEvent& e) {
+    switch (e.kind) {
+      case DesktopEvent::Kind::PointerDown:
+        if (close.Contains({e.x, e.y})) RenderAdOverlay::PressClose(w);
+        return true;
+      case DesktopEvent::Kind::KeyDown:
+        if (e.key == DesktopKey::Escape && !e.repeat) RenderAdOverlay::PressClose(w);
+        return e.key == DesktopKey::Escape;
+      case DesktopEvent::Kind::PointerMove: return true;
+      default: return false;  // releases still let go of what was held before
+    }
+  });
 }
 
 void DesktopSession::PaintOverlay() {
