@@ -4,6 +4,7 @@
 
 #include "ads/AdNetworkAdapters.h"
 #include "ads/AdsRunner.h"
+#include "ads/NativeAdRunner.h"
 #include "menu/SoundManagerRunner.h"
 #include "mission/MissionRunner.h"
 #include "notify/NotifyRunner.h"
@@ -14,6 +15,7 @@
 #include "platform/runner/PhysicsRunnerCommands.h"
 #include "platform/runner/Services.h"
 #include "scenes/DemoScene.h"
+#include "scenes/NativeAdBillboard.h"
 #include "scenes/GamePlayScene.h"
 #include "state/ProgressRunner.h"
 
@@ -28,6 +30,7 @@ void InstallGame(World& world) {
   InstallAdNetworkAdapters(world);
   // Build position 0 is the scene the application opens first.
   RegisterDemoScene(world.scenes(), 0);
+  RegisterBillboardPreviewScene(world.scenes(), 9);
   // After the start-up scene (0), the loading scene (1) and the menu (2).
   RegisterGamePlayScene(world, 3);
 }
@@ -52,6 +55,7 @@ GameHooks MakeGameHooks() {
     AddAdsRunnerCommands(runner);
     ExtendRunnerWithAds(runner);
     ExtendRunnerWithNotifications(runner);
+    ExtendRunnerWithNativeAd(runner);
   };
   return hooks;
 }

@@ -7,6 +7,9 @@
 #include "ads/AdmobNativeAd.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
 #include "platform/render/ModelRenderer.h"
 #include "platform/render/TextMesh.h"
 
@@ -63,7 +66,7 @@ AdmobNativeAd* BuildNativeAdBillboard(Scene& scene, GameObject* parent, glm::vec
   icon->SetTexture(ModelRenderer::kMainTextureSlot, Picture("icon.png"));
   ad->IconRenderer = icon;
 
-  ad->Title = Text(scene, board, "NativeTitle", {1.35f, 0.8f, 0.01f}, "Your ad here", 0.26f, 1.0f, white, true);
+  ad->Title = Text(scene, board, "NativeTitle", {1.28f, 0.78f, 0.01f}, "Your ad here", 0.24f, 1.3f, white, true);
   ad->Store = Text(scene, board, "NativeStore", {1.0f, -0.05f, 0.01f}, "", 0.18f, 1.6f, grey);
   for (int i = 0; i < 5; ++i) {
     auto* star = Make(scene, "NativeStar" + std::to_string(i + 1), board, {0.35f + 0.3f * i, 0.25f, 0.02f})
@@ -75,6 +78,20 @@ AdmobNativeAd* BuildNativeAdBillboard(Scene& scene, GameObject* parent, glm::vec
   button->SetShape(ModelShape::Box, {1.6f, 0.5f, 0.04f}, {0.1f, 0.55f, 0.95f, 1.0f});
   ad->ButtonTitle = Text(scene, board, "NativeButtonTitle", {1.0f, -0.75f, 0.05f}, "INSTALL", 0.24f, 1.4f, white, true);
   return ad;
+}
+
+void RegisterBillboardPreviewScene(SceneLoader& loader, int buildIndex) {
+  loader.Register("BillboardPreview", buildIndex, [](SceneBuild& build) {
+    build.Step([&build] {
+      Scene& scene = build.scene();
+      auto* ground = Make(scene, "Ground", nullptr, {0.0f, -0.05f, 0.0f})->AddComponent<ModelRenderer>();
+      ground->SetShape(ModelShape::Box, {30.0f, 0.1f, 30.0f}, {0.35f, 0.55f, 0.3f, 1.0f});
+      BuildNativeAdBillboard(scene, nullptr, {0.0f, 0.0f, 0.0f}, 0.0f);
+      GameObject* eye = Make(scene, "Camera", nullptr, {0.0f, 2.4f, 6.5f});
+      eye->AddComponent<Camera>();
+      eye->transform.LookAt({0.0f, 2.4f, 0.0f});
+    });
+  });
 }
 
 }  // namespace hl

@@ -11,6 +11,10 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 
+#ifndef HOUNDLINE_ASSETS_DIR
+#define HOUNDLINE_ASSETS_DIR "assets"
+#endif
+
 namespace hl {
 namespace {
 
@@ -50,6 +54,10 @@ AdServer& AdServer::Of(World& world) {
 void InstallAdServer(World& world) { AdServer::Of(world); }
 
 AdServer::AdServer(World& world) : world_(world), worker_(world) {
+  // The native creative's pictures are our own, shipped with the game.
+  const std::string pictures = std::string(HOUNDLINE_ASSETS_DIR) + "/billboard/";
+  native_ = {"Rescue Dogs: City Patrol", pictures + "ad-icon.png", {pictures + "ad-image.png"}, "INSTALL", 4.5,
+             "Play Store"};
   for (AdNetwork n : kNetworks) sdks_[static_cast<int>(n)] = std::make_unique<AdNetworkSdk>(*this, n);
   // Every network starts empty, so a run leaves the game as it was until a
   // tester fills them; the desktop front end fills them all (FillEverything).

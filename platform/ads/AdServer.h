@@ -149,7 +149,7 @@ class AdServer : public WorldSystem {
   double videoSeconds_ = kDefaultVideoSeconds;
   std::optional<Showing> showing_;
   AdNetworkSdk::ShowCallback zoneResult_;
-  NativeAd native_{"Rescue Dogs: City Patrol", "native_icon", {"native_image"}, "INSTALL", 4.5, "Play Store"};
+  NativeAd native_;  // the network's own creative (see the constructor)
   float savedScale_ = 1.0f;
   bool gamePaused_ = false;
 };

@@ -26,7 +26,8 @@ AdFormat Format(const std::string& name) {
 
 const char* kUsage =
     "ads fill NETWORK FORMAT yes|no|RATE | latency NETWORK SECONDS | message NETWORK FORMAT TEXT | "
-    "ending wait|finish|close|fail | finish | close | fail | applovin TEXT";
+    "ending wait|finish|close|fail | finish | close | fail | native rating R|none | native fill yes|no|RATE | "
+    "applovin TEXT";
 
 void Ads(ScenarioRunner& r, const std::vector<std::string>& a, std::ostream&) {
   if (a.size() < 2) Refuse(kUsage);
@@ -50,6 +51,16 @@ void Ads(ScenarioRunner& r, const std::vector<std::string>& a, std::ostream&) {
     if (a.size() != 2) Refuse("ads " + what);
     bool ended = what == "finish" ? server.Finish() : what == "close" ? server.Close() : server.Fail();
     if (!ended) Refuse("ads " + what + ": no ad is on screen");
+  } else if (what == "native") {
+    // The AdMob native ad: whether it fills, its star rating.
+    if (a.size() != 4) Refuse("ads native rating 0..5|none | ads native fill yes|no|RATE");
+    if (a[2] == "rating") {
+      if (!r.world().app().SetSetting("ads.native.rating", a[3])) Refuse("ads native rating: want 0 to 5 or none");
+    } else if (a[2] == "fill") {
+      if (!server.SetFill(AdNetwork::AdMob, AdFormat::Native, a[3])) Refuse("ads native fill: want yes, no or a rate");
+    } else {
+      Refuse("ads native rating 0..5|none | ads native fill yes|no|RATE");
+    }
   } else if (what == "applovin") {
     if (a.size() != 3) Refuse("ads applovin TEXT");
     AdEvent e;

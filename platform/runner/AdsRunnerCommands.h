@@ -8,6 +8,8 @@
 //   ads ending wait|finish|close|fail     how later shown ads end by themselves
 //   ads finish | ads close | ads fail     ends the ad on screen: watched to the
 //                                         end, closed early (no reward), failed
+//   ads native rating 0..5|none           the AdMob native ad's star rating
+//   ads native fill yes|no|RATE           whether AdMob fills native ads
 //   ads applovin TEXT                     the AppLovin SDK sends the event TEXT
 //   get ads.showing                       "NETWORK FORMAT" of the ad on screen, or null
 //   get ads.remaining                     seconds of the rewarded video still to watch
