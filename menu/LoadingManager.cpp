@@ -8,6 +8,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Value.h"
 #include "platform/core/World.h"
 #include "platform/ui/UiButton.h"
@@ -63,11 +64,15 @@ void LoadingManager::LoadLevel(const std::string& LoadSceneName, const std::stri
 }
 
 Sequence LoadingManager::LoadAsynchronously(std::string name) {
+  ready_ = false;
   operation = world().scenes().LoadSceneAsync(name, false);
   while (!operation->IsDone()) {
     float p = operation->progress();
     if (loadingBar) loadingBar->SetFillAmount(std::clamp(p / kReadyProgress, 0.0f, 1.0f));
-    if (p >= kReadyProgress && LoadButton) LoadButton->interactable = true;
+    if (p >= kReadyProgress) {
+      ready_ = true;
+      if (LoadButton) LoadButton->interactable = true;
+    }
     co_await NextFrame{};
   }
 }
@@ -94,7 +99,13 @@ void LoadingManager::CancelOperation() {
     Log::Error("LoadingManager: cannot return to " + QuoteJson(unloadSceneName) + ": no such scene; the load goes on");
     return;
   }
-  loader.UnloadSceneAsync(loadingSceneName);
+  // A load held back at 0.9 has not opened its scene; the load at once
+  // below discards it with every load in flight.
+  for (Scene* s : world().loadedScenes())
+    if (s->name() == loadingSceneName && s->activated() && s != loader.activeScene()) {
+      loader.UnloadSceneAsync(loadingSceneName);
+      break;
+    }
   loader.LoadScene(unloadSceneName);
 }
 
@@ -102,7 +113,8 @@ LoadingManager::State LoadingManager::state() const {
   if (!operation || operation->outcome() == Outcome::Failed || operation->outcome() == Outcome::Aborted)
     return State::Idle;
   if (operation->allowSceneActivation) return State::Switching;
-  return operation->progress() >= kReadyProgress ? State::Ready : State::Loading;
+  // Ready as the player sees it: from the frame the bar is full.
+  return ready_ ? State::Ready : State::Loading;
 }
 
 void LoadingManager::Describe(OpBinder& b) {

@@ -61,6 +61,7 @@ class LoadingManager : public Component {
   void LoadLevelFromActiveScene(const std::string& name);
 
   static Ref<LoadingManager> instance_;
+  bool ready_ = false;  // the sequence has seen the load ready
 };
 
 }  // namespace hl
