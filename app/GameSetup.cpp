@@ -10,6 +10,7 @@
 #include "platform/runner/Services.h"
 #include "scenes/DemoScene.h"
 #include "scenes/GamePlayScene.h"
+#include "scenes/MainMenuScene.h"
 #include "state/ProgressRunner.h"
 
 namespace hl {
@@ -20,6 +21,7 @@ void InstallGame(World& world) {
   // Build position 0 is the scene the application opens first.
   RegisterDemoScene(world.scenes(), 0);
   // After the start-up scene (0), the loading scene (1) and the menu (2).
+  RegisterMainMenuScene(world, 2);
   RegisterGamePlayScene(world, 3);
 }
 
