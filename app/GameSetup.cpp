@@ -2,6 +2,7 @@
 // and runner extensions here as it lands.
 #include "app/GameSetup.h"
 
+#include "menu/MenuRunner.h"
 #include "menu/SoundManagerRunner.h"
 #include "mission/MissionRunner.h"
 #include "platform/navigation/NavigationSystem.h"
@@ -39,6 +40,7 @@ GameHooks MakeGameHooks() {
     ExtendRunnerWithProgress(runner);
     ExtendRunnerWithSound(runner);
     ExtendRunnerWithMission(runner);
+    ExtendRunnerWithMenu(runner);
     AddPhysicsRunnerCommands(runner);
   };
   return hooks;
