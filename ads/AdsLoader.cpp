@@ -23,6 +23,7 @@ void AdsLoader::MainMenu_Ads() { Log::Info("AdsLoader.MainMenu_Ads"); }
 void AdsLoader::ShowBanner_Bottom() { Log::Info("AdsLoader.ShowBanner_Bottom"); }
 void AdsLoader::DestroyBanners() { Log::Info("AdsLoader.DestroyBanners"); }
 void AdsLoader::FreeCash() { Log::Info("AdsLoader.FreeCash"); }
+void AdsLoader::GameOver_HomeAds() { Log::Info("AdsLoader.GameOver_HomeAds"); }
 
 void AdsLoader::Describe(OpBinder& b) {
   b.Op("ShowBanner_Top", &AdsLoader::ShowBanner_Top);
@@ -34,6 +35,7 @@ void AdsLoader::Describe(OpBinder& b) {
   b.Op("ShowBanner_Bottom", &AdsLoader::ShowBanner_Bottom);
   b.Op("DestroyBanners", &AdsLoader::DestroyBanners);
   b.Op("FreeCash", &AdsLoader::FreeCash);
+  b.Op("GameOver_HomeAds", &AdsLoader::GameOver_HomeAds);
 }
 
 }  // namespace hl

@@ -1,7 +1,6 @@
 // Menu layout in canvas units of a 1920 x 1080 screen. Panels that are not
 // showing rest at local height -3000 (the main menu slides in after the
-// start); pop-ups start at scale 0; the privacy notice, the loading cover
-// and the loading window's place start inactive. The garage panel keeps
+// start); pop-ups start at scale 0; the privacy notice starts inactive. The garage panel keeps
 // its middle clear so the dog on display shows through.
 #include "scenes/MainMenuHud.h"
 
@@ -313,17 +312,6 @@ MainMenuHud BuildMainMenuHud(Scene& scene, MainView& view) {
   popUps->AddComponent<UiCanvas>()->sortingOrder = 2;
   BuildPopUps(scene, popUps, view);
 
-  GameObject* loading = Stretched(scene, popUps, "LoadingPanel");
-  Image(loading, {0.0f, 0.0f, 0.0f, 1.0f});
-  Text(Stretched(scene, loading, "LoadingLabel"), "Loading...", 64.0f);
-  loading->SetActive(false);
-  view.LoadingPanel = loading;
-
-  // The loading window (bar, tip, continue control, loading promotion)
-  // that the scene loader shows during a background load.
-  GameObject* window = Stretched(scene, popUps, "LoadingWindow");
-  window->SetActive(false);
-  hud.loadingWindowPlace = window;
   return hud;
 }
 

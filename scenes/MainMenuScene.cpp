@@ -25,6 +25,7 @@
 #include "platform/ui/Animator.h"
 #include "platform/ui/UiText.h"
 #include "scenes/DogCameraRig.h"
+#include "scenes/LoadingWindow.h"
 #include "scenes/MainMenuHud.h"
 #include "state/GameUtils.h"
 
@@ -168,13 +169,15 @@ void RegisterMainMenuScene(World& world, int buildIndex) {
       // Long-lived objects this scene brings along; copies remove themselves.
       Make(scene, "AdsLoader", nullptr)->AddComponent<AdsLoader>();
       CreateSoundManagerObject(world);
-      Make(scene, "LoadingManager", nullptr)->AddComponent<LoadingManager>();
+      auto* loader = Make(scene, "LoadingManager", nullptr)->AddComponent<LoadingManager>();
 
       BuildStreet(scene);
       MainView* view = Make(scene, "MainView", nullptr)->AddComponent<MainView>();
       view->EaseTime = 0.4f;
       BuildGarage(scene, *view);
       BuildMainMenuHud(scene, *view);
+      // The mission grid's loading cover is the loading window itself.
+      view->LoadingPanel = BuildLoadingWindow(scene, *loader).window;
       WriteStars(world, *view);
       // The dogs walk on the garage floor, between the side walls.
       floor->ground.push_back({{0.0f, -0.5f, 0.0f}, {13.0f, 1.0f, 7.5f}});
