@@ -2,6 +2,7 @@
 // and runner extensions here as it lands.
 #include "app/GameSetup.h"
 
+#include "menu/MenuRunner.h"
 #include "menu/SoundManagerRunner.h"
 #include "menu/StartUpRunner.h"
 #include "mission/MissionRunner.h"
@@ -11,6 +12,7 @@
 #include "platform/runner/Services.h"
 #include "scenes/DemoScene.h"
 #include "scenes/GamePlayScene.h"
+#include "scenes/MainMenuScene.h"
 #include "scenes/SampleScenes.h"
 #include "scenes/StartUpScene.h"
 #include "state/ProgressRunner.h"
@@ -24,6 +26,7 @@ void InstallGame(World& world) {
   // position 1 leads on to the menu (2).
   RegisterStartUpScene(world, 0);
   RegisterLoadingScene(world, 1);
+  RegisterMainMenuScene(world, 2);
   RegisterGamePlayScene(world, 3);
   RegisterDemoScene(world.scenes(), 4);
   RegisterSampleScenes(world, 5);
@@ -43,6 +46,7 @@ GameHooks MakeGameHooks() {
     ExtendRunnerWithSound(runner);
     ExtendRunnerWithStartUp(runner);
     ExtendRunnerWithMission(runner);
+    ExtendRunnerWithMenu(runner);
     AddPhysicsRunnerCommands(runner);
   };
   return hooks;
