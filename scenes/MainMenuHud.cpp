@@ -120,7 +120,7 @@ void BuildMainMenuPanel(Scene& scene, GameObject* canvas, MainView& view) {
          {}, kBlueButton);
   Button(scene, panel, "MoreGamesButton", "MORE GAMES", kBottomLeft, {200, 80}, {320, 96}, view,
          "OnMoreFunButtonClicked", {}, kBlueButton);
-  Button(scene, panel, "PrivacyPolicyButton", "PRIVACY", kBottomRight, {-200, 80}, {320, 96}, view,
+  Button(scene, panel, "PrivacyNoticeButton", "PRIVACY", kBottomRight, {-200, 80}, {320, 96}, view,
          "OnPrivacyPolicyButtonClicked", {}, kBlueButton);
   // The menu's two ad display objects: the home video promotion and the
   // more-apps page are attached here by the cross-promotion.
@@ -291,7 +291,7 @@ void BuildPopUps(Scene& scene, GameObject* canvas, MainView& view) {
         "This game shows ads and counts how it is played to get better. "
         "By accepting you agree that ads and usage data may be used.",
         kCenter, {0, 60}, {1500, 300}, 44.0f);
-  Button(scene, privacy, "AcceptButton", "ACCEPT", kBottom, {0, 170}, {400, 140}, view, "OnAcceptClick");
+  Button(scene, privacy, "PrivacyAcceptButton", "ACCEPT", kBottom, {0, 170}, {400, 140}, view, "OnAcceptClick");
   privacy->SetActive(false);
   view.PrivacyPanel = privacy;
 }

@@ -37,7 +37,7 @@ const glm::vec4 kDogColours[] = {
     {0.55f, 0.4f, 0.25f, 1.0f}, {0.15f, 0.13f, 0.12f, 1.0f}, {0.85f, 0.65f, 0.3f, 1.0f}, {0.8f, 0.8f, 0.78f, 1.0f}};
 constexpr int kGarageDogs = 4;
 constexpr float kExitX = 4.5f;  // the walk off takes well under the 2.5 s
-constexpr float kFacingYaw = 200.0f;  // a three-quarter view for the garage camera
+constexpr float kFacingYaw = 125.0f;  // a three-quarter view for the garage camera
 
 GameObject* Make(Scene& scene, const std::string& name, GameObject* parent, glm::vec3 at = {0, 0, 0}, float yaw = 0) {
   GameObject* o = scene.CreateObject(name, parent);
