@@ -5,7 +5,9 @@
 #include "ads/AdNetworkAdapters.h"
 #include "ads/AdsRunner.h"
 #include "ads/NativeAdRunner.h"
+#include "menu/MenuRunner.h"
 #include "menu/SoundManagerRunner.h"
+#include "menu/StartUpRunner.h"
 #include "mission/MissionRunner.h"
 #include "notify/NotifyRunner.h"
 #include "platform/ads/AdServer.h"
@@ -17,6 +19,9 @@
 #include "scenes/DemoScene.h"
 #include "scenes/NativeAdBillboard.h"
 #include "scenes/GamePlayScene.h"
+#include "scenes/MainMenuScene.h"
+#include "scenes/SampleScenes.h"
+#include "scenes/StartUpScene.h"
 #include "state/ProgressRunner.h"
 
 namespace hl {
@@ -28,21 +33,22 @@ void InstallGame(World& world) {
   InstallAds(world);
   InstallNotifications(world);
   InstallAdNetworkAdapters(world);
-  // Build position 0 is the scene the application opens first.
-  RegisterDemoScene(world.scenes(), 0);
-  RegisterBillboardPreviewScene(world.scenes(), 9);
-  // After the start-up scene (0), the loading scene (1) and the menu (2).
+  // Build position 0 is the scene the application opens first; the one at
+  // position 1 leads on to the menu (2).
+  RegisterStartUpScene(world, 0);
+  RegisterLoadingScene(world, 1);
+  RegisterMainMenuScene(world, 2);
   RegisterGamePlayScene(world, 3);
+  RegisterDemoScene(world.scenes(), 4);
+  RegisterSampleScenes(world, 5);
+  RegisterBillboardPreviewScene(world.scenes(), 8);
 }
 
 GameHooks MakeGameHooks() {
   GameHooks hooks;
   hooks.install = InstallGame;
   hooks.createLongLived = [](World& world) {
-    CreateGameManagerObject(world);
-    CreateSoundManagerObject(world);
-    CreateAdsObjects(world);  // with the network adapters
-    CreatePushNotificationsObject(world);
+    CreateLongLivedObjects(world);
   };
   hooks.selectMission = SelectMissionForRun;
   hooks.selectDog = SelectDogForRun;
@@ -50,7 +56,9 @@ GameHooks MakeGameHooks() {
     AddServiceRunnerCommands(runner);
     ExtendRunnerWithProgress(runner);
     ExtendRunnerWithSound(runner);
+    ExtendRunnerWithStartUp(runner);
     ExtendRunnerWithMission(runner);
+    ExtendRunnerWithMenu(runner);
     AddPhysicsRunnerCommands(runner);
     AddAdsRunnerCommands(runner);
     ExtendRunnerWithAds(runner);
