@@ -30,4 +30,6 @@ only() {  # pattern, allowed files...
 only 'nlohmann/' platform/core/Json.h
 only 'GL/' platform/render/GlRenderer.cpp
 only 'sqlite3' 'platform/*/*Sqlite*.cpp'
+only 'curl/' platform/net/HttpTransferCurl.cpp
+only '(libav|libsw)' platform/video/VideoLibav.cpp
 exit $status
