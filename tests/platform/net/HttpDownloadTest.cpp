@@ -141,6 +141,18 @@ TEST(HttpDownloadTest, FaultMatrix) {
   }
 }
 
+TEST(HttpDownloadTest, AConnectionThatNeverCompletesEndsAtTheConnectTimeout) {
+  test::BlackHoleListener hole;
+  HttpDownloadOptions o;
+  o.connectTimeout = 0.3;
+  o.stallTimeout = 5;
+  World world;
+  auto dl = HttpDownload::Start(world, hole.Url("/a.json"), o);
+  Await(world, dl);
+  EXPECT_EQ(dl->outcome(), Outcome::Failed);
+  EXPECT_NE(dl->error().find("timed out"), std::string::npos) << dl->error();
+}
+
 TEST(HttpDownloadTest, TheBodyOfAnErrorStatusIsNeverData) {
   TestHttpServer server;
   server.Fault("/x", HttpRoute::Status(404, "<html>not the picture</html>"));
