@@ -31,4 +31,6 @@ only 'nlohmann/' platform/core/Json.h
 only 'GL/' platform/render/GlRenderer.cpp
 only 'sqlite3' 'platform/*/*Sqlite*.cpp'
 only 'libnotify/' 'platform/notify/NotificationDisplayLibnotify.cpp'
+only 'curl/' platform/net/HttpTransferCurl.cpp
+only '(libav|libsw)' platform/video/VideoLibav.cpp
 exit $status

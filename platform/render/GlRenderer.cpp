@@ -220,6 +220,8 @@ struct GlRenderer::Impl {
   GLuint white = 0;
   std::map<std::string, Texture> texts;
   std::map<std::string, Texture> images;
+  // Pictures in memory by texture id, with the version last uploaded.
+  std::map<uint64_t, std::pair<Texture, uint64_t>> memory;
   std::vector<UiVertex> uiVertices;
   uint64_t frame = 0;
   Stats stats;
@@ -233,6 +235,7 @@ struct GlRenderer::Impl {
     }
     for (auto* cache : {&texts, &images})
       for (auto& [k, t] : *cache) glDeleteTextures(1, &t.id);
+    for (auto& [k, t] : memory) glDeleteTextures(1, &t.first.id);
     glDeleteTextures(1, &white);
     glDeleteBuffers(1, &uiVbo);
     glDeleteBuffers(1, &panelVbo);
@@ -338,6 +341,26 @@ struct GlRenderer::Impl {
     return it->second.id ? it->second.id : white;
   }
 
+  // A picture in memory, uploaded again only when its pixels changed (a
+  // playing video) and in place when its size stayed.
+  GLuint MemoryTexture(const RenderTexture& tex) {
+    auto& [t, version] = memory[tex.id()];
+    const RenderBitmap& bm = tex.bitmap();
+    if (!t.id || version != tex.version()) {
+      if (t.id && t.width == bm.width && t.height == bm.height) {
+        glBindTexture(GL_TEXTURE_2D, t.id);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, bm.width, bm.height, GL_RGBA, GL_UNSIGNED_BYTE, bm.rgba.data());
+      } else {
+        if (t.id) glDeleteTextures(1, &t.id);
+        t = Texture{Upload(bm), bm.width, bm.height, frame};
+      }
+      version = tex.version();
+    }
+    t.lastUsed = frame;
+    return t.id ? t.id : white;
+  }
+
   void Quad(RenderRect r, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 c, bool round, float rotation) {
     glm::vec2 centre{r.x + r.w / 2, r.y + r.h / 2};
     float cs = std::cos(glm::radians(rotation)), sn = std::sin(glm::radians(rotation));
@@ -388,7 +411,7 @@ struct GlRenderer::Impl {
           Quad(item.rect, {0, 0}, {1, 1}, item.colour, item.round, item.rotation);
           break;
         case RenderUiItem::Kind::Image: {
-          GLuint tex = item.image.empty() ? white : ImageTexture(item.image);
+          GLuint tex = item.texture ? MemoryTexture(*item.texture) : item.image.empty() ? white : ImageTexture(item.image);
           use(tex);
           Quad(item.rect, {item.uv.x, item.uv.y}, {item.uv.z, item.uv.w}, item.colour, item.round, item.rotation);
           break;
@@ -426,7 +449,15 @@ struct GlRenderer::Impl {
         }
       }
     }
-    stats.cachedTextures = static_cast<int>(texts.size() + images.size());
+    for (auto it = memory.begin(); it != memory.end();) {
+      if (frame - it->second.first.lastUsed > kTextureIdleFrames) {
+        if (it->second.first.id) glDeleteTextures(1, &it->second.first.id);
+        it = memory.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    stats.cachedTextures = static_cast<int>(texts.size() + images.size() + memory.size());
   }
 };
 

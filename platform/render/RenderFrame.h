@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include <glm/vec4.hpp>
 
 #include "platform/render/ModelRenderer.h"
+#include "platform/render/RenderTexture.h"
 
 namespace hl {
 
@@ -37,6 +39,7 @@ struct RenderUiItem {
   RenderRect rect;
   glm::vec4 colour{1.0f};
   std::string image;  // Image: a file path or a built-in picture name
+  std::shared_ptr<const RenderTexture> texture;  // Image: a picture in memory, before `image`
   std::string text;   // Text: UTF-8
   float fontSize = 24.0f;
   int align = 0;      // Text: -1 left, 0 centre, 1 right

@@ -15,8 +15,50 @@ std::optional<RenderBitmap> RenderImageFile::Load(const std::string& path) {
     return std::nullopt;
   }
   RenderBitmap out = TakeSdlSurface(s);
-  if (out.empty()) return std::nullopt;
+  if (out.empty()) {
+    Log::Error("RenderImageFile: " + path + " holds no picture");
+    return std::nullopt;
+  }
   return out;
+}
+
+std::optional<RenderBitmap> RenderImageFile::Decode(std::string_view bytes, const std::string& what,
+                                                    std::string* error) {
+  auto fail = [&](std::string why) -> std::optional<RenderBitmap> {
+    Log::Error("RenderImageFile: cannot decode " + what + ": " + why);
+    if (error) *error = std::move(why);
+    return std::nullopt;
+  };
+  if (bytes.empty()) return fail("no data");
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  if (!rw) return fail(SDL_GetError());
+  SDL_Surface* s = IMG_Load_RW(rw, 1);
+  if (!s) return fail(IMG_GetError());
+  RenderBitmap out = TakeSdlSurface(s);
+  if (out.empty()) return fail("holds no picture");
+  return out;
+}
+
+RenderTexturePtr RenderImageFile::LoadTexture(const std::string& path, std::string* error) {
+  SDL_Surface* s = IMG_Load(path.c_str());
+  if (!s) {
+    std::string why = IMG_GetError();
+    Log::Error("RenderImageFile: cannot read " + path + ": " + why);
+    if (error) *error = why;
+    return nullptr;
+  }
+  RenderBitmap out = TakeSdlSurface(s);
+  if (out.empty()) {
+    Log::Error("RenderImageFile: " + path + " holds no picture");
+    if (error) *error = "holds no picture";
+    return nullptr;
+  }
+  return std::make_shared<RenderTexture>(std::move(out));
+}
+
+RenderTexturePtr RenderImageFile::DecodeTexture(std::string_view bytes, const std::string& what, std::string* error) {
+  auto bm = Decode(bytes, what, error);
+  return bm ? std::make_shared<RenderTexture>(std::move(*bm)) : nullptr;
 }
 
 bool RenderImageFile::SavePng(const std::string& path, const RenderBitmap& bitmap) {

@@ -41,6 +41,7 @@ RenderUiItem FilledImage(const UiImage& image, RenderRect r) {
   RenderUiItem item;
   item.kind = RenderUiItem::Kind::Image;
   if (IsPictureFile(image.sprite)) item.image = image.sprite;
+  if (image.texture && !image.texture->empty()) item.texture = image.texture;
   item.round = RenderUiPainter::IsJoystickPad(*image.gameObject());
   item.colour = image.color;
   float f = image.fillAmount();

@@ -7,6 +7,7 @@
 #include <glm/vec4.hpp>
 
 #include "platform/core/Component.h"
+#include "platform/render/RenderTexture.h"
 
 namespace hl {
 
@@ -18,6 +19,9 @@ class UiImage : public Component {
 
   glm::vec4 color{1.0f};
   std::string sprite;  // image file or sprite name the front end loads; empty: plain colour
+  // A picture in memory (a decoded download, a video frame); shown instead
+  // of the sprite when set.
+  std::shared_ptr<const RenderTexture> texture;
   FillMethod fillMethod = FillMethod::None;
   // Whether taps stop at this image (so a panel shields the buttons below).
   bool raycastTarget = true;

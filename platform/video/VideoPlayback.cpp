@@ -1,0 +1,255 @@
+// Video playback by the world's clock over a VideoDecoder.
+#include "platform/video/VideoPlayback.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/video/VideoDecoder.h"
+
+namespace hl {
+
+VideoPlayback::VideoPlayback() : texture_(std::make_shared<RenderTexture>()) {}
+VideoPlayback::~VideoPlayback() = default;
+
+uint64_t VideoPlayback::Frame() const { return world().time().frameCount(); }
+
+uint64_t VideoPlayback::frameCount() const { return decoder_ ? decoder_->info().frameCount : 0; }
+double VideoPlayback::frameRate() const { return decoder_ ? decoder_->info().frameRate : 0; }
+int VideoPlayback::width() const { return decoder_ ? decoder_->info().width : texture_->width(); }
+int VideoPlayback::height() const { return decoder_ ? decoder_->info().height : texture_->height(); }
+
+double VideoPlayback::length() const {
+  if (!decoder_) return 0;
+  const VideoInfo& i = decoder_->info();
+  if (i.frameCount > 0 && i.frameRate > 0) return static_cast<double>(i.frameCount) / i.frameRate;
+  return i.duration;
+}
+
+std::string VideoPlayback::PathOf(const std::string& address) {
+  if (address.rfind("file://", 0) != 0) return address;
+  std::string rest = address.substr(7);
+  std::string out;
+  for (std::size_t i = 0; i < rest.size(); ++i) {
+    if (rest[i] == '%' && i + 2 < rest.size() && std::isxdigit(static_cast<unsigned char>(rest[i + 1])) &&
+        std::isxdigit(static_cast<unsigned char>(rest[i + 2]))) {
+      out += static_cast<char>(std::stoi(rest.substr(i + 1, 2), nullptr, 16));
+      i += 2;
+    } else {
+      out += rest[i];
+    }
+  }
+  return out;
+}
+
+std::string VideoPlayback::SourceName() const {
+  if (source == Source::Clip) return clip ? "built-in clip \"" + clip->name + "\"" : "no built-in clip";
+  return url.empty() ? "no address" : url;
+}
+
+void VideoPlayback::Release() {
+  decoder_.reset();
+  prepared_ = false;
+  position_ = -1;
+  ++generation_;
+}
+
+void VideoPlayback::SetUrl(std::string address) {
+  Stop();
+  source = Source::Url;
+  url = std::move(address);
+}
+
+void VideoPlayback::SetClip(VideoClipPtr builtIn) {
+  Stop();
+  source = Source::Clip;
+  clip = std::move(builtIn);
+}
+
+void VideoPlayback::Prepare() {
+  errorPending_ = false;
+  if (prepared_) {
+    preparedPending_ = true;
+    eventFrame_ = Frame();
+    return;
+  }
+  Release();
+  std::string path;
+  if (source == Source::Clip)
+    path = clip ? clip->path : "";
+  else
+    path = PathOf(url);
+  std::string why;
+  if (path.empty())
+    why = "no source set";
+  else if (path.find("://") != std::string::npos)
+    why = "only files on this device play (download the video first)";
+  else
+    decoder_ = VideoDecoder::Open(path, why);
+  RenderBitmap first;
+  if (decoder_ && !decoder_->Next(&first)) {
+    why = decoder_->error().empty() ? "no picture decodes" : decoder_->error();
+    decoder_.reset();
+  }
+  if (!decoder_) {
+    lastError_ = why;
+    Log::Error("VideoPlayback: cannot play " + SourceName() + ": " + why);
+    errorPending_ = true;
+    preparedPending_ = false;
+    playWhenPrepared_ = false;
+    eventFrame_ = Frame();
+    return;
+  }
+  lastError_.clear();
+  texture_->Set(std::move(first));
+  position_ = 0;
+  frame_ = 0;
+  time_ = 0;
+  ++decoded_;
+  prepared_ = true;
+  preparedPending_ = true;
+  eventFrame_ = Frame();
+}
+
+void VideoPlayback::Play() {
+  if (!prepared_) {
+    playWhenPrepared_ = true;
+    if (!preparedPending_) Prepare();
+    return;
+  }
+  if (!playing_) {
+    if (length() > 0 && time_ >= length() && decoder_->Rewind()) {  // played to its end: from the start
+      time_ = 0;
+      position_ = -1;
+    }
+    playing_ = true;
+    playFrame_ = Frame();
+  }
+}
+
+void VideoPlayback::Pause() {
+  playing_ = false;
+  playWhenPrepared_ = false;
+}
+
+void VideoPlayback::Stop() {
+  Release();
+  playing_ = false;
+  playWhenPrepared_ = false;
+  preparedPending_ = false;
+  time_ = 0;
+  frame_ = -1;
+}
+
+void VideoPlayback::Fire(std::vector<Handler>& handlers) {
+  auto list = handlers;  // a handler may add handlers
+  for (auto& h : list) {
+    try {
+      h(*this);
+    } catch (const std::exception& e) {
+      Log::Error(std::string("VideoPlayback: an event handler threw: ") + e.what());
+    }
+  }
+}
+
+void VideoPlayback::OnUpdate() {
+  const uint64_t now = Frame();
+  const uint64_t gen = generation_;
+  if (errorPending_ && now > eventFrame_) {
+    errorPending_ = false;
+    auto list = onError_;
+    for (auto& h : list) {
+      try {
+        h(*this, lastError_);
+      } catch (const std::exception& e) {
+        Log::Error(std::string("VideoPlayback: an error handler threw: ") + e.what());
+      }
+    }
+  }
+  if (preparedPending_ && now > eventFrame_) {
+    preparedPending_ = false;
+    Fire(onPrepared_);
+    if ((playWhenPrepared_ || playOnPrepared) && prepared_ && !playing_) {
+      playing_ = true;
+      playFrame_ = now;
+    }
+    playWhenPrepared_ = false;
+    if (gen != generation_) return;
+  }
+  if (playing_ && prepared_ && now > playFrame_) {
+    const Time& t = world().time();
+    Advance(timeUpdateMode == TimeUpdateMode::GameTime ? t.delta() : t.unscaledDelta());
+  }
+}
+
+void VideoPlayback::Advance(double dt) {
+  if (dt > 0) time_ += dt;
+  const VideoInfo& info = decoder_->info();
+  const double fps = info.frameRate;
+  const uint64_t count = info.frameCount;
+  // A looping clip wraps at most once per frame: a frame longer than the
+  // clip shows the picture its time lands on in the next pass.
+  for (int pass = 0; pass < 2; ++pass) {
+    const int64_t target = static_cast<int64_t>(std::floor(time_ * fps + 1e-6));
+    bool ended = count > 0 && target >= static_cast<int64_t>(count);
+    const int64_t last = ended ? static_cast<int64_t>(count) - 1 : target;
+    while (position_ < last) {
+      const bool show = position_ + 1 == last;
+      RenderBitmap* out = show ? &texture_->Edit() : nullptr;
+      if (!decoder_->Next(out)) {
+        ended = true;  // the clip holds fewer pictures than it declares
+        break;
+      }
+      ++position_;
+      ++decoded_;
+      if (show)
+        texture_->Touch();
+      else
+        ++dropped_;
+    }
+    frame_ = position_;
+    if (!ended) return;
+
+    const uint64_t gen = generation_;
+    Fire(onEndOfClip_);
+    if (gen != generation_ || !playing_) return;  // a handler stopped or re-sourced the player
+    if (!isLooping) {
+      playing_ = false;
+      time_ = length();
+      return;
+    }
+    double len = length();
+    time_ = len > 0 ? std::max(0.0, time_ - len) : 0.0;
+    if (!decoder_->Rewind()) {
+      Log::Error("VideoPlayback: cannot loop " + SourceName() + ": " + decoder_->error());
+      playing_ = false;
+      return;
+    }
+    position_ = -1;
+  }
+}
+
+void VideoPlayback::Describe(OpBinder& ops) {
+  ops.Op("Prepare", &VideoPlayback::Prepare);
+  ops.Op("Play", &VideoPlayback::Play);
+  ops.Op("Pause", &VideoPlayback::Pause);
+  ops.Op("Stop", &VideoPlayback::Stop);
+}
+
+void VideoPlayback::Inspect(Inspector& in) {
+  in.Field("source", SourceName());
+  in.Field("isPrepared", prepared_);
+  in.Field("isPlaying", playing_);
+  in.Field("isLooping", isLooping);
+  in.Field("time", time_);
+  in.Field("frame", frame_);
+  in.Field("frameCount", static_cast<int64_t>(frameCount()));
+  in.Field("width", width());
+  in.Field("height", height());
+  in.Field("framesDropped", static_cast<int64_t>(dropped_));
+  in.Field("error", lastError_);
+}
+
+}  // namespace hl
