@@ -26,6 +26,7 @@
 #include "platform/ui/Animator.h"
 #include "platform/ui/UiText.h"
 #include "scenes/DogCameraRig.h"
+#include "scenes/NativeAdBillboard.h"
 #include "scenes/LoadingWindow.h"
 #include "scenes/MainMenuHud.h"
 #include "state/GameUtils.h"
@@ -80,6 +81,8 @@ void BuildStreet(Scene& scene) {
   Model(scene, street, "Car", {-10, 0, -6}, {1, 1, 1}, {}, 90);
   Model(scene, street, "Car", {15, 0, -12}, {1, 1, 1}, {}, 90);
   for (float x : {-16.0f, -8.0f, 8.0f, 16.0f}) Model(scene, street, "Tree", {x, 0, -17}, {1, 1, 1});
+  // The native ad billboard beside the garage, turned to the main view.
+  BuildNativeAdBillboard(scene, street, {3.2f, 0, -7.7f}, -116.0f);
 }
 
 // The stars of each mission button: the stored count, 0 to 3.
