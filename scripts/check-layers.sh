@@ -30,4 +30,5 @@ only() {  # pattern, allowed files...
 only 'nlohmann/' platform/core/Json.h
 only 'GL/' platform/render/GlRenderer.cpp
 only 'sqlite3' 'platform/*/*Sqlite*.cpp'
+only 're2/' platform/runner/TextPatternRe2.cpp
 exit $status
