@@ -50,8 +50,7 @@ void AddPhysicsRunnerCommands(ScenarioRunner& runner) {
   });
   runner.AddCommand("place", [](ScenarioRunner& r, const std::vector<std::string>& a, std::ostream&) {
     if (a.size() != 5) throw ScenarioError{2, "usage: place OBJECT X Y Z"};
-    GameObject* o = r.world().FindObject(a[1]);
-    if (!o) throw ScenarioError{2, "no object named \"" + a[1] + "\""};
+    GameObject* o = r.FindObject(a[1]);
     glm::vec3 to(Number(a[2]), Number(a[3]), Number(a[4]));
     if (Rigidbody* rb = o->GetComponent<Rigidbody>()) rb->MovePosition(to);
     else o->transform.SetPosition(to);

@@ -588,6 +588,9 @@ void ScenarioRunner::Expect(const std::string& rest, int lineNumber, std::ostrea
   auto at = pattern ? tilde : eq;
   if (at == std::string::npos) Refuse("expect TARGET = VALUE or expect TARGET ~ PATTERN");
   std::string target = Trim(r.substr(0, at)), wanted = Trim(r.substr(at + 3));
+  // Quoted parts take JSON escapes; a pattern's are the pattern's own.
+  TokenizeQuoted(target);
+  if (!pattern) TokenizeQuoted(wanted);
   std::optional<TextPattern> compiled;
   if (pattern) {
     compiled.emplace(wanted);
@@ -626,6 +629,7 @@ void ScenarioRunner::Execute(const std::string& raw, int lineNumber, std::ostrea
   }
   if (cmd == "get") {
     if (rest.empty()) Refuse("get TARGET");
+    TokenizeQuoted(rest);  // quoted parts must be well-formed
     std::string value = Query(rest);
     out << rest << " = " << value << "\n";
     return;
