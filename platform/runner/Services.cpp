@@ -29,8 +29,18 @@ namespace {
 
 void Tap(ScenarioRunner& r, const std::vector<std::string>& a, std::ostream&) {
   if (a.size() != 2) Refuse("tap NAME");
-  std::string why = UiSystem::Of(r.world()).PressByName(r.world(), a[1]);
-  if (!why.empty()) Refuse("tap: " + why);
+  if (a[1].find('/') == std::string::npos && a[1].rfind('@', 0) != 0) {
+    std::string why = UiSystem::Of(r.world()).PressByName(r.world(), a[1]);
+    if (!why.empty()) Refuse("tap: " + why);
+    return;
+  }
+  // A path (@Canvas/Panel/Button) picks one of several buttons of a name.
+  GameObject* o = r.FindObject(a[1]);
+  auto* b = o->GetComponent<UiButton>();
+  if (!b) Refuse("tap: \"" + a[1] + "\" has no button");
+  std::string why = b->WhyNotPressable();
+  if (!why.empty()) Refuse("tap: \"" + a[1] + "\" is " + why);
+  b->Press();
 }
 
 void Slide(ScenarioRunner& r, const std::vector<std::string>& a, std::ostream&) {
