@@ -426,6 +426,7 @@ Value ScenarioRunner::Call(const std::vector<Token>& t, bool wantResult) {
 }
 
 std::string ScenarioRunner::Query(const std::string& target) {
+  if (StartsWith(target, "pref ")) return PrefText(Trim(target.substr(5)));
   if (StartsWith(target, "call ")) {
     std::vector<Token> t = TokenizeQuoted(target.substr(5));
     return Call(t, true).ToString();
@@ -596,12 +597,7 @@ void ScenarioRunner::Expect(const std::string& rest, int lineNumber, std::ostrea
     compiled.emplace(wanted);
     if (!compiled->error().empty()) Refuse("bad pattern " + Shown(wanted) + ": " + compiled->error());
   }
-  std::string actual;
-  if (StartsWith(target, "pref ")) {
-    actual = PrefText(Trim(target.substr(5)));
-  } else {
-    actual = Query(target);
-  }
+  std::string actual = Query(target);
   bool ok = pattern ? compiled->Search(actual) : actual == wanted;
   if (!ok) {
     out << "expect failed: line " << lineNumber << ": " << target << " = " << actual << ", wanted " << wanted << "\n";

@@ -18,8 +18,8 @@
 //
 // Targets: Class.Field (first live component, as for call),
 // @PATH.property, @PATH.Class.Field, time.scale, time.now, time.real,
-// scene, frame, prefs.dirty (unsaved changes), prefs.saves (saves
-// committed), `call OP [ARG ...]` (the operation's returned value), and
+// scene, frame, pref KEY (a stored value, or absent), prefs.dirty (unsaved
+// changes), prefs.saves (saves committed), `call OP [ARG ...]` (the operation's returned value), and
 // whatever the game's subsystems add. Object properties: active, scale,
 // position, rotation (Euler degrees), forward, tag, and the subsystems'.
 // A field that references a scene object reads as
