@@ -104,6 +104,8 @@ Value Invoke(F& f, const std::vector<OpArg>& args, std::index_sequence<I...>) {
   if constexpr (std::is_void_v<R>) {
     f(ArgAs<A>(args[I])...);
     return Value();
+  } else if constexpr (std::is_integral_v<std::remove_cvref_t<R>> && !std::is_same_v<std::remove_cvref_t<R>, bool>) {
+    return Value(static_cast<int64_t>(f(ArgAs<A>(args[I])...)));  // any integer width
   } else {
     return Value(f(ArgAs<A>(args[I])...));
   }
