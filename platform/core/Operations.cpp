@@ -38,6 +38,10 @@ Value ObjectReadout(const GameObject* object) {
                        Value(s).ToString());
 }
 
+Value ObjectReadout(const Transform* transform) {
+  return ObjectReadout(transform ? transform->gameObject() : nullptr);
+}
+
 Value ComponentReadout(const Component* component) {
   if (!component) return Value(nullptr);
   return component->ReferenceReadout();

@@ -35,6 +35,7 @@ namespace hl {
 
 class Component;
 class GameObject;
+class Transform;
 
 using OpArg = std::variant<std::monostate, int, float, std::string, bool>;
 enum class OpArgType { None, Int, Float, String, Bool };
@@ -197,13 +198,14 @@ class OpBinder {
   std::vector<OpEntry> entries_;
 };
 
-// What an inspection field that references a scene object or a component
-// reads as: a scene object as its name, whether it is active (in the
+// What an inspection field that references a scene object (or its
+// transform) or a component reads as: a scene object as its name, whether it is active (in the
 // hierarchy) and its local scale ("Panel: active, scale (1, 1, 1)"); a
 // component as Component::ReferenceReadout (a UI element's state: a label's
 // text, a slider's value, an image's fill, whether a button is pressable);
 // null when the reference is empty.
 Value ObjectReadout(const GameObject* object);
+Value ObjectReadout(const Transform* transform);  // its object's readout
 Value ComponentReadout(const Component* component);
 
 class Inspector {
@@ -229,7 +231,7 @@ class Inspector {
   static Value FieldValue(const V& value) {
     if constexpr (std::is_pointer_v<V>) {
       using P = std::remove_cv_t<std::remove_pointer_t<V>>;
-      if constexpr (std::is_same_v<P, GameObject>) {
+      if constexpr (std::is_same_v<P, GameObject> || std::is_same_v<P, Transform>) {
         return ObjectReadout(value);
       } else if constexpr (std::is_base_of_v<Component, P>) {
         return ComponentReadout(value);

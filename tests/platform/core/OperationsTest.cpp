@@ -19,6 +19,7 @@ class Gauge : public Component {
   bool on = false;
   std::string tag;
   GameObject* Needle = nullptr;
+  Transform* Pivot = nullptr;
   void Reset() { level = 0; }
   void SetOn(bool v) { on = v; }
   void Configure(int l, float s, bool o, const std::string& t) { level = l, scale = s, on = o, tag = t; }
@@ -32,7 +33,10 @@ class Gauge : public Component {
     b.Op("Count", &Gauge::Count);
     b.Func("Label", [this](std::string prefix) { return prefix + std::to_string(level); }, {"prefix"});
   }
-  void Inspect(Inspector& in) override { in.Field("Needle", Needle); }
+  void Inspect(Inspector& in) override {
+    in.Field("Needle", Needle);
+    in.Field("Pivot", Pivot);
+  }
 };
 
 const OpEntry& Find(Gauge& g, OpBinder& b) {
@@ -87,8 +91,8 @@ TEST(OperationsTest, OneArgumentCallsTakeBoolsAndRefuseOperationsOfMore) {
 TEST(OperationsTest, ReferenceFieldsReadAsTheObjectsState) {
   World world;
   auto* g = world.CreateObject("Gauge")->AddComponent<Gauge>();
-  auto field = [&] {
-    Inspector in = Inspector::Finder("Needle");
+  auto field = [&](const char* name = "Needle") {
+    Inspector in = Inspector::Finder(name);
     g->Inspect(in);
     return in.fields().front().second.ToString();
   };
@@ -98,6 +102,9 @@ TEST(OperationsTest, ReferenceFieldsReadAsTheObjectsState) {
   g->Needle->SetActive(false);
   g->Needle->transform.localScale = glm::vec3(0.0f);
   EXPECT_EQ(field(), "Needle: inactive, scale (0, 0, 0)");
+  EXPECT_EQ(field("Pivot"), "null");
+  g->Pivot = &g->Needle->transform;
+  EXPECT_EQ(field("Pivot"), "Needle: inactive, scale (0, 0, 0)");
 }
 
 }  // namespace
