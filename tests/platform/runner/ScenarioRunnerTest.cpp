@@ -60,6 +60,7 @@ class RunnerProbe : public Component {
     b.Op("FormatTime", &RunnerProbe::FormatTime, {"seconds"});
     b.Op("Say", &RunnerProbe::Say);
     b.Func("Half", [](float x) { return x / 2; });
+    b.Func("Echo", [](std::string text) { return text; }, {"text"});
   }
   void Inspect(Inspector& in) override {
     in.Field("from", from);
@@ -316,6 +317,8 @@ TEST(ScenarioRunnerTest, GetCallPrintsWhatTheOperationReturns) {
       {"get call RunnerProbe.Half 3", "call RunnerProbe.Half 3 = 1.5\n"},
       {"expect call RunnerProbe.FormatTime 59 = \"00:59\"", ""},
       {"expect call RunnerProbe.FormatTime 61 ~ ^\"01:", ""},
+      // A quoted argument may hold what separates the expected value.
+      {"expect call RunnerProbe.Echo \"a = b ~ c\" = \"a = b ~ c\"", ""},
   };
   for (const Accepted& c : cases) ExpectAccepted(c);
   const Refused refused[] = {
