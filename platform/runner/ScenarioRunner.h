@@ -6,6 +6,7 @@
 //   pref set KEY int|float|string VALUE   pref get KEY         pref save
 //   pref delete KEY                       setting NAME VALUE   relaunch
 //   get TARGET                            log
+//   get call OP [ARG ...]                 (prints what OP returns)
 //   expect TARGET = VALUE                 expect TARGET ~ PATTERN
 //   expect log "TEXT"                     expect no log "TEXT"
 //   expect count log "TEXT" = N           expect pref KEY = VALUE
@@ -19,8 +20,9 @@
 // Targets: Class.Field (first live component, as for call),
 // @PATH.property, @PATH.Class.Field, time.scale, time.now, time.real,
 // scene, frame, pref KEY (a stored value, or absent), prefs.dirty (unsaved
-// changes), prefs.saves (saves committed), `call OP [ARG ...]` (the operation's returned value), and
-// whatever the game's subsystems add. Object properties: active, scale,
+// changes), prefs.saves (saves committed), call OP [ARG ...] (what the
+// operation returns; refused for one that returns nothing), and whatever
+// the game's subsystems add. Object properties: active, scale,
 // position, rotation (Euler degrees), forward, tag, and the subsystems'.
 // A field that references a scene object reads as
 // "NAME: active|inactive, scale (x, y, z)"; one that references a UI element
