@@ -112,12 +112,12 @@ std::optional<Value> ServiceTarget(ScenarioRunner& r, const std::string& target)
     if (!animator) Refuse("\"" + objectName + "\" has no animator");
     return Value(animator->GetBool(param));
   }
-  if (target.rfind("minimap.", 0) == 0) return MinimapTarget(r, target);
   if (target == "tweens") return Value(TweenService::Of(w).ActiveCount());
   if (target == "links") return Value(w.app().openedLinks());
   if (target == "toasts") return Value(Toasts::Of(w).texts());
   if (target == "events") return Value(AnalyticsEvents::Of(w).events());
   if (target == "audio.playing") return Value(PlayingClips(w));
+  if (target.rfind("minimap.", 0) == 0) return MinimapTarget(r, target);
   return std::nullopt;
 }
 
