@@ -18,6 +18,8 @@
 namespace hl {
 namespace {
 
+std::string Count(std::size_t n, const char* what) { return std::to_string(n) + " " + what + (n == 1 ? "" : "s"); }
+
 // A day of game time: longer steps are a typo, and would hold the run for
 // hours.
 constexpr double kMaxAdvanceSeconds = 86400.0;
@@ -640,20 +642,21 @@ void ScenarioRunner::Execute(const std::string& raw, int lineNumber, std::ostrea
   if (cmd == "start") {
     Start(a);
   } else if (cmd == "advance") {
-    if (a.size() != 2) Refuse("advance SECONDS");
+    if (a.size() != 2) Refuse("advance SECONDS: want one number, got " + Count(a.size() - 1, "argument"));
     Advance(ParseNumber(a[1], 0, kMaxAdvanceSeconds, "advance SECONDS"));
   } else if (cmd == "frames") {
-    if (a.size() != 2) Refuse("frames N");
+    if (a.size() != 2) Refuse("frames N: want one number, got " + Count(a.size() - 1, "argument"));
     if (!IsInt(a[1])) Refuse("frames N: \"" + Shown(a[1]) + "\" is not a whole number");
     auto n = ToInt64(a[1]);
     if (!n || *n < 0 || *n > kMaxFrames)
       Refuse("frames N: " + Shown(a[1]) + " is out of range (0 to " + std::to_string(kMaxFrames) + ")");
     world_->StepFrames(static_cast<int>(*n));
   } else if (cmd == "key") {
-    if (a.size() != 2 || a[1] != "back") Refuse("key back");
+    if (a.size() != 2) Refuse("key back: want one key, got " + Count(a.size() - 1, "argument"));
+    if (a[1] != "back") Refuse("key: unknown key \"" + Shown(a[1]) + "\" (the only key is back)");
     world_->input().Push({InputEvent::Kind::BackKey, "back"});
   } else if (cmd == "axes") {
-    if (a.size() != 3) Refuse("axes H V");
+    if (a.size() != 3) Refuse("axes H V: want two numbers, got " + Count(a.size() - 1, "argument"));
     float h = static_cast<float>(ParseNumber(a[1], -1, 1, "axes H"));
     float v = static_cast<float>(ParseNumber(a[2], -1, 1, "axes V"));
     world_->input().Push({InputEvent::Kind::Axis, "Horizontal", h});
@@ -661,7 +664,7 @@ void ScenarioRunner::Execute(const std::string& raw, int lineNumber, std::ostrea
   } else if (cmd == "pref") {
     Pref(a, out);
   } else if (cmd == "setting") {
-    if (a.size() != 3) Refuse("setting NAME VALUE");
+    if (a.size() != 3) Refuse("setting NAME VALUE: want two arguments, got " + Count(a.size() - 1, "argument"));
     if (!world_->app().HasSetting(a[1])) Refuse("unknown setting " + Shown(a[1]));
     if (!world_->app().SetSetting(a[1], a[2])) Refuse("bad value " + Shown(a[2]) + " for setting " + a[1]);
   } else if (cmd == "log") {

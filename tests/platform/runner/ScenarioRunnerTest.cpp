@@ -415,7 +415,7 @@ TEST(ScenarioRunnerTest, StoreReadoutsShowUnsavedChangesAndSaves) {
                   "prefs.saves = 0\nprefs.dirty = true\nprefs.dirty = false\nprefs.saves = 1\n"});
 }
 
-TEST(ScenarioRunnerTest, NumbersOutOfRangeAndBadEscapesAreRefusedLines) {
+TEST(ScenarioRunnerTest, OutOfRangeNumbersBadEscapesAndWrongCountsAreRefusedLines) {
   const Refused refused[] = {
       {"frames 99999999999", "frames N: 99999999999 is out of range (0 to 5184000)"},
       {"frames -1", "frames N: -1 is out of range (0 to 5184000)"},
@@ -431,6 +431,9 @@ TEST(ScenarioRunnerTest, NumbersOutOfRangeAndBadEscapesAreRefusedLines) {
       {"pref set K string \"open", "unterminated string in: pref set K string \"open"},
       {"expect RunnerProbe.label ~ (", "bad pattern (: missing ): ("},
       {"half", "half WORD"},  // printed "half-way" before refusing
+      {"advance", "advance SECONDS: want one number, got 0 arguments"},
+      {"axes 0.5", "axes H V: want two numbers, got 1 argument"},
+      {"key home", "key: unknown key \"home\" (the only key is back)"},
   };
   for (const Refused& c : refused) ExpectRefused(c);
 }
