@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -67,6 +68,11 @@ int Main(int argc, char** argv) {
     options.seed = seed;
     hl::ScenarioRunner runner(hl::MakeGameHooks(), options);
     if (script == "-") return runner.Run(std::cin, std::cout, std::cerr);
+    std::error_code ec;
+    if (std::filesystem::is_directory(script, ec)) {
+      std::cerr << "houndline: scenario " << script << " is a folder, not a file\n";
+      return 2;
+    }
     std::ifstream in(script);
     if (!in) {
       std::cerr << "houndline: cannot open scenario " << script << "\n";

@@ -705,6 +705,11 @@ int ScenarioRunner::Run(std::istream& script, std::ostream& out, std::ostream& e
     }
   }
   out.flush();
+  if (script.bad()) {
+    // A read error is not the end of the script: the run did not see it all.
+    err << "line " << n + 1 << ": cannot read the scenario\n";
+    return 2;
+  }
   return failures_ ? 1 : 0;
 }
 

@@ -52,6 +52,11 @@ TEST_F(ScenarioCommandTest, ARefusedLineExitsWithTwoAndNamesTheLine) {
   std::string out = Run("run -q " + script, status);
   EXPECT_EQ(status, 2);
   EXPECT_EQ(out, "line 2: frames N: 99999999999 is out of range (0 to 5184000)\n");
+  // A scenario that cannot be read is not a passing one.
+  Run("run -q " + folder_, status);
+  EXPECT_EQ(status, 2) << "a folder";
+  Run("run -q " + folder_ + "/none.scenario", status);
+  EXPECT_EQ(status, 2) << "a missing file";
 }
 
 }  // namespace
