@@ -34,6 +34,12 @@ std::string Shown(const std::string& text) {
   return text.substr(0, kShown) + "... (" + std::to_string(text.size()) + " characters)";
 }
 
+// A range bound as a tester writes it: whole numbers in full.
+std::string Bound(double v) {
+  if (v == std::floor(v) && std::fabs(v) < 1e15) return std::to_string(static_cast<int64_t>(v));
+  return FormatDouble(v);
+}
+
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool IsInt(std::string_view s) {
@@ -282,7 +288,7 @@ double ScenarioRunner::ParseNumber(const std::string& text, double min, double m
   if (!IsFloat(text)) Refuse(what + ": \"" + Shown(text) + "\" is not a number");
   auto v = ToDouble(text);
   if (!v || *v < min || *v > max)
-    Refuse(what + ": " + Shown(text) + " is out of range (" + FormatDouble(min) + " to " + FormatDouble(max) + ")");
+    Refuse(what + ": " + Shown(text) + " is out of range (" + Bound(min) + " to " + Bound(max) + ")");
   return *v;
 }
 

@@ -405,6 +405,7 @@ TEST(ScenarioRunnerTest, ObjectPathsReachEveryLevelsObjects) {
       {"get @Level1/Probe.RunnerProbe", "want @Level1/Probe.RunnerProbe.FIELD"},
       {"get @Level1/Probe.weight", "unknown object property \"weight\""},
       {"place @/Probe 1 2 3", "bad object path \"/Probe\" (want NAME or NAME/CHILD/...)"},
+      {"place Probe 0 3e38 0", "place Y: 3e38 is out of range (-100000 to 100000)"},
       {"get minimap.Dog", "minimap.Dog: \"Dog\" has no minimap marker"},
   };
   for (const Refused& c : refused) ExpectRefused(c);
