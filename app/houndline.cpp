@@ -4,6 +4,8 @@
 // player bot play missions from a fresh store.
 #include <CLI/CLI.hpp>
 
+#include <exception>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -15,9 +17,14 @@
 #include "platform/core/Log.h"
 #include "platform/runner/ScenarioRunner.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int Main(int argc, char** argv) {
   CLI::App cli{"Houndline: steer a police dog through fifteen missions."};
   cli.require_subcommand(1);
+  // The common options may also follow the subcommand
+  // (`houndline run --data DIR FILE`); subcommands inherit this.
+  cli.fallthrough();
 
   std::string dataFolder;
   uint64_t seed = 1;
@@ -71,6 +78,11 @@ int main(int argc, char** argv) {
     options.seed = seed;
     hl::ScenarioRunner runner(hl::MakeGameHooks(), options);
     if (script == "-") return runner.Run(std::cin, std::cout, std::cerr);
+    std::error_code ec;
+    if (std::filesystem::is_directory(script, ec)) {
+      std::cerr << "houndline: scenario " << script << " is a folder, not a file\n";
+      return 2;
+    }
     std::ifstream in(script);
     if (!in) {
       std::cerr << "houndline: cannot open scenario " << script << "\n";
@@ -104,4 +116,19 @@ int main(int argc, char** argv) {
     return hl::RunPlayCommand(play);
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Nothing escapes main: whatever a subsystem let through ends the program
+  // with one clear line instead of an abort.
+  try {
+    return Main(argc, argv);
+  } catch (const std::exception& e) {
+    std::cerr << "houndline: internal error: " << e.what() << "\n";
+  } catch (...) {
+    std::cerr << "houndline: internal error (unknown exception)\n";
+  }
+  return 3;
 }

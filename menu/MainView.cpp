@@ -678,8 +678,26 @@ void MainView::Inspect(Inspector& in) {
   in.Field("IsWatchAdOn", IsWatchAdOn);
   in.Field("CanQuitGame", CanQuitGame);
   in.Field("EaseTime", EaseTime);
-  in.Field("GraphicsText", GraphicsText ? GraphicsText->text : std::string());
+  in.Field("GraphicsText", GraphicsText);
   in.Field("ShakesStarted", shakesStarted_);
+  // The scene references read as what they show (texts, sliders, bars,
+  // buttons, panels), so testers can check the screen through the fields.
+  in.Field("CashTextMainMenu", CashTextMainMenu);
+  in.Field("CashTextBoatPanel", CashTextBoatPanel);
+  in.Field("CashTextLevelsPanel", CashTextLevelsPanel);
+  in.Field("LevelsDescriptionText", LevelsDescriptionText);
+  in.Field("VehiclePriceText", VehiclePriceText);
+  in.Field("BgMusicVolume", BgMusicVolume);
+  in.Field("SoundVolume", SoundVolume);
+  in.Field("SpeedFillBar", SpeedFillBar);
+  in.Field("AttackFillBar", AttackFillBar);
+  in.Field("StaminaFillBar", StaminaFillBar);
+  for (auto [name, panel] : {std::pair{"MainMenuPanel", MainMenuPanel}, {"DogPanel", DogPanel},
+                             {"LevelsPanel", LevelsPanel}, {"SettingsPanel", SettingsPanel},
+                             {"PrivacyPanel", PrivacyPanel}, {"WatchAdPopUp", WatchAdPopUp},
+                             {"QuitPopUp", QuitPopUp}, {"PressAgainMsg", PressAgainMsg}, {"BuyButton", BuyButton},
+                             {"DogPlayButton", DogPlayButton}, {"HandPng", HandPng}})
+    in.Field(name, panel);
 }
 
 }  // namespace hl

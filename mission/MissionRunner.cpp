@@ -20,7 +20,16 @@
 namespace hl {
 namespace {
 
-GameObject* Who(const std::string& who) {
+[[noreturn]] void Refuse(const std::string& message) { throw ScenarioError{2, message}; }
+
+const char* const kWho[] = {"dog", "criminal", "policeman", "bag", "officer", "arrow"};
+
+// The object WHO stands for in the played level (nullptr when the level
+// has none); an unknown WHO is refused.
+GameObject* Who(const std::string& who, const std::string& target) {
+  bool known = false;
+  for (const char* w : kWho) known = known || who == w;
+  if (!known) Refuse("unknown " + target + ": want one of dog, criminal, policeman, bag, officer, arrow");
   LevelsData* level = LevelsData::Instance();
   if (who == "dog") {
     if (Player* p = Player::Instance()) return p->gameObject();
@@ -34,11 +43,22 @@ GameObject* Who(const std::string& who) {
     PolicemanMovement* p = PolicemanMovement::Instance();
     return p ? p->gameObject() : nullptr;
   }
-  if (who == "arrow") {
-    LevelManager* lm = LevelManager::Instance();
-    return lm ? lm->Arrow : nullptr;
-  }
-  return nullptr;
+  LevelManager* lm = LevelManager::Instance();
+  return lm ? lm->Arrow : nullptr;
+}
+
+// The mission's registered instance of a class; an unknown class is
+// refused, a known one without an instance reads as nullptr.
+Component* Instance(const std::string& cls, const std::string& target) {
+  if (cls == "LevelManager") return LevelManager::Instance();
+  if (cls == "LevelsData") return LevelsData::Instance();
+  if (cls == "Player") return Player::Instance();
+  if (cls == "PlayUI") return PlayUI::Instance();
+  if (cls == "Patrol") return Patrol::Instance();
+  if (cls == "PolicemanMovement") return PolicemanMovement::Instance();
+  if (cls == "ArrowFollowTarget") return ArrowFollowTarget::Instance();
+  Refuse("unknown " + target + ": mission.CLASS.FIELD reads LevelManager, LevelsData, Player, PlayUI, Patrol, "
+         "PolicemanMovement or ArrowFollowTarget");
 }
 
 std::optional<Value> Resolve(const std::string& t) {
@@ -63,34 +83,28 @@ std::optional<Value> Resolve(const std::string& t) {
     return Value(shown);
   }
   if (rest.rfind("position.", 0) == 0) {
-    GameObject* o = Who(rest.substr(9));
+    // A level without that actor (no bag in a chase) reads as null.
+    GameObject* o = Who(rest.substr(9), t);
     return o ? Value(o->transform.position()) : Value(nullptr);
   }
   if (rest.rfind("anim.", 0) == 0) {
     std::string path = rest.substr(5);
     auto dot = path.find('.');
-    if (dot == std::string::npos) return std::nullopt;
-    GameObject* o = Who(path.substr(0, dot));
+    if (dot == std::string::npos || dot + 1 == path.size()) Refuse("unknown " + t + ": want mission.anim.WHO.PARAM");
+    GameObject* o = Who(path.substr(0, dot), t);
     Animator* anim = o ? o->GetComponent<Animator>() : nullptr;
     return anim ? Value(anim->GetBool(path.substr(dot + 1))) : Value(nullptr);
   }
   auto dot = rest.find('.');
-  if (dot != std::string::npos) {
-    std::string cls = rest.substr(0, dot), field = rest.substr(dot + 1);
-    Component* c = nullptr;
-    if (cls == "LevelManager") c = LevelManager::Instance();
-    if (cls == "LevelsData") c = LevelsData::Instance();
-    if (cls == "Player") c = Player::Instance();
-    if (cls == "PlayUI") c = PlayUI::Instance();
-    if (cls == "Patrol") c = Patrol::Instance();
-    if (cls == "PolicemanMovement") c = PolicemanMovement::Instance();
-    if (cls == "ArrowFollowTarget") c = ArrowFollowTarget::Instance();
-    if (!c) return Value(nullptr);
-    Inspector in = Inspector::Finder(field);
-    c->Inspect(in);
-    if (in.found()) return in.fields().front().second;
-  }
-  return std::nullopt;
+  if (dot == std::string::npos || dot == 0 || dot + 1 == rest.size())
+    Refuse("unknown target " + t + " (the mission's targets are listed in mission/MissionRunner.h)");
+  std::string cls = rest.substr(0, dot), field = rest.substr(dot + 1);
+  Component* c = Instance(cls, t);
+  if (!c) Refuse(t + ": no " + cls + " in this world");
+  Inspector in = Inspector::Finder(field);
+  c->Inspect(in);
+  if (!in.found()) Refuse(t + ": " + cls + " has no field " + field);
+  return in.fields().front().second;
 }
 
 }  // namespace
@@ -98,7 +112,7 @@ std::optional<Value> Resolve(const std::string& t) {
 void ExtendRunnerWithMission(ScenarioRunner& runner) {
   runner.AddTarget([](ScenarioRunner&, const std::string& target) { return Resolve(target); });
   runner.AddCommand("mission", [](ScenarioRunner&, const std::vector<std::string>& args, std::ostream& out) {
-    if (args.size() != 1) throw ScenarioError{2, "mission takes no argument"};
+    if (args.size() != 1) Refuse("mission takes no argument");
     for (const char* t : {"mission.timer", "mission.distance", "mission.outcome", "mission.panels",
                           "mission.IsGameEnded", "mission.IsBusted", "mission.position.dog", "mission.position.criminal",
                           "mission.anim.dog.Bark", "mission.anim.dog.Attack", "mission.anim.dog.PickBag",

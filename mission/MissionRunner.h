@@ -13,6 +13,8 @@
 //                              Patrol, PolicemanMovement or ArrowFollowTarget
 //                              (Class.Field would read the first one in the
 //                              scene, which may be another level's)
+// An unknown WHO, CLASS or FIELD is refused; an actor the played level does
+// not have (no bag in a chase) reads as null.
 // Panel scales read as @NAME.scale (DogControls, MissionFailPanel, ...).
 #pragma once
 

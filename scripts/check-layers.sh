@@ -27,6 +27,7 @@ only() {  # pattern, allowed files...
     [ $ok -eq 1 ] || fail "$file includes $pattern (only $* may)"
   done < <(src platform app | xargs grep -lE "#include <$pattern")
 }
+only 're2/' platform/runner/TextPatternRe2.cpp
 only 'nlohmann/' platform/core/Json.h
 only 'GL/' platform/render/GlRenderer.cpp
 only 'sqlite3' 'platform/*/*Sqlite*.cpp'

@@ -55,10 +55,18 @@ OpStatus Component::CallOp(std::string_view name, const OpArg& arg) {
     case OpArgType::String:
       if (!std::holds_alternative<std::string>(arg)) return OpStatus::BadArgument;
       break;
+    case OpArgType::Bool:
+      if (!std::holds_alternative<bool>(arg)) return OpStatus::BadArgument;
+      break;
   }
+  // Operations of several parameters are called with all their arguments
+  // (OpEntry::invoke), never through one.
+  if (!e.run) return OpStatus::BadArgument;
   e.run(converted);
   return OpStatus::Ok;
 }
+
+Value Component::ReferenceReadout() const { return ObjectReadout(owner_); }
 
 bool Component::HasOp(std::string_view name) {
   OpBinder binder = OpBinder::Finder(this, name);

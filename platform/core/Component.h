@@ -65,6 +65,10 @@ class Component : public Object {
   // Named operations and fields (see Operations.h).
   virtual void Describe(OpBinder&) {}
   virtual void Inspect(Inspector&) {}
+  // What an inspection field that references this component reads as. By
+  // default its object's readout (name, active, scale); UI elements give
+  // their state instead.
+  virtual Value ReferenceReadout() const;
   OpStatus CallOp(std::string_view name, const OpArg& arg = {});
   bool HasOp(std::string_view name);
 

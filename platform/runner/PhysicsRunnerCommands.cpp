@@ -50,9 +50,12 @@ void AddPhysicsRunnerCommands(ScenarioRunner& runner) {
   });
   runner.AddCommand("place", [](ScenarioRunner& r, const std::vector<std::string>& a, std::ostream&) {
     if (a.size() != 5) throw ScenarioError{2, "usage: place OBJECT X Y Z"};
-    GameObject* o = r.world().FindObject(a[1]);
-    if (!o) throw ScenarioError{2, "no object named \"" + a[1] + "\""};
-    glm::vec3 to(Number(a[2]), Number(a[3]), Number(a[4]));
+    GameObject* o = r.FindObject(a[1]);
+    // Far beyond any level, positions only overflow what reads them.
+    constexpr double kFar = 100000.0;
+    glm::vec3 to(ScenarioRunner::ParseNumber(a[2], -kFar, kFar, "place X"),
+                 ScenarioRunner::ParseNumber(a[3], -kFar, kFar, "place Y"),
+                 ScenarioRunner::ParseNumber(a[4], -kFar, kFar, "place Z"));
     if (Rigidbody* rb = o->GetComponent<Rigidbody>()) rb->MovePosition(to);
     else o->transform.SetPosition(to);
   });

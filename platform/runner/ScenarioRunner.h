@@ -2,17 +2,48 @@
 // line, as a tester would drive the game, and checks what it sees.
 //
 //   start [SCENE [mission N] [dog N]]     advance SECONDS      frames N
-//   call Class.Operation [ARG]            key back             axes H V
+//   call OP [ARG ...]                     key back             axes H V
 //   pref set KEY int|float|string VALUE   pref get KEY         pref save
 //   pref delete KEY                       setting NAME VALUE   relaunch
 //   get TARGET                            log
-//   expect TARGET = VALUE | expect TARGET ~ REGEX | expect log "TEXT"
+//   get call OP [ARG ...]                 (prints what OP returns)
+//   expect TARGET = VALUE                 expect TARGET ~ PATTERN
+//   expect log "TEXT"                     expect no log "TEXT"
+//   expect count log "TEXT" = N           expect pref KEY = VALUE
 //
-// Targets: Class.Field, @Object.property, time.scale, time.now, time.real,
-// scene, frame, and whatever the game's subsystems add. A query prints
-// "TARGET = VALUE". A failed expect prints
+// OP is Class.Operation (the first live component of that class, an active
+// one before an inactive one) or @PATH.Class.Operation (that component of
+// the object at PATH). Its arguments follow in declared order: ints,
+// floats, bools (true, false) and strings (quoted, or a bare word); a wrong
+// count or type is refused with the operation's signature.
+//
+// Targets: Class.Field (first live component, as for call),
+// @PATH.property, @PATH.Class.Field, time.scale, time.now, time.real,
+// scene, frame, pref KEY (a stored value, or absent), prefs.dirty (unsaved
+// changes), prefs.saves (saves committed), call OP [ARG ...] (what the
+// operation returns; refused for one that returns nothing), and whatever
+// the game's subsystems add. Object properties: active, scale,
+// position, rotation (Euler degrees), forward, tag, and the subsystems'.
+// A field that references a scene object reads as
+// "NAME: active|inactive, scale (x, y, z)"; one that references a UI element
+// reads as its state (a label's text, a slider's value, an image's fill,
+// whether a button is pressable).
+//
+// PATH is a name (the first active object of that name, else the first of
+// that name) or NAME/CHILD/... (for example Level4/Criminal: the child
+// Criminal of the first object named Level4 that has one).
+//
+// Numbers must be in range for what they set (ints 32-bit, floats finite;
+// frames and advance at most a day, axes within -1..1); strings take JSON
+// escapes. `expect no log` and `expect count log` look at the log lines
+// since the start of the run or since the last `log`; `expect log` at the
+// whole run.
+//
+// A query prints "TARGET = VALUE". A failed expect prints
 // "expect failed: line N: TARGET = ACTUAL, wanted VALUE" and the run ends
-// with status 1; an unknown command or target ends it at once with status 2.
+// with status 1; an unknown command or target, or a malformed or out-of-range
+// argument, ends it at once with status 2 and "line N: WHY" on the error
+// stream. A refused line prints nothing else.
 #pragma once
 
 #include <functional>
@@ -23,6 +54,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Operations.h"
 #include "platform/core/Value.h"
 #include "platform/core/World.h"
 
@@ -83,16 +115,37 @@ class ScenarioRunner {
 
   // The printed form of a target, or ScenarioError (status 2).
   std::string Query(const std::string& target);
+  // The object at a path (see above; a leading '@' is allowed), or
+  // ScenarioError naming what is missing.
+  GameObject* FindObject(const std::string& path);
+  // The first live component of a class (active ones first), or nullptr.
+  Component* FindComponent(const std::string& typeName);
   // Steps frames of 1/60 s until `seconds` of real time have passed.
   void Advance(double seconds);
 
   static std::vector<std::string> Tokenize(const std::string& line);
+  // A token and whether it was quoted.
+  struct Token {
+    std::string text;
+    bool quoted = false;
+  };
+  static std::vector<Token> TokenizeQuoted(const std::string& line);
+  // Parses an argument of the wanted type (ints 32-bit, floats finite, bools
+  // true or false); throws ScenarioError saying why not.
   static OpArg ParseArg(const std::string& text, OpArgType wanted);
+  // A finite number within [min, max], else ScenarioError naming `what`.
+  static double ParseNumber(const std::string& text, double min, double max, const std::string& what);
 
  private:
   void NewWorld();
+  void Execute(const std::string& line, int lineNumber, std::ostream& out);
   void Start(const std::vector<std::string>& args);
   void Expect(const std::string& rest, int lineNumber, std::ostream& out);
+  void ExpectLog(const std::string& rest, int lineNumber, std::ostream& out);
+  std::size_t CountLog(const std::string& text, std::size_t since) const;
+  // Calls OP with the argument tokens; returns what it returned.
+  Value Call(const std::vector<Token>& tokens, bool wantResult);
+  std::optional<std::string> ObjectTarget(const std::string& target);
   void Pref(const std::vector<std::string>& args, std::ostream& out);
   std::string PrefText(const std::string& key);
 

@@ -13,6 +13,8 @@
 #include "platform/net/HttpDownloadService.h"
 #include "platform/storage/RemoteConfig.h"
 #include "platform/ui/Animator.h"
+#include "platform/ui/MinimapMarker.h"
+#include "platform/ui/MinimapOverlay.h"
 #include "platform/ui/Toasts.h"
 #include "platform/ui/TweenService.h"
 #include "platform/ui/UiButton.h"
@@ -28,14 +30,23 @@ namespace {
 
 void Tap(ScenarioRunner& r, const std::vector<std::string>& a, std::ostream&) {
   if (a.size() != 2) Refuse("tap NAME");
-  std::string why = UiSystem::Of(r.world()).PressByName(r.world(), a[1]);
-  if (!why.empty()) Refuse("tap: " + why);
+  if (a[1].find('/') == std::string::npos && a[1].rfind('@', 0) != 0) {
+    std::string why = UiSystem::Of(r.world()).PressByName(r.world(), a[1]);
+    if (!why.empty()) Refuse("tap: " + why);
+    return;
+  }
+  // A path (@Canvas/Panel/Button) picks one of several buttons of a name.
+  GameObject* o = r.FindObject(a[1]);
+  auto* b = o->GetComponent<UiButton>();
+  if (!b) Refuse("tap: \"" + a[1] + "\" has no button");
+  std::string why = b->WhyNotPressable();
+  if (!why.empty()) Refuse("tap: \"" + a[1] + "\" is " + why);
+  b->Press();
 }
 
 void Slide(ScenarioRunner& r, const std::vector<std::string>& a, std::ostream&) {
   if (a.size() != 3) Refuse("slide NAME VALUE");
-  GameObject* o = r.world().FindObject(a[1]);
-  if (!o) Refuse("slide: no object named \"" + a[1] + "\"");
+  GameObject* o = r.FindObject(a[1]);
   auto* slider = o->GetComponent<UiSlider>();
   if (!slider) Refuse("slide: \"" + a[1] + "\" has no slider");
   float value = std::get<float>(ScenarioRunner::ParseArg(a[2], OpArgType::Float));
@@ -57,6 +68,28 @@ std::vector<std::string> PlayingClips(World& world) {
   return out;
 }
 
+// minimap.markers: the shown markers' objects; minimap.OBJECT: where that
+// object's marker is on the map (null when not shown); minimap.OBJECT.rim:
+// whether it is held on the rim.
+Value MinimapTarget(ScenarioRunner& r, const std::string& target) {
+  MinimapOverlay* map = r.world().FindObjectOfType<MinimapOverlay>();
+  if (!map) Refuse(target + ": no minimap is shown");
+  std::vector<MinimapBlip> blips = map->Blips();
+  std::string what = target.substr(8);
+  if (what == "markers") {
+    std::vector<std::string> names;
+    for (const MinimapBlip& b : blips) names.push_back(b.marker->gameObject()->name);
+    return Value(names);
+  }
+  bool rim = what.size() > 4 && what.compare(what.size() - 4, 4, ".rim") == 0;
+  if (rim) what.resize(what.size() - 4);
+  GameObject* o = r.FindObject(what);
+  if (!o->GetComponent<MinimapMarker>()) Refuse(target + ": \"" + what + "\" has no minimap marker");
+  for (const MinimapBlip& b : blips)
+    if (b.marker->gameObject() == o) return rim ? Value(b.clamped) : Value(b.position);
+  return Value(nullptr);
+}
+
 std::optional<Value> ServiceTarget(ScenarioRunner& r, const std::string& target) {
   World& w = r.world();
   if (target.rfind("mixer.", 0) == 0) {
@@ -75,8 +108,7 @@ std::optional<Value> ServiceTarget(ScenarioRunner& r, const std::string& target)
     auto dot = target.rfind('.');
     if (dot <= 5) Refuse("want anim.OBJECT.PARAMETER");
     std::string objectName = target.substr(5, dot - 5), param = target.substr(dot + 1);
-    GameObject* o = w.FindObject(objectName);
-    if (!o) Refuse("no object named \"" + objectName + "\"");
+    GameObject* o = r.FindObject(objectName);
     auto* animator = o->GetComponent<Animator>();
     if (!animator) Refuse("\"" + objectName + "\" has no animator");
     return Value(animator->GetBool(param));
@@ -88,6 +120,7 @@ std::optional<Value> ServiceTarget(ScenarioRunner& r, const std::string& target)
   if (target == "toasts") return Value(Toasts::Of(w).texts());
   if (target == "events") return Value(AnalyticsEvents::Of(w).events());
   if (target == "audio.playing") return Value(PlayingClips(w));
+  if (target.rfind("minimap.", 0) == 0) return MinimapTarget(r, target);
   return std::nullopt;
 }
 

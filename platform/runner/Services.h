@@ -19,6 +19,15 @@ class World;
 class ScenarioRunner;
 
 void InstallServices(World& world);
+
+// Also: `tap` and `slide` take the runner's object paths
+// (@Canvas/Panel/Button) as well as names, and the minimap's targets:
+//   get minimap.markers  the objects whose markers the shown minimap shows
+//   get minimap.OBJECT   where OBJECT's marker is on it ((0, 0) the centre,
+//                        +-1 the edges, +y up; null when not shown)
+//   get minimap.OBJECT.rim   whether that marker is held on the rim
+// OBJECT is a runner path (Level4/Criminal); an unknown object or one
+// without a marker is refused.
 void AddServiceRunnerCommands(ScenarioRunner& runner);
 
 }  // namespace hl

@@ -39,6 +39,7 @@ class UiButton : public Component {
 
   void OnCreate() override;
   void Inspect(Inspector& in) override;
+  Value ReferenceReadout() const override { return Value(IsPressable()); }
 
  private:
   UiActions onClick_;

@@ -31,6 +31,7 @@ class UiImage : public Component {
   void SetFillAmount(float amount);
 
   void Inspect(Inspector& in) override;
+  Value ReferenceReadout() const override { return Value(fillAmount()); }
 
  private:
   float fillAmount_ = 1.0f;

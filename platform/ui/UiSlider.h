@@ -46,6 +46,7 @@ class UiSlider : public Component {
   bool Drag(float v);
 
   void Inspect(Inspector& in) override;
+  Value ReferenceReadout() const override { return Value(value()); }
 
  private:
   float Constrain(float v) const;

@@ -23,6 +23,7 @@ class UiText : public Component {
   void SetText(std::string t) { text = std::move(t); }
 
   void Inspect(Inspector& in) override;
+  Value ReferenceReadout() const override { return Value(text); }
 };
 
 }  // namespace hl

@@ -143,6 +143,12 @@ get anim.Dog.Attack
             "anim.Dog.Attack = false\n");
 }
 
+TEST(ServicesTest, TapTakesAnObjectPath) {
+  RunResult r = RunMenu("start\ntap @Canvas/PlayButton\nget events\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "events = [\"PlayPressed\"]\n");
+}
+
 TEST(ServicesTest, RefusedLinesEndTheRunWithStatusTwoAndSayWhy) {
   struct Case {
     const char* line;
@@ -160,6 +166,9 @@ TEST(ServicesTest, RefusedLinesEndTheRunWithStatusTwoAndSayWhy) {
       {"get @PlayButton.text", "object \"PlayButton\" has no text"},
       {"remote get AdsAmount", "remote set KEY VALUE"},
       {"get anim.Menu.Bark", "\"Menu\" has no animator"},
+      {"tap @Canvas/LockedButton", "tap: \"@Canvas/LockedButton\" is not pressable"},
+      {"tap @Canvas/Nobody", "no object at \"Canvas/Nobody\""},
+      {"tap @Canvas/CashText", "tap: \"@Canvas/CashText\" has no button"},
   };
   for (const Case& c : cases) {
     RunResult r = RunMenu(std::string("start\n") + c.line + "\n");
