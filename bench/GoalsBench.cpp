@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <cstdio>
 #include <regex>
 #include <sstream>
@@ -82,6 +83,21 @@ Child RunGame(const std::vector<std::string>& args) {
   return result;
 }
 
+// A headless world of the game with the progress object started.
+std::unique_ptr<hl::World> MissionWorld() {
+  auto world = std::make_unique<hl::World>();
+  hl::InstallGame(*world);
+  hl::CreateGameManagerObject(*world);
+  world->ApplyEndOfFrame();
+  world->Step(1.0 / 60.0);
+  return world;
+}
+
+void Choose(int mission) {
+  hl::GameManager::Instance()->SelectLevelById(mission);
+  hl::GameManager::Instance()->SelectDogById(1);
+}
+
 // Mission load: from LoadScene("GamePlay") to the first frame of play.
 // Goals: 30 ms median, 60 ms for the worst mission.
 void BM_GoalMissionLoad(benchmark::State& state) {
@@ -89,19 +105,14 @@ void BM_GoalMissionLoad(benchmark::State& state) {
   std::vector<double> loads;
   for (auto _ : state) {
     loads.clear();
-    hl::World world;
-    hl::InstallGame(world);
-    hl::CreateGameManagerObject(world);
-    world.ApplyEndOfFrame();
-    world.Step(1.0 / 60.0);
+    auto world = MissionWorld();
     for (int mission = 1; mission <= 15; ++mission) {
-      hl::GameManager::Instance()->SelectLevelById(mission);
-      hl::GameManager::Instance()->SelectDogById(1);
+      Choose(mission);
       double t0 = Now();
-      world.scenes().LoadScene(hl::kGamePlaySceneName);
+      world->scenes().LoadScene(hl::kGamePlaySceneName);
       // The load takes effect at the end of this frame; the next joins the
       // background bake; the one after is the first frame of play.
-      world.StepFrames(3);
+      world->StepFrames(3);
       loads.push_back(Now() - t0);
     }
   }
@@ -119,14 +130,10 @@ void BM_GoalMissionStep(benchmark::State& state) {
   double worst = 0;
   int worstMission = 0;
   for (auto _ : state) {
-    hl::World world;
-    hl::InstallGame(world);
-    hl::CreateGameManagerObject(world);
-    world.ApplyEndOfFrame();
-    world.Step(1.0 / 60.0);
+    auto owned = MissionWorld();
+    hl::World& world = *owned;
     for (int mission = 1; mission <= 15; ++mission) {
-      hl::GameManager::Instance()->SelectLevelById(mission);
-      hl::GameManager::Instance()->SelectDogById(1);
+      Choose(mission);
       world.scenes().LoadScene(hl::kGamePlaySceneName);
       world.StepFrames(60 * 7);
       hl::TouchAxes::SetAxis(world, hl::TouchAxes::kVertical, 1.0f);

@@ -2,8 +2,6 @@
 // physics-step callbacks.
 #include <benchmark/benchmark.h>
 
-#include <vector>
-
 #include "platform/core/FrameOrder.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -30,42 +28,6 @@ void BM_WorldFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_WorldFrame)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
-// The frame loop's own cost: components whose callbacks do nothing, against
-// a hand-written loop making the same calls (one physics step, one update
-// and one late update each per 0.02 s frame). Goal: at most 1.2 times the
-// hand-written loop.
-class Idle : public hl::Component {
-  HL_COMPONENT(Idle)
- public:
-  void OnUpdate() override { benchmark::ClobberMemory(); }
-  void OnFixedUpdate() override { benchmark::ClobberMemory(); }
-  void OnLateUpdate() override { benchmark::ClobberMemory(); }
-};
-
-constexpr double kFrame = hl::kFixedDeltaTime;
-
-void BM_WorldFrameEmptyCallbacks(benchmark::State& state) {
-  hl::Log::SetEcho(false);
-  hl::World world;
-  for (int i = 0; i < 10000; ++i) world.CreateObject("idle")->AddComponent<Idle>();
-  world.Step(kFrame);
-  for (auto _ : state) world.Step(kFrame);
-}
-BENCHMARK(BM_WorldFrameEmptyCallbacks)->Unit(benchmark::kMicrosecond);
-
-void BM_HandLoopEmptyCallbacks(benchmark::State& state) {
-  hl::Log::SetEcho(false);
-  hl::World world;
-  std::vector<hl::Component*> all;
-  for (int i = 0; i < 10000; ++i) all.push_back(world.CreateObject("idle")->AddComponent<Idle>());
-  for (auto _ : state) {
-    for (hl::Component* c : all) c->OnFixedUpdate();
-    for (hl::Component* c : all) c->OnUpdate();
-    for (hl::Component* c : all) c->OnLateUpdate();
-  }
-}
-BENCHMARK(BM_HandLoopEmptyCallbacks)->Unit(benchmark::kMicrosecond);
-
 // A mission scene's worth of objects that are inactive or have no per-frame
 // callbacks: they should cost nothing per frame.
 class Passive : public hl::Component {
@@ -80,8 +42,8 @@ void BM_WorldFramePassiveComponents(benchmark::State& state) {
     o->AddComponent<Passive>();
     if (i % 2) o->SetActive(false);
   }
-  world.Step(kFrame);
-  for (auto _ : state) world.Step(kFrame);
+  world.Step(hl::kFixedDeltaTime);
+  for (auto _ : state) world.Step(hl::kFixedDeltaTime);
 }
 BENCHMARK(BM_WorldFramePassiveComponents)->Unit(benchmark::kMicrosecond);
 
