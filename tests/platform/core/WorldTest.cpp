@@ -280,8 +280,8 @@ TEST(WorldTest, PostedWorkRunsOnTheNextFrameInOrderFromAnyThread) {
 // leaves and rejoins them still runs in creation order, and one that drops
 // out during a phase is not called later in that phase.
 TEST(WorldTest, RejoinedComponentsKeepCreationOrder) {
+  std::vector<std::string> journal;  // outlives the world, which journals as it goes
   World world;
-  std::vector<std::string> journal;
   std::vector<test::Recorder*> r;
   for (const char* label : {"a", "b", "c"}) r.push_back(world.CreateObject(label)->AddComponent<test::Recorder>(&journal, label));
   world.Step(0.01);
@@ -308,8 +308,8 @@ class Quieter : public Component {
 };
 
 TEST(WorldTest, ComponentDisabledDuringUpdateIsNotCalledLaterInIt) {
-  World world;
   std::vector<std::string> journal;
+  World world;
   auto* q = world.CreateObject("q")->AddComponent<Quieter>();
   auto* r = world.CreateObject("r")->AddComponent<test::Recorder>(&journal, "r");
   world.Step(0.01);

@@ -55,7 +55,7 @@ TEST_F(NotificationCenterTest, KeepsChannelsAndNotificationsAndReplacesBySameId)
 TEST_F(NotificationCenterTest, FilesThatAreNotAStoreAreSetAsideAndANewOneStarted) {
   struct Case { const char* name; std::string bytes; };
   const Case cases[] = {
-      {"random bytes", std::string("\x13\x37\xff\x00\x42 not sqlite at all", 25) + std::string(4000, '\x7f')},
+      {"random bytes", std::string("\x13\x37\xff\x00\x42 not sqlite at all", 21) + std::string(4000, '\x7f')},
       {"text", "channel_0,Default Channel\n"},
       {"truncated database", "SQLite format 3"},
   };
