@@ -9,6 +9,7 @@
 //   ads finish | ads close | ads fail     ends the ad on screen: watched to the
 //                                         end, closed early (no reward), failed
 //   ads applovin TEXT                     the AppLovin SDK sends the event TEXT
+//                                         (it arrives with the next frame)
 //   get ads.showing                       "NETWORK FORMAT" of the ad on screen, or null
 //   get ads.remaining                     seconds of the rewarded video still to watch
 //   get ads.banners                       the banners on screen: "NETWORK POSITION"
