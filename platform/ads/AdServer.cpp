@@ -308,8 +308,8 @@ void AdServer::EndShow(AdEnding how) {
                                                      : AdShowResult::Failed;
       if (auto cb = std::move(zoneResult_)) Send([cb, result] { cb(result); });
       zoneResult_ = nullptr;
-      // The zone refills by itself.
-      RequestLoad(n, f);
+      // The zone refills by itself (and keeps trying, backing off).
+      Sdk(n).Load(f);
       break;
     }
     case AdNetwork::IronSource:

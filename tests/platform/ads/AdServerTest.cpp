@@ -266,6 +266,15 @@ TEST_F(AdServerTest, ZoneResultsAndUnknownZones) {
     Seconds(0.1);
   }
   EXPECT_EQ(results, (std::vector<AdShowResult>{AdShowResult::Finished, AdShowResult::Skipped, AdShowResult::Failed}));
+
+  // A zone whose refill found no fill keeps asking, and fills once the
+  // network has ads again.
+  server.SetFillRate(AdNetwork::Tessel, AdFormat::Rewarded, 0);  // the refill after the last show fails
+  Seconds(10);
+  EXPECT_FALSE(sdk.IsReady(kRewardedZone));
+  server.SetFillRate(AdNetwork::Tessel, AdFormat::Rewarded, 1);
+  Seconds(20);
+  EXPECT_TRUE(sdk.IsReady(kRewardedZone));
 }
 
 TEST_F(AdServerTest, AFullScreenAdHoldsTheGameClockAndSound) {
