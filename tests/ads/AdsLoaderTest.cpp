@@ -9,7 +9,12 @@
 #include <array>
 #include <optional>
 
+#include "ads/AdIds.h"
+#include "ads/FilesAdsManager.h"
+#include "ads/GoogleMobileAdsDemoScript.h"
 #include "ads/TestCalling.h"
+#include "ads/UAnalytical.h"
+#include "platform/storage/AnalyticsEvents.h"
 #include "platform/ads/AdServer.h"
 #include "platform/ui/UiText.h"
 #include "tests/ads/AdsFixture.h"
@@ -305,6 +310,30 @@ TEST(AdsLoaderTest, TheFirstNetworkThatShowsAnAdEndsThePass) {
     AdServer::Of(*w.world).Close();
     w.Frames(1);
   }
+}
+
+TEST(AdsLoaderTest, ABareLoaderBringsTheWholeAdSetWhenItStarts) {
+  Log::Clear();
+  World world;
+  InstallGame(world);
+  world.app().SetSetting("ads.debug", "1");
+  CreateGameManagerObject(world);
+  world.CreateObject("AdsLoader")->AddComponent<AdsLoader>();
+  world.ApplyEndOfFrame();
+  world.StepFrames(2);
+  AdsLoader& a = *AdsLoader::instance();
+  EXPECT_TRUE(a.DebugPackage);
+  ASSERT_NE(a.Analyticals.Get(), nullptr);
+  EXPECT_NE(AdIds::_instance(), nullptr);
+  EXPECT_NE(OnRewardedComplete::instance(), nullptr);
+  EXPECT_NE(GoogleMobileAdsDemoScript::instance(), nullptr);
+  EXPECT_NE(FilesAdsManager::instance(), nullptr);
+  TestCalling* panel = world.FindObjectOfType<TestCalling>();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(AnalyticsEvents::Of(world).events(), std::vector<std::string>{AnalyticsEvents::kGameStart});
+  a.MainMenu_Ads();
+  EXPECT_EQ(Requests(a), "0 1 2 3");
+  EXPECT_NE(panel->DebugText->text.find("Admob interstitial not available yet."), std::string::npos);
 }
 
 TEST(AdsLoaderTest, TheFirstObjectKeepsItsStateWhenALaterSceneBringsACopy) {
