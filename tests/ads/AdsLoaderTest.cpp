@@ -268,6 +268,27 @@ TEST(AdsLoaderTest, LogAppendsToTheTestPanelOnlyWithTheDebugPackage) {
             static_cast<long>(AdsLoader::kDebugTextLines));
 }
 
+TEST(AdsLoaderTest, TheTestPanelButtonsRunPlacementsAndClearTheLog) {
+  AdsWorld w;
+  AdsLoader& a = w.ads();
+  a.DebugPackage = true;
+  GameObject* o = w.world->CreateObject("Panel");
+  auto* panel = o->AddComponent<TestCalling>();
+  panel->DebugText = o->AddComponent<UiText>();
+  for (const char* op : {"MainMenu_Ads", "PauseMenuAds", "Pause_RestartAds", "Pause_HomeAds", "GameOver_HomeAds",
+                         "GameOver_NextAds", "GameOver_RestartAds", "FreeCash"})
+    EXPECT_EQ(panel->CallOp(op), OpStatus::Ok) << op;
+  for (int32_t counter : {a.MainMenu_Ads_Counter, a.PauseMenuAds_Counter, a.Pause_RestartAds_Counter,
+                          a.Pause_HomeAds_Counter, a.GameOver_HomeAds_Counter, a.GameOver_NextAds_Counter,
+                          a.GameOver_RestartAds_Counter, a.FreeCash_Counter})
+    EXPECT_EQ(counter, 1);
+  EXPECT_NE(panel->DebugText->text, "");
+  panel->ClearLog();
+  EXPECT_EQ(panel->DebugText->text, "");
+  panel->LoadGameOver();  // this build has no such scene
+  EXPECT_TRUE(Log::Contains("TestCalling: the build has no scene \"GameOver\""));
+}
+
 // With one network filled, a pass ends at it wherever it stands in the
 // visiting order; the networks after it are not asked.
 TEST(AdsLoaderTest, TheFirstNetworkThatShowsAnAdEndsThePass) {
