@@ -123,6 +123,7 @@ void GoogleMobileAdsDemoScript::OnSdkEvent(const AdEvent& e) {
     case AdFormat::Banner: return OnBannerEvent(e);
     case AdFormat::Interstitial: return OnInterstitialEvent(e);
     case AdFormat::Rewarded: return OnRewardedEvent(e);
+    case AdFormat::Native: return;  // the native panel has its own loader
   }
 }
 

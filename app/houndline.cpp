@@ -51,6 +51,8 @@ int main(int argc, char** argv) {
   playCmd->add_flag("--no-vsync", noVsync, "do not wait for the display");
   playCmd->add_flag("--no-audio", noAudio, "no sound output");
   playCmd->add_flag("--overlay", play.session.overlay, "show the frame-time overlay (F3 toggles it)");
+  bool adsFilled = false;
+  playCmd->add_flag("--ads", adsFilled, "fill every ad network in a counted run too (a window always does)");
 
   CLI11_PARSE(cli, argc, argv);
   if (quiet) hl::Log::SetEcho(false);
@@ -85,6 +87,7 @@ int main(int argc, char** argv) {
     play.session.audio = !noAudio;
     // A counted run is a check: the same frames whatever the machine's speed.
     play.session.fixedStep = play.session.frames > 0;
+    play.session.adsFilled = adsFilled || !play.session.fixedStep;
     return hl::RunPlayCommand(play);
   }
   return 0;

@@ -7,6 +7,12 @@
 #include "platform/core/World.h"
 
 namespace hl {
+namespace {
+
+// Due times are sums of frame times; allow for their rounding.
+constexpr double kDueSlack = 1e-9;
+
+}  // namespace
 
 AdEventWorker::AdEventWorker(World& world) : world_(world) { thread_ = std::thread([this] { Run(); }); }
 
@@ -36,6 +42,9 @@ void AdEventWorker::AdvanceTo(double now, bool wait) {
   std::unique_lock lock(mutex_);
   if (stop_) return;
   now_ = now;
+  // Nothing due: the worker has nothing to hand over, and the frame does
+  // not pay for waking it.
+  if (queue_.empty() || queue_.begin()->first.first > now_ + kDueSlack) return;
   uint64_t ticket = ++requested_;
   wake_.notify_all();
   if (wait) idle_.wait(lock, [&] { return served_ >= ticket || stop_; });
@@ -53,7 +62,7 @@ void AdEventWorker::Run() {
     if (stop_) return;
     uint64_t ticket = requested_;
     std::vector<std::function<void()>> due;
-    while (!queue_.empty() && queue_.begin()->first.first <= now_ + 1e-9) {
+    while (!queue_.empty() && queue_.begin()->first.first <= now_ + kDueSlack) {
       due.push_back(std::move(queue_.begin()->second));
       queue_.erase(queue_.begin());
     }

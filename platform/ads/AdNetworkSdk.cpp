@@ -35,6 +35,7 @@ const char* AdFormatName(AdFormat format) {
     case AdFormat::Interstitial: return "interstitial";
     case AdFormat::Rewarded: return "rewarded";
     case AdFormat::Banner: return "banner";
+    case AdFormat::Native: return "native";
   }
   return "?";
 }
@@ -46,7 +47,7 @@ std::optional<AdNetwork> ParseAdNetwork(const std::string& name) {
 }
 
 std::optional<AdFormat> ParseAdFormat(const std::string& name) {
-  for (AdFormat f : {AdFormat::Interstitial, AdFormat::Rewarded, AdFormat::Banner})
+  for (AdFormat f : {AdFormat::Interstitial, AdFormat::Rewarded, AdFormat::Banner, AdFormat::Native})
     if (name == AdFormatName(f)) return f;
   return std::nullopt;
 }
@@ -117,6 +118,7 @@ void AdNetworkSdk::SetUserName(const std::string& userName) { userName_ = userNa
 
 void AdNetworkSdk::Load(AdFormat format, const std::string& /*unitId*/, const AdRequest& /*request*/) {
   if (format == AdFormat::Banner) return LoadBanner();
+  if (format == AdFormat::Native) return LoadNativeAd("", {}, nullptr);
   AdNetwork n = network_;
   server_.RequestLoad(n, format, [this, n, format](bool filled) {
     const std::string& message = server_.slot(n, format).message;
@@ -201,6 +203,25 @@ void AdNetworkSdk::LoadBanner(const AdRequest& /*request*/) {
     if (!filled) e.message = server_.slot(n, AdFormat::Banner).message;
     Deliver(e);
   });
+}
+
+void AdNetworkSdk::LoadNativeAd(const std::string& /*unitId*/, const AdRequest& /*request*/, Listener loaded) {
+  AdNetwork n = network_;
+  server_.RequestLoad(n, AdFormat::Native, [this, n, loaded = std::move(loaded)](bool filled) {
+    AdServer::Slot& slot = server_.slot(n, AdFormat::Native);
+    AdEvent e{n, AdFormat::Native, filled ? AdEventKind::Loaded : AdEventKind::FailedToLoad};
+    if (filled) {
+      e.native = server_.nativeAd();
+      slot.state = AdServer::Slot::State::Empty;  // the loader has taken the ad
+    } else {
+      e.message = slot.message;
+    }
+    if (loaded) loaded(e);
+  });
+}
+
+void AdNetworkSdk::RegisterNativeImageObjects(std::vector<std::string> objectNames) {
+  nativeImageObjects_ = std::move(objectNames);
 }
 
 void AdNetworkSdk::SetBannerPosition(BannerPosition position) {

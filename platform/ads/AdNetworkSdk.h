@@ -32,7 +32,7 @@ class World;
 class AdServer;
 
 enum class AdNetwork { AdMob = 0, AppLovin = 1, Tessel = 2, IronSource = 3 };
-enum class AdFormat { Interstitial, Rewarded, Banner };
+enum class AdFormat { Interstitial, Rewarded, Banner, Native };
 enum class BannerPosition { Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight, Center };
 enum class AdShowResult { Finished, Skipped, Failed };
 
@@ -52,6 +52,17 @@ enum class AdEventKind {
   Text,
 };
 
+// An AdMob native ad: the parts a publisher lays out in its own view.
+// Pictures are file paths or names of the engine's built-in pictures.
+struct NativeAd {
+  std::string headline;
+  std::string icon;
+  std::vector<std::string> images;
+  std::string callToAction;
+  std::optional<double> starRating;  // none: the ad has no rating
+  std::string store;
+};
+
 struct AdEvent {
   AdNetwork network = AdNetwork::AdMob;
   AdFormat format = AdFormat::Interstitial;
@@ -62,6 +73,7 @@ struct AdEvent {
   bool available = false;  // AvailabilityChanged
   std::string placement;   // IronSource Rewarded
   std::string text;        // AppLovin: the whole event text
+  std::optional<NativeAd> native;  // a loaded native ad
 };
 
 // A plain ad request: no keywords, no test devices, no extras.
@@ -75,7 +87,7 @@ inline constexpr const char* kInterstitialZone = "video";
 inline constexpr const char* kRewardedZone = "rewardedVideo";
 
 const char* AdNetworkName(AdNetwork network);  // "admob", "applovin", "tessel", "ironsource"
-const char* AdFormatName(AdFormat format);     // "interstitial", "rewarded", "banner"
+const char* AdFormatName(AdFormat format);     // "interstitial", "rewarded", "banner", "native"
 std::optional<AdNetwork> ParseAdNetwork(const std::string& name);
 std::optional<AdFormat> ParseAdFormat(const std::string& name);
 const char* BannerPositionName(BannerPosition position);
@@ -138,6 +150,13 @@ class AdNetworkSdk {
   void DestroyBanner();
   void ShowBanner(const std::string& vertical, const std::string& horizontal);
 
+  // AdMob native ads: one ad per load, answered to `loaded` with kind
+  // Loaded (and the ad) or FailedToLoad (and the message). The image
+  // objects registered for the ad report taps on them to the network.
+  void LoadNativeAd(const std::string& unitId, const AdRequest& request, Listener loaded);
+  void RegisterNativeImageObjects(std::vector<std::string> objectNames);
+  const std::vector<std::string>& nativeImageObjects() const { return nativeImageObjects_; }
+
   // For the adapters' logs and tests.
   bool initialized() const { return initialized_; }
   const std::string& userName() const { return userName_; }
@@ -162,6 +181,7 @@ class AdNetworkSdk {
   std::string sdkKey_;
   std::string userName_;
   std::string eventReceiver_;
+  std::vector<std::string> nativeImageObjects_;
 };
 
 }  // namespace hl

@@ -15,7 +15,7 @@ namespace hl {
 namespace {
 
 constexpr AdNetwork kNetworks[] = {AdNetwork::AdMob, AdNetwork::AppLovin, AdNetwork::Tessel, AdNetwork::IronSource};
-constexpr AdFormat kFormats[] = {AdFormat::Interstitial, AdFormat::Rewarded, AdFormat::Banner};
+constexpr AdFormat kFormats[] = {AdFormat::Interstitial, AdFormat::Rewarded, AdFormat::Banner, AdFormat::Native};
 
 std::optional<double> ParseNumber(const std::string& text) {
   double v = 0;
@@ -51,12 +51,11 @@ void InstallAdServer(World& world) { AdServer::Of(world); }
 
 AdServer::AdServer(World& world) : world_(world), worker_(world) {
   for (AdNetwork n : kNetworks) sdks_[static_cast<int>(n)] = std::make_unique<AdNetworkSdk>(*this, n);
-  // Headless runs are deterministic and leave the game as it was: every
-  // network is empty until a tester fills it. The desktop shows ads.
-  bool headless = world.options().headless;
+  // Every network starts empty, so a run leaves the game as it was until a
+  // tester fills them; the desktop front end fills them all (FillEverything).
   for (AdNetwork n : kNetworks) {
-    latency_[static_cast<int>(n)] = headless ? 0.5 : 1.0;
-    for (AdFormat f : kFormats) slot(n, f).fill = headless ? 0.0 : 1.0;
+    latency_[static_cast<int>(n)] = 0.5;
+    for (AdFormat f : kFormats) slot(n, f).fill = 0.0;
   }
   RegisterSettings();
 }
@@ -64,6 +63,13 @@ AdServer::AdServer(World& world) : world_(world), worker_(world) {
 // The world is going away with its other systems: an ad still on screen
 // leaves the clock and sound as they are.
 AdServer::~AdServer() { worker_.Stop(); }
+
+void AdServer::FillEverything() {
+  for (AdNetwork n : kNetworks) {
+    latency_[static_cast<int>(n)] = 1.0;
+    for (AdFormat f : kFormats) slot(n, f).fill = 1.0;
+  }
+}
 
 double AdServer::now() const { return world_.time().real(); }
 
@@ -114,6 +120,26 @@ void AdServer::RegisterSettings() {
         return true;
       },
       "length of a rewarded video");
+  app.RegisterSetting(
+      "ads.native.rating",
+      [this](const std::string& v) {
+        if (v == "none") {
+          native_.starRating.reset();
+          return true;
+        }
+        auto r = ParseNumber(v);
+        if (!r || *r < 0 || *r > 5) return false;
+        native_.starRating = *r;
+        return true;
+      },
+      "the native ad's star rating, 0 to 5, or none");
+  app.RegisterSetting(
+      "ads.native.headline",
+      [this](const std::string& v) {
+        native_.headline = v;
+        return true;
+      },
+      "the native ad's headline");
   app.RegisterSetting(
       kSdkKeySetting,
       [&app](const std::string& v) {

@@ -17,9 +17,11 @@
 // Settings (Application::SetSetting): ads.fill.NETWORK.FORMAT yes|no|RATE,
 // ads.latency.NETWORK SECONDS, ads.message.NETWORK.FORMAT TEXT,
 // ads.ending wait|finish|close|fail, ads.video.seconds SECONDS (the
-// rewarded video's length), ads.applovin.key KEY
-// (never logged). Headless worlds start with every network empty; the
-// desktop starts with every network filled and ads that wait for the player.
+// rewarded video's length), ads.native.rating 0..5|none,
+// ads.native.headline TEXT, ads.applovin.key KEY
+// (never logged). A world starts with every network empty; the desktop
+// front end fills every network (FillEverything) and its ads wait for the
+// player.
 #pragma once
 
 #include <array>
@@ -60,10 +62,16 @@ class AdServer : public WorldSystem {
   void SetLatency(AdNetwork network, double seconds);
   double latency(AdNetwork network) const;
   void SetFailureMessage(AdNetwork network, AdFormat format, std::string message);
+  // Every network fills every format, answering in a second.
+  void FillEverything();
   void SetEnding(AdEnding ending) { ending_ = ending; }
   AdEnding ending() const { return ending_; }
   void SetVideoSeconds(double seconds) { videoSeconds_ = seconds; }
   double videoSeconds() const { return videoSeconds_; }
+
+  // What a filled native ad request gets.
+  const NativeAd& nativeAd() const { return native_; }
+  void SetNativeAd(NativeAd ad) { native_ = std::move(ad); }
 
   // The full-screen ad on screen.
   struct Showing {
@@ -134,13 +142,14 @@ class AdServer : public WorldSystem {
   World& world_;
   AdEventWorker worker_;
   std::array<std::unique_ptr<AdNetworkSdk>, 4> sdks_;
-  std::array<std::array<Slot, 3>, 4> slots_;
+  std::array<std::array<Slot, 4>, 4> slots_;
   std::array<double, 4> latency_{};
   std::array<BannerState, 4> banners_{};
   AdEnding ending_ = AdEnding::Wait;
   double videoSeconds_ = kDefaultVideoSeconds;
   std::optional<Showing> showing_;
   AdNetworkSdk::ShowCallback zoneResult_;
+  NativeAd native_{"Rescue Dogs: City Patrol", "native_icon", {"native_image"}, "INSTALL", 4.5, "Play Store"};
   float savedScale_ = 1.0f;
   bool gamePaused_ = false;
 };

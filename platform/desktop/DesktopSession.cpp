@@ -81,9 +81,12 @@ DesktopSession::DesktopSession(GameHooks hooks, DesktopSessionOptions options) :
   m.options = std::move(options);
   // The front end's preview scene is available besides the game's own.
   auto install = hooks.install;
-  hooks.install = [install](World& w) {
+  bool adsFilled = m.options.adsFilled;
+  hooks.install = [install, adsFilled](World& w) {
     if (install) install(w);
     if (!w.scenes().Has("ModelPreview")) RegisterDesktopPreviewScene(w.scenes(), kPreviewBuildIndex);
+    // A player on the desktop sees ads from every network.
+    if (adsFilled) AdServer::Of(w).FillEverything();
   };
   m.hooks = hooks;
   ScenarioRunner::Options ro;

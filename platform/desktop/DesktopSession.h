@@ -25,6 +25,9 @@ struct DesktopSessionOptions {
   bool audio = true;
   bool overlay = false;     // frame-time overlay shown from the start
   bool fixedStep = false;   // step 1/60 s a frame whatever the clock says
+  // Every ad network fills every ad, as a player meets them. Off, the
+  // networks start empty as in headless runs (counted runs' pictures).
+  bool adsFilled = true;
   std::string dataFolder;
   uint64_t seed = 1;
 };

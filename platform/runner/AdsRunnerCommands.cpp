@@ -20,7 +20,7 @@ AdNetwork Network(const std::string& name) {
 
 AdFormat Format(const std::string& name) {
   auto f = ParseAdFormat(name);
-  if (!f) Refuse("ads: unknown format \"" + name + "\" (interstitial, rewarded, banner)");
+  if (!f) Refuse("ads: unknown format \"" + name + "\" (interstitial, rewarded, banner, native)");
   return *f;
 }
 

@@ -2,7 +2,7 @@
 //
 //   ads fill NETWORK FORMAT yes|no|RATE   whether the network fills the format
 //                                         (NETWORK admob|applovin|tessel|ironsource,
-//                                         FORMAT interstitial|rewarded|banner)
+//                                         FORMAT interstitial|rewarded|banner|native)
 //   ads latency NETWORK SECONDS           how long the network takes to answer a load
 //   ads message NETWORK FORMAT TEXT       the failure message of a load without fill
 //   ads ending wait|finish|close|fail     how later shown ads end by themselves

@@ -87,12 +87,16 @@ TEST_F(AdaptersTest, EmptyNetworksRefuseWithTheirLinesAndReload) {
     SCOPED_TRACE(c.name);
     Line("advance 70");  // past any back-off: nothing is loading
     // The zone network and IronSource's rewarded video look after themselves.
-    if (c.reloads) ASSERT_FALSE(Loading(c.network, c.format));
+    if (c.reloads) {
+      ASSERT_FALSE(Loading(c.network, c.format));
+    }
     std::string before = AdsLog();
     EXPECT_FALSE(c.request());
     std::string added = AdsLog().substr(before.size());
     EXPECT_EQ(added, c.line ? std::string("\n") + c.line : std::string());
-    if (c.reloads) EXPECT_TRUE(Loading(c.network, c.format));
+    if (c.reloads) {
+      EXPECT_TRUE(Loading(c.network, c.format));
+    }
   }
   EXPECT_TRUE(Log::Contains("HandleInterstitialFailedToLoad event received with message: No fill"));
   EXPECT_TRUE(Shows("Google Mobile Rewarded Ad Failed To Load Event Received: admob rewarded failed to load: No fill"));

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -63,6 +64,28 @@ TEST_F(AdServerTest, WorkerEventsRunOnTheMainThreadInAFixedFrame) {
   EXPECT_EQ(got[0].event.kind, AdEventKind::Loaded);
   // Due at 0.25 s: handed over in frame 15 (0.25 s), run at the start of frame 16.
   EXPECT_EQ(got[0].frame, 16u);
+}
+
+TEST(AdServerDesktop, WorkerEventsRunOnTheMainThreadWithoutAJoin) {
+  // The desktop does not wait for the worker: events are handed over while
+  // the main thread goes on, and still run only on it (the thread
+  // sanitizer build checks that nothing else touches the listener's state).
+  World world(WorldOptions{.headless = false});
+  AdServer& server = AdServer::Of(world);
+  AdNetworkSdk& sdk = server.Sdk(AdNetwork::AppLovin);
+  const auto main = std::this_thread::get_id();
+  int onMain = 0, elsewhere = 0;
+  sdk.SetListener([&](const AdEvent&) { ++(std::this_thread::get_id() == main ? onMain : elsewhere); });
+  AdEvent e;
+  e.network = AdNetwork::AppLovin;
+  e.kind = AdEventKind::Text;
+  for (int i = 0; i < 100; ++i) server.Send(e, i * 0.001);
+  for (int frame = 0; frame < 5000 && onMain + elsewhere < 100; ++frame) {
+    world.Step(kFrame);
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  EXPECT_EQ(onMain, 100);
+  EXPECT_EQ(elsewhere, 0);
 }
 
 TEST_F(AdServerTest, FillDecidesTheAnswerAndTheMessage) {
@@ -292,6 +315,56 @@ TEST_F(AdServerTest, TheBannerIsMovedShownHiddenAndDestroyed) {
   sdk.DestroyBanner();
   sdk.ShowBanner();
   EXPECT_TRUE(server.banners().empty());
+}
+
+}  // namespace
+}  // namespace hl
+
+namespace hl {
+namespace {
+
+TEST(AdServerNative, NativeAdsCarryTheirPartsAndARatingOrNone) {
+  struct Case {
+    const char* fill;
+    const char* rating;
+    AdEventKind kind;
+    std::optional<double> stars;
+  } cases[] = {
+      {"yes", "4", AdEventKind::Loaded, 4.0},
+      {"yes", "none", AdEventKind::Loaded, std::nullopt},
+      {"no", "4", AdEventKind::FailedToLoad, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.fill) + " " + c.rating);
+    World w;
+    AdServer& s = AdServer::Of(w);
+    ASSERT_TRUE(w.app().SetSetting("ads.fill.admob.native", c.fill));
+    ASSERT_TRUE(w.app().SetSetting("ads.native.rating", c.rating));
+    ASSERT_TRUE(w.app().SetSetting("ads.native.headline", "Find the bag"));
+    AdNetworkSdk& sdk = s.Sdk(AdNetwork::AdMob);
+    std::vector<AdEvent> got;
+    sdk.LoadNativeAd("unit", {}, [&](const AdEvent& e) { got.push_back(e); });
+    w.StepFrames(60);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].kind, c.kind);
+    ASSERT_EQ(got[0].native.has_value(), c.kind == AdEventKind::Loaded);
+    if (got[0].native) {
+      EXPECT_EQ(got[0].native->headline, "Find the bag");
+      EXPECT_EQ(got[0].native->starRating, c.stars);
+      EXPECT_FALSE(got[0].native->images.empty());
+      EXPECT_FALSE(got[0].native->callToAction.empty());
+      EXPECT_FALSE(got[0].native->store.empty());
+    } else {
+      EXPECT_EQ(got[0].message, "No fill");
+    }
+    // Each load answers with one ad; the next load is sent again.
+    sdk.LoadNativeAd("unit", {}, [&](const AdEvent& e) { got.push_back(e); });
+    w.StepFrames(60 * 3);
+    EXPECT_EQ(got.size(), 2u);
+  }
+  World w;
+  EXPECT_FALSE(w.app().SetSetting("ads.native.rating", "6"));
+  EXPECT_FALSE(w.app().SetSetting("ads.native.rating", "lots"));
 }
 
 }  // namespace

@@ -36,8 +36,12 @@ TEST(RenderAdOverlay, BannerStripsSitAtTheirPositions) {
     EXPECT_EQ(r.y + r.h == H, c.bottom);
     EXPECT_EQ(r.x == 0, c.left);
     EXPECT_EQ(r.x + r.w == W, c.right);
-    if (!c.top && !c.bottom) EXPECT_NEAR(r.y + r.h / 2, H / 2.0f, 1);
-    if (!c.left && !c.right) EXPECT_NEAR(r.x + r.w / 2, W / 2.0f, 1);
+    if (!c.top && !c.bottom) {
+      EXPECT_NEAR(r.y + r.h / 2, H / 2.0f, 1);
+    }
+    if (!c.left && !c.right) {
+      EXPECT_NEAR(r.x + r.w / 2, W / 2.0f, 1);
+    }
   }
 }
 
