@@ -273,6 +273,12 @@ bool AdServer::Fail() {
   return true;
 }
 
+bool AdServer::PlayerClose() {
+  if (!showing_) return false;
+  if (showing_->format == AdFormat::Rewarded && RemainingSeconds() <= 0) return Finish();
+  return Close();
+}
+
 void AdServer::EndShow(AdEnding how) {
   Showing shown = *showing_;
   showing_.reset();
@@ -354,6 +360,8 @@ std::vector<AdServer::Banner> AdServer::banners() const {
 }
 
 void AdServer::OnFrame(World& world) {
+  for (const InputEvent& e : world.input().Taps())
+    if (e.kind == InputEvent::Kind::Service && e.name == kCloseControl) PlayerClose();
   if (showing_ && ending_ != AdEnding::Wait) {
     double length = showing_->format == AdFormat::Rewarded ? videoSeconds_ : kInterstitialSeconds;
     if (now() - showing_->shownAt + 1e-9 >= length) EndShow(ending_);
