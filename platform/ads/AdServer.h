@@ -114,7 +114,6 @@ class AdServer : public WorldSystem {
     int failures = 0;
     double nextRequest = 0;  // real clock: no request goes out before this
     double fill = 0;
-    double shownAt = -1;
     std::string message = "No fill";
     uint64_t generation = 0;
   };
