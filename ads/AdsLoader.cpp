@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "ads/AdNetworkRequests.h"
+#include "ads/AdsRunner.h"
 #include "ads/TestCalling.h"
 #include "ads/UAnalytical.h"
 #include "platform/core/GameObject.h"
@@ -105,6 +106,7 @@ void AdsLoader::OnCreate() { ClaimLongLived(instance_, this); }
 void AdsLoader::OnStart() {
   if (startedUp_ || instance_.Get() != this) return;
   startedUp_ = true;
+  CreateAdsCompanions(world(), *this);
   world().app().SetSleepTimeout(Application::kNeverSleep);
   ParseSequences();
 }

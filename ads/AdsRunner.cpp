@@ -83,6 +83,12 @@ void CreateDebugPanel(World& world) {
   world.DontDestroyOnLoad(canvas);
 }
 
+void CreateAdIds(World& world) {
+  const Application& app = world.app();
+  AdIds* ids = world.CreateObject("AdIds")->AddComponent<AdIds>();
+  for (const IdField& id : kIdFields) ids->*id.field = app.GetString(std::string("ads.id.") + id.name, id.builtIn);
+}
+
 }  // namespace
 
 void InstallAds(World& world) {
@@ -123,19 +129,26 @@ void InstallAds(World& world) {
 AdsLoader* CreateAdsObjects(World& world) {
   // A later scene finds the run's objects alive and adds no copies.
   if (AdsLoader* live = AdsLoader::instance(); live && &live->world() == &world) return live;
-  const Application& app = world.app();
-  AdIds* ids = world.CreateObject("AdIds")->AddComponent<AdIds>();
-  for (const IdField& id : kIdFields) ids->*id.field = app.GetString(std::string("ads.id.") + id.name, id.builtIn);
-
+  CreateAdIds(world);
   GameObject* adsObject = world.CreateObject("AdsLoader");
   auto* ads = adsObject->AddComponent<AdsLoader>();
   ads->Analyticals = adsObject->AddComponent<UAnalytical>();
-  ads->DebugPackage = app.GetString("ads.debug") == "1";
-
-  world.CreateObject("OnRewardedComplete")->AddComponent<OnRewardedComplete>();
-  CreateAdNetworkAdapters(world);
-  if (ads->DebugPackage) CreateDebugPanel(world);
+  CreateAdsCompanions(world, *ads);
   return ads;
+}
+
+void CreateAdsCompanions(World& world, AdsLoader& ads) {
+  if (!AdIds::_instance()) CreateAdIds(world);
+  if (world.app().GetString("ads.debug") == "1") ads.DebugPackage = true;
+  if (!ads.Analyticals) {
+    // A bare ad object (a scene that brings only the loader) gets the
+    // analytics object on its own scene object.
+    ads.Analyticals = ads.gameObject()->GetComponent<UAnalytical>();
+    if (!ads.Analyticals) ads.Analyticals = ads.gameObject()->AddComponent<UAnalytical>();
+  }
+  if (!OnRewardedComplete::instance()) world.CreateObject("OnRewardedComplete")->AddComponent<OnRewardedComplete>();
+  CreateAdNetworkAdapters(world);
+  if (ads.DebugPackage) CreateDebugPanel(world);
 }
 
 void ExtendRunnerWithAds(ScenarioRunner& runner) {

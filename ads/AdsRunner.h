@@ -34,6 +34,10 @@ void InstallAds(World& world);
 // network adapters and, with ads.debug set, the debug panel. Copies that a later scene makes remove
 // themselves, so every scene that needs ads may call it.
 AdsLoader* CreateAdsObjects(World& world);
+// What CreateAdsObjects makes besides the loader, for the live loader when
+// it starts: whatever of it this world does not have yet (a scene that
+// brings only an AdsLoader still gets the whole set).
+void CreateAdsCompanions(World& world, AdsLoader& ads);
 
 void ExtendRunnerWithAds(ScenarioRunner& runner);
 

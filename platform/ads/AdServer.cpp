@@ -281,6 +281,12 @@ bool AdServer::Fail() {
   return true;
 }
 
+bool AdServer::PlayerClose() {
+  if (!showing_) return false;
+  if (showing_->format == AdFormat::Rewarded && RemainingSeconds() <= 0) return Finish();
+  return Close();
+}
+
 void AdServer::EndShow(AdEnding how) {
   Showing shown = *showing_;
   showing_.reset();
@@ -316,8 +322,8 @@ void AdServer::EndShow(AdEnding how) {
                                                      : AdShowResult::Failed;
       if (auto cb = std::move(zoneResult_)) Send([cb, result] { cb(result); });
       zoneResult_ = nullptr;
-      // The zone refills by itself.
-      RequestLoad(n, f);
+      // The zone refills by itself (and keeps trying, backing off).
+      Sdk(n).Load(f);
       break;
     }
     case AdNetwork::IronSource:
@@ -362,6 +368,8 @@ std::vector<AdServer::Banner> AdServer::banners() const {
 }
 
 void AdServer::OnFrame(World& world) {
+  for (const InputEvent& e : world.input().Taps())
+    if (e.kind == InputEvent::Kind::Service && e.name == kCloseControl) PlayerClose();
   if (showing_ && ending_ != AdEnding::Wait) {
     double length = showing_->format == AdFormat::Rewarded ? videoSeconds_ : kInterstitialSeconds;
     if (now() - showing_->shownAt + 1e-9 >= length) EndShow(ending_);

@@ -91,6 +91,12 @@ class AdServer : public WorldSystem {
   bool Finish();
   bool Close();
   bool Fail();
+  // The player pressed the ad's close control: a rewarded video still
+  // running is closed early, one watched to the end finishes, an
+  // interstitial closes. False when no ad is on screen.
+  bool PlayerClose();
+  // The input event of that press (handled in the frame it arrives).
+  static constexpr const char* kCloseControl = "ads.close";
 
   struct Banner {
     AdNetwork network;
@@ -108,7 +114,6 @@ class AdServer : public WorldSystem {
     int failures = 0;
     double nextRequest = 0;  // real clock: no request goes out before this
     double fill = 0;
-    double shownAt = -1;
     std::string message = "No fill";
     uint64_t generation = 0;
   };

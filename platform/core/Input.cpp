@@ -19,7 +19,8 @@ std::vector<InputEvent> Input::BeginFrame(uint64_t frame) {
       case InputEvent::Kind::BackKey: backDown_ = true; break;
       case InputEvent::Kind::Axis: axes_[e.name] = e.x < -1.0f ? -1.0f : (e.x > 1.0f ? 1.0f : e.x); break;
       case InputEvent::Kind::Tap:
-      case InputEvent::Kind::PressButton: taps_.push_back(e); break;
+      case InputEvent::Kind::PressButton:
+      case InputEvent::Kind::Service: taps_.push_back(e); break;
     }
   }
   return taps_;

@@ -11,9 +11,11 @@
 namespace hl {
 
 struct InputEvent {
-  enum class Kind { BackKey, Axis, Tap, PressButton };
+  // Service: a control that an engine service draws itself (the ad
+  // overlay's close), by name; the UI leaves it alone.
+  enum class Kind { BackKey, Axis, Tap, PressButton, Service };
   Kind kind;
-  std::string name;  // axis name or button object name
+  std::string name;  // axis name, button object name or service control
   float x = 0, y = 0;  // axis value in x; tap position in x, y
 };
 
@@ -29,7 +31,7 @@ class Input {
   // State for the running frame.
   float GetAxis(const std::string& name) const;
   bool BackKeyDown() const { return backDown_; }
-  const std::vector<InputEvent>& Taps() const { return taps_; }
+  const std::vector<InputEvent>& Taps() const { return taps_; }  // taps, presses, service controls
 
   const std::vector<JournalEntry>& Journal() const { return journal_; }
 

@@ -62,8 +62,9 @@ RenderRect RenderAdOverlay::BannerStrip(int position, int width, int height) {
 bool RenderAdOverlay::PressClose(World& world) {
   AdServer* server = world.GetSystem<AdServer>();
   if (!server || !server->showing()) return false;
-  if (server->showing()->format == AdFormat::Rewarded && server->RemainingSeconds() <= 0) return server->Finish();
-  return server->Close();
+  // Through the input journal, so a recorded run replays the press.
+  world.input().Push(InputEvent{InputEvent::Kind::Service, AdServer::kCloseControl});
+  return true;
 }
 
 void RenderAdOverlay::Paint(World& world, RenderFrame& frame) {

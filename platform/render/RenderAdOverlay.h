@@ -2,7 +2,7 @@
 // full-screen ad over the game (an interstitial with a close control; a
 // rewarded video with a countdown, whose close before the end gives up the
 // reward) and the banners as strips at their positions. Drawn over the
-// game's UI; the front end routes taps on an ad to CloseControl.
+// game's UI; the front end routes taps on an ad to its close control.
 #pragma once
 
 #include <glm/vec2.hpp>
@@ -21,9 +21,9 @@ class RenderAdOverlay {
   static RenderRect CloseControl(int width, int height);
   // A banner strip at its position on a screen of this size.
   static RenderRect BannerStrip(int position, int width, int height);
-  // The player pressed the close control (or the back key): a rewarded
-  // video still running is closed early, one watched to the end finishes,
-  // an interstitial closes. False when no full-screen ad is up.
+  // The player pressed the close control (or the back key): queues the
+  // press as an input event, which the ad server handles in the next frame
+  // (AdServer::PlayerClose). False when no full-screen ad is up.
   static bool PressClose(World& world);
 };
 

@@ -5,7 +5,10 @@
 // and key kept out of the logs.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <sstream>
+#include <thread>
 #include <string>
 
 #include "ads/ApplovinController.h"
@@ -25,7 +28,7 @@ namespace {
 const std::string kSdkKey(86, 'k');
 
 struct AdaptersTest : ::testing::Test {
-  AdaptersTest() {
+  explicit AdaptersTest(bool headless = true) : runner(MakeGameHooks(), {.headless = headless}) {
     Log::Clear();
     TesselAdsHelper::isNative = false;
     for (const char* line : {"setting ads.debug 1", "setting ads.id.AdmobAppId admob-app-secret",
@@ -52,7 +55,7 @@ struct AdaptersTest : ::testing::Test {
   AdServer& server() { return AdServer::Of(runner.world()); }
   bool Loading(AdNetwork n, AdFormat f) { return server().slot(n, f).state == AdServer::Slot::State::Loading; }
 
-  ScenarioRunner runner{MakeGameHooks(), {}};
+  ScenarioRunner runner;
   std::ostringstream out;
 };
 
@@ -337,6 +340,34 @@ TEST_F(AdaptersTest, IdentifiersAndTheSdkKeyStayOutOfTheLogs) {
   for (const std::string& secret : {kSdkKey, std::string("admob-app-secret"), std::string("tessel-game-secret"),
                                     std::string("iron-secret")})
     EXPECT_EQ(everything.find(secret), std::string::npos) << secret;
+}
+
+struct DesktopAdaptersTest : AdaptersTest {
+  DesktopAdaptersTest() : AdaptersTest(false) {}
+};
+
+TEST_F(DesktopAdaptersTest, NetworkEventsReachTheAdaptersOnTheMainThread) {
+  // The desktop's worker hands events over while the main thread runs on;
+  // the adapters' handlers (which write the debug text the test reads
+  // here) run on the main thread all the same. The thread sanitizer build
+  // reports any handler run on the worker.
+  auto waitFor = [&](const std::function<bool()>& done) {
+    for (int i = 0; i < 2000 && !done(); ++i) {
+      Line("frames 1");
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+  };
+  Start("yes");
+  AdNetworkSdk& sdk = AdNetworkSdk::Of(runner.world(), AdNetwork::IronSource);
+  ASSERT_TRUE(waitFor([&] { return sdk.IsReady(AdFormat::Interstitial); }));
+  Line("ads fill ironsource interstitial no");
+  ASSERT_TRUE(FilesAdsManager::instance()->_showInterstitialAd());
+  ASSERT_TRUE(waitFor([&] { return Shows("IronSource Interstitial Ad Open Event Received."); }));
+  Line("ads close");
+  ASSERT_TRUE(waitFor([&] { return Shows("IronSource Interstitial Ad Failed To Load Event Received: No fill"); }));
+  EXPECT_TRUE(Shows("IronSource Interstitial Ad Close Event Received."));
+  EXPECT_TRUE(Shows("IronSource Interstitial Ad Failed To Load Event Received: No fill"));
 }
 
 TEST_F(AdaptersTest, AdaptersSurviveSceneLoadsAndCopiesGoAway) {

@@ -9,7 +9,12 @@
 #include <array>
 #include <optional>
 
+#include "ads/AdIds.h"
+#include "ads/FilesAdsManager.h"
+#include "ads/GoogleMobileAdsDemoScript.h"
 #include "ads/TestCalling.h"
+#include "ads/UAnalytical.h"
+#include "platform/storage/AnalyticsEvents.h"
 #include "platform/ads/AdServer.h"
 #include "platform/ui/UiText.h"
 #include "tests/ads/AdsFixture.h"
@@ -263,6 +268,27 @@ TEST(AdsLoaderTest, LogAppendsToTheTestPanelOnlyWithTheDebugPackage) {
             static_cast<long>(AdsLoader::kDebugTextLines));
 }
 
+TEST(AdsLoaderTest, TheTestPanelButtonsRunPlacementsAndClearTheLog) {
+  AdsWorld w;
+  AdsLoader& a = w.ads();
+  a.DebugPackage = true;
+  GameObject* o = w.world->CreateObject("Panel");
+  auto* panel = o->AddComponent<TestCalling>();
+  panel->DebugText = o->AddComponent<UiText>();
+  for (const char* op : {"MainMenu_Ads", "PauseMenuAds", "Pause_RestartAds", "Pause_HomeAds", "GameOver_HomeAds",
+                         "GameOver_NextAds", "GameOver_RestartAds", "FreeCash"})
+    EXPECT_EQ(panel->CallOp(op), OpStatus::Ok) << op;
+  for (int32_t counter : {a.MainMenu_Ads_Counter, a.PauseMenuAds_Counter, a.Pause_RestartAds_Counter,
+                          a.Pause_HomeAds_Counter, a.GameOver_HomeAds_Counter, a.GameOver_NextAds_Counter,
+                          a.GameOver_RestartAds_Counter, a.FreeCash_Counter})
+    EXPECT_EQ(counter, 1);
+  EXPECT_NE(panel->DebugText->text, "");
+  panel->ClearLog();
+  EXPECT_EQ(panel->DebugText->text, "");
+  panel->LoadGameOver();  // this build has no such scene
+  EXPECT_TRUE(Log::Contains("TestCalling: the build has no scene \"GameOver\""));
+}
+
 // With one network filled, a pass ends at it wherever it stands in the
 // visiting order; the networks after it are not asked.
 TEST(AdsLoaderTest, TheFirstNetworkThatShowsAnAdEndsThePass) {
@@ -305,6 +331,30 @@ TEST(AdsLoaderTest, TheFirstNetworkThatShowsAnAdEndsThePass) {
     AdServer::Of(*w.world).Close();
     w.Frames(1);
   }
+}
+
+TEST(AdsLoaderTest, ABareLoaderBringsTheWholeAdSetWhenItStarts) {
+  Log::Clear();
+  World world;
+  InstallGame(world);
+  world.app().SetSetting("ads.debug", "1");
+  CreateGameManagerObject(world);
+  world.CreateObject("AdsLoader")->AddComponent<AdsLoader>();
+  world.ApplyEndOfFrame();
+  world.StepFrames(2);
+  AdsLoader& a = *AdsLoader::instance();
+  EXPECT_TRUE(a.DebugPackage);
+  ASSERT_NE(a.Analyticals.Get(), nullptr);
+  EXPECT_NE(AdIds::_instance(), nullptr);
+  EXPECT_NE(OnRewardedComplete::instance(), nullptr);
+  EXPECT_NE(GoogleMobileAdsDemoScript::instance(), nullptr);
+  EXPECT_NE(FilesAdsManager::instance(), nullptr);
+  TestCalling* panel = world.FindObjectOfType<TestCalling>();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(AnalyticsEvents::Of(world).events(), std::vector<std::string>{AnalyticsEvents::kGameStart});
+  a.MainMenu_Ads();
+  EXPECT_EQ(Requests(a), "0 1 2 3");
+  EXPECT_NE(panel->DebugText->text.find("Admob interstitial not available yet."), std::string::npos);
 }
 
 TEST(AdsLoaderTest, TheFirstObjectKeepsItsStateWhenALaterSceneBringsACopy) {

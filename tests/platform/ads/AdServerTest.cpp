@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -255,14 +256,25 @@ TEST_F(AdServerTest, ZoneResultsAndUnknownZones) {
   EXPECT_FALSE(sdk.IsReady("banner"));
   EXPECT_FALSE(sdk.Show("banner", [](AdShowResult) {}));
   std::vector<AdShowResult> results;
-  for (auto end : {&AdServer::Finish, &AdServer::Close, &AdServer::Fail}) {
+  const std::function<bool()> ends[] = {[&] { return server.Finish(); }, [&] { return server.Close(); },
+                                        [&] { return server.Fail(); }};
+  for (const auto& end : ends) {
     Seconds(2);  // the zone refills by itself
     ASSERT_TRUE(sdk.Show(kRewardedZone, [&](AdShowResult r) { results.push_back(r); }));
     EXPECT_TRUE(sdk.IsShowing());
-    (server.*end)();
+    EXPECT_TRUE(end());
     Seconds(0.1);
   }
   EXPECT_EQ(results, (std::vector<AdShowResult>{AdShowResult::Finished, AdShowResult::Skipped, AdShowResult::Failed}));
+
+  // A zone whose refill found no fill keeps asking, and fills once the
+  // network has ads again.
+  server.SetFillRate(AdNetwork::Tessel, AdFormat::Rewarded, 0);  // the refill after the last show fails
+  Seconds(10);
+  EXPECT_FALSE(sdk.IsReady(kRewardedZone));
+  server.SetFillRate(AdNetwork::Tessel, AdFormat::Rewarded, 1);
+  Seconds(20);
+  EXPECT_TRUE(sdk.IsReady(kRewardedZone));
 }
 
 TEST_F(AdServerTest, AFullScreenAdHoldsTheGameClockAndSound) {

@@ -70,6 +70,7 @@ TEST(RenderAdOverlay, RewardedVideoCountsDownAndItsCloseForfeitsUntilTheEnd) {
     EXPECT_TRUE(HasText(frame, "X"));
     EXPECT_TRUE(RenderAdOverlay::PressClose(world));
     world.StepFrames(2);
+    EXPECT_EQ(world.input().Journal().back().event.name, AdServer::kCloseControl);
     bool rewarded = std::count(kinds.begin(), kinds.end(), AdEventKind::Rewarded) == 1;
     EXPECT_EQ(rewarded, watchToTheEnd);
     frame.ui.clear();
