@@ -1,5 +1,6 @@
 // Canvas units of a 1920 x 1080 screen; the stars are text glyphs that the
-// component lights.
+// component lights. The component reads the store each time its pop-up is
+// enabled or opened, so nothing is read while the scene is built.
 #include "scenes/FiveStarRateUsUi.h"
 
 #include <string>
@@ -36,7 +37,6 @@ FiveStarRateUs* BuildFiveStarRateUs(Scene& scene, GameObject* popUp, GameObject*
       Button(scene, ask, "RateUsSubmitButton", "SUBMIT", bottom, {180, 100}, {300, 110}, rate, "OnSubmitClick");
   Button(scene, ask, "RateUsLaterButton", "LATER", bottom, {-180, 100}, {300, 110}, rate, "OnLaterClick");
   rate->LeaveControls = leave;
-  rate->Refresh();
   return rate;
 }
 

@@ -53,6 +53,16 @@ class PauseWorld {
   }
   PauseMenu& pause() { return *world.FindObjectOfType<PauseMenu>(); }
   std::string Scene() { return world.scenes().activeSceneName(); }
+  // What a finger on the centre of the named object would press.
+  std::string FingerOn(const std::string& name) {
+    UiSystem& ui = UiSystem::Of(world);
+    for (const UiDrawItem& item : ui.DrawList(world)) {
+      if (item.object->name != name) continue;
+      UiButton* hit = ui.HitTest(world, (item.screenBox.min + item.screenBox.max) * 0.5f);
+      return hit ? hit->gameObject()->name : "nothing";
+    }
+    return "not drawn";
+  }
 
   World world;
 };
@@ -91,11 +101,16 @@ TEST(PauseScreensTest, EachControlAsksForItsPlacementAndLoadsItsScene) {
 
 TEST(PauseScreensTest, PauseStopsTheScaledClockAndResumeGivesBackTheScaleItFound) {
   PauseWorld p;
+  ASSERT_EQ(p.FingerOn("GameOverButton"), "GameOverButton");
   p.world.time().SetScale(0.5f);
   ASSERT_TRUE(p.Tap("PauseButton"));
   EXPECT_TRUE(p.pause().IsPaused);
   EXPECT_TRUE(p.world.FindObject("PauseMenuPanel")->activeInHierarchy());
   EXPECT_EQ(p.world.time().scale(), 0.0f);
+  // The paused screen takes the taps meant for the scene below.
+  for (const char* below : {"PauseButton", "GameOverButton", "LoadFirstSceneButton"})
+    EXPECT_NE(p.FingerOn(below), below);
+  EXPECT_EQ(p.FingerOn("PauseResumeButton"), "PauseResumeButton");
   const double now = p.world.time().now();
   for (int i = 0; i < 30; ++i) p.world.Step(kFrame);
   EXPECT_EQ(p.world.time().now(), now);
