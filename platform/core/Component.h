@@ -104,6 +104,8 @@ class Component : public Object {
   bool live_ = false;      // OnEnable delivered, no OnDisable since
   bool started_ = false;
   bool destroyed_ = false; // destroy requested
+  bool runs_ = false;      // live, started and not destroyed: gets per-frame calls
+  void Refresh() { runs_ = live_ && started_ && !destroyed_; }
 };
 
 }  // namespace hl

@@ -94,6 +94,7 @@ void World::Destroy(GameObject* object) {
 void World::Destroy(Component* component) {
   if (!component || component->destroyed_) return;
   component->destroyed_ = true;
+  component->Refresh();
   pendingComponents_.push_back(component);
 }
 
@@ -159,6 +160,7 @@ void World::Awaken(Component* c) {
   // OnCreate may have deactivated the object or disabled the component.
   if (c->enabled_ && !c->live_ && !c->destroyed_ && c->owner_->activeInHierarchy()) {
     c->live_ = true;
+    c->Refresh();
     Enlist(c);
     Guard(c, "OnEnable", [c] { c->OnEnable(); });
   }
@@ -176,8 +178,15 @@ void World::Enlist(Component* c) {
 template <class F>
 void World::RunList(CallbackList& list, const char* what, F&& call) {
   auto byCreation = [](const Component* a, const Component* b) { return a->creationId_ < b->creationId_; };
+  // Whether a joiner's class has the callback shows at its first call; the
+  // joiners of the last walk are looked at once, then never again.
+  std::erase_if(list.probation, [&list](Component* c) {
+    if (c->lacking_ & list.bit) list.lackingFound = true;
+    return c->runs_ || c->destroyed_;  // one not called yet waits for its call
+  });
   if (!list.joining.empty()) {
     std::sort(list.joining.begin(), list.joining.end(), byCreation);
+    list.probation.insert(list.probation.end(), list.joining.begin(), list.joining.end());
     std::size_t mid = list.members.size();
     list.members.insert(list.members.end(), list.joining.begin(), list.joining.end());
     std::inplace_merge(list.members.begin(), list.members.begin() + static_cast<std::ptrdiff_t>(mid),
@@ -199,15 +208,14 @@ void World::RunList(CallbackList& list, const char* what, F&& call) {
   // needs no copy; destroyed components are freed only at the end of frame.
   for (std::size_t i = 0, n = list.members.size(); i < n; ++i) {
     Component* c = list.members[i];
-    if (!(c->live_ & c->started_ & !c->destroyed_)) continue;
-    Guard(c, what, [c, &call] { call(c); });
-    if (c->lacking_ & bit) list.lackingFound = true;
+    if (c->runs_) Guard(c, what, [c, &call] { call(c); });
   }
 }
 
 void World::Quiet(Component* c) {
   if (c->live_) {
     c->live_ = false;
+    c->Refresh();
     ++quietings_;
     Guard(c, "OnDisable", [c] { c->OnDisable(); });
   }
@@ -257,6 +265,7 @@ void World::DestroyNow(const std::vector<GameObject*>& roots) {
   for (GameObject* o : all)
     for (auto& c : o->components_) {
       c->destroyed_ = true;
+      c->Refresh();
       StopSequencesOf(c.get(), {}, true);
       Quiet(c.get());
     }
@@ -300,6 +309,7 @@ void World::Compact() {
   for (CallbackList* list : {&fixedList_, &updateList_, &lateList_}) {
     std::erase_if(list->members, dead);
     std::erase_if(list->joining, dead);
+    std::erase_if(list->probation, dead);
   }
   std::erase_if(starting_, dead);
   for (auto& o : objects_) {
@@ -528,6 +538,7 @@ void World::Step(double realDelta) {
     }
     if (c->live_ && !c->started_ && !c->destroyed_) {
       c->started_ = true;
+      c->Refresh();
       Guard(c, "OnStart", [c] { c->OnStart(); });
     }
   }

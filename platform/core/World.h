@@ -218,6 +218,7 @@ class World {
     uint8_t bit = 0;                  // Component::kLacks... of the callback
     std::vector<Component*> members;  // sorted by creation
     std::vector<Component*> joining;  // woken since the last walk
+    std::vector<Component*> probation;  // joined at the last walk, not yet checked
     uint64_t sweptAt = 0;             // quietings_ at the last sweep
     bool lackingFound = false;        // a member turned out not to have it
   };
