@@ -698,7 +698,9 @@ TEST_F(SqlitePreferenceBackendTest, StoreThatCannotBeOpenedStaysUntouchedAndIsRe
     EXPECT_TRUE(AsideFiles(path).empty());
     if (before.empty()) continue;
     EXPECT_EQ(ReadBytes(path), before) << "the store is untouched";
-    if (!beforeLog.empty()) EXPECT_EQ(ReadBytes(path + "-wal"), beforeLog) << "its log too";
+    if (!beforeLog.empty()) {
+      EXPECT_EQ(ReadBytes(path + "-wal"), beforeLog) << "its log too";
+    }
     Log::Clear();
     EXPECT_EQ(Open(path)->GetInt("k9"), std::string(c.name) == "unreadable log" ? 2 : 1)
         << "once the cause is gone, every save is still there";
