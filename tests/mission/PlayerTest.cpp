@@ -37,6 +37,7 @@ TEST(PlayerTest, BarkIsRefusedWhileSteeringDiagonallyAndAllowedAlongOneAxis) {
     Player& p = *Player::Instance();
     p.Bark();
     EXPECT_EQ(p.IsBarking, c.granted) << c.h << "," << c.v;
+    EXPECT_EQ(DogAnim().GetBool("Bark"), c.granted) << "the bark animation starts at once";
     EXPECT_EQ(p.BarkButton->interactable, !c.granted);
     // Along one axis the bark parameter is cleared at the next physics step;
     // the lock still lasts 1.5 s.
@@ -75,11 +76,15 @@ TEST(PlayerTest, OneActionAtATime) {
   EXPECT_TRUE(p.AttackButton->interactable);
   p.PickBag();
   EXPECT_TRUE(p.IsPickingBag);
+  EXPECT_TRUE(DogAnim().GetBool("PickBag"));
+  EXPECT_FALSE(p.PickBagButton->interactable);
   m.Advance(2.9);
   EXPECT_TRUE(p.IsPickingBag);
+  EXPECT_TRUE(DogAnim().GetBool("PickBag")) << "the pick-up plays for its 3 s";
   m.Advance(0.15);
   EXPECT_FALSE(p.IsPickingBag);
   EXPECT_FALSE(DogAnim().GetBool("PickBag"));
+  EXPECT_TRUE(p.PickBagButton->interactable);
 }
 
 TEST(PlayerTest, CatchNeedsTwoWholeMetresAndARayHit) {
