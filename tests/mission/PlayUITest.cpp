@@ -50,6 +50,7 @@ TEST(PlayUITest, CountdownShowsTheValueBeforeItsDecrementAndFailsAtZero) {
     m.Advance(1.05);
     EXPECT_EQ(m.world->time().scale(), 0.0f) << "frozen 1 s after the failure";
     EXPECT_EQ(m.ui().MissionFailPanel->transform.localScale, glm::vec3{1.0f});
+    EXPECT_EQ(m.ui().DogControls->transform.localScale, glm::vec3{0.0f}) << "the controls go with the outcome";
   }
 }
 
@@ -140,6 +141,9 @@ TEST(PlayUITest, TheBarkButtonBarksAlsoWhenTheBarkIsRefused) {
     m.ui().OnBarkButtonClick();
     EXPECT_EQ(barks(), before + 1);
     EXPECT_EQ(Player::Instance()->IsBarking, c.granted || wasBarking);
+    // The attack button barks too, before the attack.
+    m.ui().OnAttackButtonClick();
+    EXPECT_EQ(barks(), before + 2);
     if (!c.barkingBefore) {
       EXPECT_EQ(Player::Instance()->DogAnimatior->GetBool("Bark"), c.granted);
     }
@@ -151,13 +155,19 @@ TEST(PlayUITest, PauseStopsTheCountdownAndResumeRestartsIt) {
   m.Load(8);
   m.AdvanceTo(kHandOver + 5.5);
   EXPECT_EQ(m.ui().MissionTime, 115);
+  EXPECT_TRUE(Log::Contains("AdsLoader.ShowBanner_Top")) << "a mission without the tutorial shows the banner";
+  EXPECT_EQ(m.ui().DogControls->transform.localScale, glm::vec3{1.0f}) << "the controls came up with the timer";
+  Log::Clear();
   m.ui().OnPauseClick();
+  EXPECT_TRUE(Log::Contains("AdsLoader.HideBanner"));
   EXPECT_TRUE(m.ui().MissionPausePanel->activeSelf());
   EXPECT_EQ(m.world->time().scale(), 0.0f);
   EXPECT_TRUE(Log::Contains("AdsLoader.PauseMenuAds"));
   m.Advance(10.0);
   EXPECT_EQ(m.ui().MissionTime, 115);
+  Log::Clear();
   m.ui().OnResumeClick();
+  EXPECT_TRUE(Log::Contains("AdsLoader.ShowBanner_Top"));
   EXPECT_FALSE(m.ui().MissionPausePanel->activeSelf());
   EXPECT_EQ(m.world->time().scale(), 1.0f);
   m.Advance(0.95);
@@ -206,6 +216,7 @@ TEST(PlayUITest, CompletionPaysSavesAndOpensTheResultTwoSecondsLater) {
   EXPECT_EQ(m.world->prefs().GetInt(GameUtils::LockKey("Level5"), 1), 0);
   EXPECT_GT(m.world->prefs().SaveCount(), saves);
   EXPECT_EQ(m.ui().BustedImage->transform.localPosition.x, 0.0f);
+  EXPECT_EQ(m.ui().DogControls->transform.localScale, glm::vec3{0.0f}) << "the controls go with the outcome";
 }
 
 TEST(PlayUITest, EveryThirdMissionShowsTheRateUsPopUpInstead) {

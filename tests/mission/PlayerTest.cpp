@@ -50,6 +50,24 @@ TEST(PlayerTest, BarkIsRefusedWhileSteeringDiagonallyAndAllowedAlongOneAxis) {
   }
 }
 
+TEST(PlayerTest, ABarkHeldByDiagonalSteeringEndsWithItsLock) {
+  MissionWorld m;
+  m.Load(8);
+  m.AdvanceTo(kPlay);
+  m.Axes(0.0f, 1.0f);
+  m.Advance(0.05);
+  Player& p = *Player::Instance();
+  p.Bark();
+  ASSERT_TRUE(p.IsBarking);
+  // Steering diagonally now keeps the physics step from clearing it.
+  m.Axes(0.5f, 0.5f);
+  m.Advance(1.0);
+  EXPECT_TRUE(DogAnim().GetBool("Bark"));
+  m.Advance(0.55);
+  EXPECT_FALSE(p.IsBarking);
+  EXPECT_FALSE(DogAnim().GetBool("Bark")) << "the end of the bark clears it";
+}
+
 TEST(PlayerTest, OneActionAtATime) {
   MissionWorld m;
   m.Load(8);
@@ -73,6 +91,7 @@ TEST(PlayerTest, OneActionAtATime) {
   EXPECT_FALSE(p.IsBarking);
   m.Advance(1.05);
   EXPECT_FALSE(p.IsAttacking);
+  EXPECT_FALSE(DogAnim().GetBool("Attack"));
   EXPECT_TRUE(p.AttackButton->interactable);
   p.PickBag();
   EXPECT_TRUE(p.IsPickingBag);
@@ -119,6 +138,23 @@ TEST(PlayerTest, CatchNeedsTwoWholeMetresAndARayHit) {
   }
 }
 
+TEST(PlayerTest, CatchOnTheGroundStopsTheCriminalAndEndsHisContacts) {
+  MissionWorld m;
+  m.Load(4);
+  m.AdvanceTo(kPlay);
+  m.criminalAgent()->speed = 0.5f;  // still walking when caught
+  m.DogBehindCriminal(1.2f);
+  m.Advance(0.05);
+  m.ui().OnAttackButtonClick();
+  m.Advance(0.1);
+  ASSERT_TRUE(m.gm().IsBusted);
+  EXPECT_EQ(m.criminalAgent()->speed, 0.0f);
+  EXPECT_FALSE(m.criminal()->GetComponent<Patrol>()->enabled());
+  bool anyEnabled = false;
+  for (Collider* c : m.criminal()->GetComponents<Collider>()) anyEnabled = anyEnabled || (!c->isTrigger && c->enabled());
+  EXPECT_FALSE(anyEnabled) << "the attack ray no longer hits him";
+}
+
 TEST(PlayerTest, AirplaneCatchLeavesTheCriminalsNavigationAlone) {
   MissionWorld m;
   m.Load(5);
@@ -159,7 +195,15 @@ TEST(PlayerTest, BagIsPickedAndBroughtToTheOfficer) {
   EXPECT_EQ(p.Target, bag);
   EXPECT_FALSE(officer->activeSelf());
   EXPECT_FALSE(m.ui().PickBagButton->activeSelf());
-  p.transform().SetPosition(bag->transform.position() + glm::vec3{0.3f, 0.0f, 0.0f});
+  // Standing at the bag offers the pick-up; walking away takes the offer back.
+  const glm::vec3 atBag = bag->transform.position() + glm::vec3{0.3f, 0.0f, 0.0f};
+  p.transform().SetPosition(atBag);
+  m.Advance(0.1);
+  EXPECT_TRUE(m.ui().PickBagButton->activeSelf());
+  p.transform().SetPosition(atBag + glm::vec3{8.0f, 0.0f, 0.0f});
+  m.Advance(0.1);
+  EXPECT_FALSE(m.ui().PickBagButton->activeSelf());
+  p.transform().SetPosition(atBag);
   m.Advance(0.1);
   EXPECT_TRUE(m.ui().PickBagButton->activeSelf());
   m.ui().OnPickBagButtonClick();
