@@ -151,7 +151,7 @@ TEST(PlayerTest, CatchOnTheGroundStopsTheCriminalAndEndsHisContacts) {
   EXPECT_EQ(m.criminalAgent()->speed, 0.0f);
   EXPECT_FALSE(m.criminal()->GetComponent<Patrol>()->enabled());
   bool anyEnabled = false;
-  for (Collider* c : m.criminal()->GetComponents<Collider>()) anyEnabled = anyEnabled || (!c->isTrigger && c->enabled());
+  for (Collider* c : m.criminal()->GetComponents<Collider>()) anyEnabled = anyEnabled || c->enabled();
   EXPECT_FALSE(anyEnabled) << "the attack ray no longer hits him";
 }
 

@@ -113,8 +113,9 @@ TEST_F(GameManagerTest, StartClearsWhatAnEarlierRunLeftInTheSharedState) {
   gm->IsGameFirstLoop = false;
   gm->UpdatedDogIndex = 3;
   gm->LevelsDataList.resize(1);
-  gm->DogsDataList.clear();
+  gm->DogsDataList.resize(1);
   gm->SelectedLevel = &gm->LevelsDataList[0];
+  gm->SelectedDog = &gm->DogsDataList[0];
   world->StepFrames(1);
   EXPECT_FALSE(gm->IsGamePaused);
   EXPECT_FALSE(gm->IsGameEnded);
@@ -125,7 +126,7 @@ TEST_F(GameManagerTest, StartClearsWhatAnEarlierRunLeftInTheSharedState) {
   EXPECT_EQ(gm->SelectedLevel, nullptr);
   EXPECT_EQ(gm->SelectedDog, nullptr);
   EXPECT_EQ(gm->LevelsDataList.size(), 15u);
-  EXPECT_FALSE(gm->DogsDataList.empty());
+  EXPECT_GT(gm->DogsDataList.size(), 1u);
 }
 
 TEST_F(GameManagerTest, StartLogsItsLifecycleInOrder) {
