@@ -2,6 +2,9 @@
 // point is [x, z] on the ground or [x, y, z]. See assets/levels.json.
 #include "scenes/GamePlayLayoutReader.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -19,13 +22,28 @@ namespace {
 
 using json = Json;
 
+// Bounds that no level of this game comes near; a number past them is a typo
+// or damage, and would wreck the physics or the navigation bake.
+constexpr double kMaxCoordinate = 1000.0;  // metres from the level's origin
+constexpr double kMaxYaw = 360.0;          // degrees either way
+constexpr double kMaxSpeed = 50.0;         // metres per second
+// Room left around the outermost thing when the ground is fitted to a level.
+constexpr float kFittedMargin = 5.0f;
+
+std::string Decimal(double v) {
+  std::ostringstream s;
+  s << v;
+  return s.str();
+}
+
 // Collects the faults of one level so each names where it happened.
 class Fields {
  public:
-  Fields(const json& node, std::string where) : node_(node), where_(std::move(where)) {}
+  Fields(const json& node, std::string where, std::string fallback = "using the default")
+      : node_(node), where_(std::move(where)), fallback_(std::move(fallback)) {}
 
   void Error(const std::string& field, const std::string& what) const {
-    Log::Error(where_ + ": " + field + " " + what + "; using the default");
+    Log::Error(where_ + ": " + field + " " + what + "; " + fallback_);
   }
 
   const json* Find(const char* field) const {
@@ -35,17 +53,24 @@ class Fields {
     return &*it;
   }
 
-  bool Number(const json& j, const std::string& field, float& out) const {
+  // A number within [lo, hi] (above lo when `aboveLo`), checked before it
+  // narrows to float, so 1e300 never becomes infinity.
+  bool Number(const json& j, const std::string& field, float& out, double lo, double hi, bool aboveLo = false) const {
     if (!j.is_number()) {
       Error(field, "is not a number");
       return false;
     }
-    out = j.get<float>();
+    const double v = j.get<double>();
+    if (!std::isfinite(v) || v > hi || (aboveLo ? v <= lo : v < lo)) {
+      Error(field, "is " + j.dump() + ", outside " + (aboveLo ? "(" : "[") + Decimal(lo) + ", " + Decimal(hi) + "]");
+      return false;
+    }
+    out = static_cast<float>(v);
     return true;
   }
 
-  void Float(const char* field, float& out) const {
-    if (const json* j = Find(field)) Number(*j, field, out);
+  void Float(const char* field, float& out, double lo, double hi, bool aboveLo = false) const {
+    if (const json* j = Find(field)) Number(*j, field, out, lo, hi, aboveLo);
   }
 
   void Bool(const json& from, const char* field, bool& out) const {
@@ -74,16 +99,15 @@ class Fields {
       Error(field, "is not a point [x, z] or [x, y, z]");
       return false;
     }
-    for (const json& v : j)
-      if (!v.is_number()) {
+    float c[3] = {0.0f, 0.0f, 0.0f};
+    for (std::size_t i = 0; i < j.size(); ++i) {
+      if (!j[i].is_number()) {
         Error(field, "holds a value that is not a number");
         return false;
       }
-    if (j.size() == 2) {
-      out = {j[0].get<float>(), 0.0f, j[1].get<float>()};
-    } else {
-      out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+      if (!Number(j[i], field + "[" + std::to_string(i) + "]", c[i], -kMaxCoordinate, kMaxCoordinate)) return false;
     }
+    out = j.size() == 2 ? glm::vec3(c[0], 0.0f, c[1]) : glm::vec3(c[0], c[1], c[2]);
     return true;
   }
 
@@ -114,7 +138,7 @@ class Fields {
       if (at == j.end()) Error(field + ".at", "is missing");
       return false;
     }
-    if (auto yaw = j.find("yaw"); yaw != j.end()) Number(*yaw, field + ".yaw", out.yaw);
+    if (auto yaw = j.find("yaw"); yaw != j.end()) Number(*yaw, field + ".yaw", out.yaw, -kMaxYaw, kMaxYaw);
     return true;
   }
 
@@ -153,7 +177,30 @@ class Fields {
  private:
   const json& node_;
   std::string where_;
+  std::string fallback_;  // what the game does instead, said after each fault
 };
+
+// The smallest ground, centred on the level's origin, that holds everyone
+// and everything of the level with a margin to spare.
+glm::vec2 FittedGround(const LevelLayout& l) {
+  float halfX = 0.0f, halfZ = 0.0f;
+  auto point = [&](glm::vec3 p, glm::vec3 size = glm::vec3(0.0f)) {
+    // A turned box reaches at most its half diagonal from its centre.
+    const float reach = 0.5f * std::sqrt(size.x * size.x + size.z * size.z);
+    halfX = std::max(halfX, std::abs(p.x) + reach);
+    halfZ = std::max(halfZ, std::abs(p.z) + reach);
+  };
+  point(l.dogStart.at);
+  point(l.criminal.start.at);
+  for (glm::vec3 w : l.criminal.waypoints) point(w);
+  if (l.criminalArea) point(l.criminalArea->at, l.criminalArea->size);
+  for (const auto* boxes : {&l.hidingPoints, &l.metalDetectors, &l.obstacles})
+    for (const LayoutBox& b : *boxes) point(b.at, b.size);
+  for (const auto* p : {&l.bag, &l.officer, &l.policeman})
+    if (*p) point((*p)->at);
+  for (const LayoutPlacement& p : l.bystanders) point(p.at);
+  return {2.0f * (halfX + kFittedMargin), 2.0f * (halfZ + kFittedMargin)};
+}
 
 void ReadLevel(const json& node, LevelLayout& level, const std::string& where) {
   Fields f(node, where);
@@ -174,13 +221,18 @@ void ReadLevel(const json& node, LevelLayout& level, const std::string& where) {
       f.Error("flags", "is not an object");
     }
   }
+  bool groundRead = false;
+  Fields groundFields(node, where, "it is fitted to the level");
   if (const json* ground = f.Find("ground")) {
     glm::vec3 s;
-    if (ground->is_array() && ground->size() == 2 && f.Size(*ground, "ground", s)) {
+    if (ground->is_array() && ground->size() == 2 && groundFields.Size(*ground, "ground", s)) {
       level.ground = {s.x, s.z};
+      groundRead = true;
     } else if (!ground->is_array() || ground->size() != 2) {
-      f.Error("ground", "is not a size [w, d]");
+      groundFields.Error("ground", "is not a size [w, d]");
     }
+  } else {
+    groundFields.Error("ground", "is missing");
   }
   if (const json* j = f.Find("dogStart")) f.Placement(*j, "dogStart", level.dogStart);
   if (const json* cam = f.Find("introCamera")) {
@@ -195,7 +247,7 @@ void ReadLevel(const json& node, LevelLayout& level, const std::string& where) {
     f.Placement(*c, "criminal", level.criminal.start);
     if (c->is_object()) {
       Fields cf(*c, where + ": criminal");
-      cf.Float("speed", level.criminal.speed);
+      cf.Float("speed", level.criminal.speed, 0.0, kMaxSpeed, true);
       cf.Bool(*c, "tagged", level.criminal.tagged);
       cf.Bool(*c, "patrolling", level.criminal.patrolling);
       if (const json* w = cf.Find("waypoints")) {
@@ -232,6 +284,8 @@ void ReadLevel(const json& node, LevelLayout& level, const std::string& where) {
       f.Error("bystanders", "is not a list");
     }
   }
+  // A default ground could leave the dog or the criminal over the edge.
+  if (!groundRead) level.ground = FittedGround(level);
   if (level.IsBagPickLevel && (!level.bag || !level.officer))
     Log::Error(where + ": a bag level wants a bag and an officer; it cannot be completed");
   if (level.IsPoliceManMoving && !level.policeman)
@@ -262,9 +316,10 @@ std::vector<LevelLayout> GamePlayLayoutReader::Parse(const std::string& text, co
   std::vector<LevelLayout> levels;
   std::vector<bool> seen(kMissions, false);
   for (int m = 1; m <= kMissions; ++m) levels.push_back(Fallback(m));
-  json doc = json::parse(text, nullptr, false);
-  if (doc.is_discarded()) {
-    Log::Error(source + ": not valid JSON; every mission plays on open ground");
+  json doc;
+  std::string syntax;
+  if (!ParseJson(text, doc, syntax)) {
+    Log::Error(source + ": not valid JSON (" + syntax + "); every mission plays on open ground");
     return levels;
   }
   const json* list = nullptr;
@@ -280,11 +335,14 @@ std::vector<LevelLayout> GamePlayLayoutReader::Parse(const std::string& text, co
       Log::Error(source + ": level entry " + std::to_string(i) + " has no whole-number \"mission\"; skipped");
       continue;
     }
-    int mission = m->get<int>();
-    if (mission < 1 || mission > kMissions) {
-      Log::Error(source + ": mission " + std::to_string(mission) + " is outside 1 to 15; skipped");
+    // Compared whole, never narrowed first: 4294967297 is not mission 1.
+    const bool inCatalogue = m->is_number_unsigned() ? m->get<uint64_t>() >= 1 && m->get<uint64_t>() <= kMissions
+                                                     : m->get<int64_t>() >= 1 && m->get<int64_t>() <= kMissions;
+    if (!inCatalogue) {
+      Log::Error(source + ": mission " + m->dump() + " is outside 1 to " + std::to_string(kMissions) + "; skipped");
       continue;
     }
+    const int mission = static_cast<int>(m->get<int64_t>());
     if (seen[mission - 1]) {
       Log::Error(source + ": mission " + std::to_string(mission) + " is listed twice; the first entry stays");
       continue;

@@ -1,6 +1,7 @@
 // Application services and the settings that steer them.
 #include "platform/core/Application.h"
 
+#include <cctype>
 #include <fstream>
 #include <sstream>
 
@@ -19,19 +20,6 @@ bool ParseBool(const std::string& v, bool& out) {
     out = false;
     return true;
   }
-  return false;
-}
-
-// Scheme, then ':'; http and https need "//" and a host.
-bool AllowedLink(const std::string& url) {
-  auto colon = url.find(':');
-  if (colon == std::string::npos || colon == 0) return false;
-  std::string scheme = url.substr(0, colon);
-  for (char& ch : scheme) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  for (char ch : url)
-    if (static_cast<unsigned char>(ch) <= 0x20 || ch == 0x7f) return false;  // no spaces or controls
-  if (scheme == "http" || scheme == "https") return url.size() > colon + 3 && url.compare(colon, 3, "://") == 0;
-  if (scheme == "market") return url.size() > colon + 1;
   return false;
 }
 
@@ -90,15 +78,40 @@ void Application::Quit() {
   quitRequested_ = true;
 }
 
+// scheme://host..., where the scheme is http, https or market and the host is
+// not empty once any user and port are taken off.
+std::string Application::LinkRefusal(const std::string& url) {
+  if (url.empty()) return "it is empty";
+  for (char ch : url)
+    if (static_cast<unsigned char>(ch) <= 0x20 || ch == 0x7f) return "it holds a space or a control character";
+  const auto colon = url.find(':');
+  if (colon == std::string::npos || colon == 0) return "it has no scheme";
+  std::string scheme = url.substr(0, colon);
+  for (char& ch : scheme) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  if (scheme != "http" && scheme != "https" && scheme != "market") {
+    return "the scheme \"" + scheme + "\" is not http, https or market";
+  }
+  if (url.compare(colon, 3, "://") != 0) return "it has no host";
+  std::string authority = url.substr(colon + 3, url.find_first_of("/?#", colon + 3) - (colon + 3));
+  if (auto at = authority.rfind('@'); at != std::string::npos) authority.erase(0, at + 1);
+  if (auto port = authority.rfind(':'); port != std::string::npos && authority.find(']', port) == std::string::npos) {
+    authority.erase(port);
+  }
+  if (authority.empty() || authority == "[]") return "it has no host";
+  return {};
+}
+
 bool Application::OpenURL(const std::string& url) {
-  if (!AllowedLink(url)) {
-    Log::Error("Application: refused to open link \"" + url + "\" (only http, https and market links open)");
+  if (opener_) opener_->Poll();
+  if (std::string why = LinkRefusal(url); !why.empty()) {
+    Log::Error("Application: refused to open link \"" + url + "\" (" + why + ")");
     return false;
   }
   openedLinks_.push_back(url);
   Log::Info("Application: open link " + url);
   if (opener_ && !opener_->Open(url)) {
-    Log::Warning("Application: the system could not open " + url);
+    const std::string why = opener_->error();
+    Log::Warning("Application: the system could not open " + url + (why.empty() ? "" : " (" + why + ")"));
     return false;
   }
   return true;

@@ -18,11 +18,16 @@ enum class RuntimePlatform { Android, IPhonePlayer, Desktop };
 enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
 
 // How opened links leave the process: the desktop starts the system's
-// opener; headless runs only record them.
+// opener; headless runs only record them. Nothing here may wait for the
+// opener: links open from frame callbacks.
 class LinkOpener {
  public:
   virtual ~LinkOpener() = default;
+  // Starts opening `url`. False when it could not even start; error() says why.
   virtual bool Open(const std::string& url) = 0;
+  virtual std::string error() const { return {}; }
+  // Collects openers that finished, without waiting for the others.
+  virtual void Poll() {}
 };
 
 class Application {
@@ -39,9 +44,12 @@ class Application {
   void Quit();
   bool quitRequested() const { return quitRequested_; }
 
-  // Opens http, https and store ("market") links; anything else is refused
-  // with an error line. Every accepted link is recorded.
+  // Opens http, https and store ("market") links that name a host; anything
+  // else is refused with an error line that says why. Every accepted link is
+  // recorded. Never waits for the system's opener.
   bool OpenURL(const std::string& url);
+  // Why `url` would be refused; empty when it may open.
+  static std::string LinkRefusal(const std::string& url);
   const std::vector<std::string>& openedLinks() const { return openedLinks_; }
   void SetLinkOpener(std::unique_ptr<LinkOpener> opener);
 

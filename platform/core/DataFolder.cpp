@@ -1,11 +1,16 @@
 // The user's data folder and the folder helpers built on std::filesystem.
 #include "platform/core/DataFolder.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <thread>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -76,6 +81,57 @@ void RemoveFolder(const std::string& path) {
   std::error_code ec;
   fs::remove_all(path, ec);
   if (ec) Log::Warning("DataFolder: cannot remove " + path + " (" + ec.message() + ")");
+}
+
+FolderLock::~FolderLock() {
+  if (fd_ >= 0) close(fd_);
+}
+
+FolderLock::FolderLock(FolderLock&& other) noexcept : fd_(other.fd_), error_(std::move(other.error_)) {
+  other.fd_ = -1;
+}
+
+FolderLock& FolderLock::operator=(FolderLock&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) close(fd_);
+    fd_ = other.fd_;
+    error_ = std::move(other.error_);
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+FolderLock FolderLock::Acquire(const std::string& folder, std::chrono::milliseconds wait) {
+  FolderLock lock;
+  const std::string path = (fs::path(folder.empty() ? "." : folder) / kFile).string();
+  // Read-only is enough for flock, and works in a folder the game may read
+  // but not write, where the lock file already exists.
+  const int fd = open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    lock.error_ = "cannot open its lock file " + path + ": " + std::strerror(errno);
+    return lock;
+  }
+  // flock, not fcntl locks: two opens in one process exclude each other too,
+  // and SQLite's own fcntl locks on the store are left alone.
+  const auto deadline = std::chrono::steady_clock::now() + wait;
+  for (;;) {
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      lock.fd_ = fd;
+      return lock;
+    }
+    const int err = errno;
+    if (err != EWOULDBLOCK && err != EINTR) {
+      lock.error_ = "cannot lock " + path + ": " + std::strerror(err);
+      break;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) {
+      lock.error_ = "another game is using " + folder + " (it holds " + path + ")";
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  close(fd);
+  return lock;
 }
 
 }  // namespace hl

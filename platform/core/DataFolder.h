@@ -2,6 +2,7 @@
 // analytics and promotion caches live here.
 #pragma once
 
+#include <chrono>
 #include <string>
 
 namespace hl {
@@ -19,5 +20,32 @@ std::string MakeTempFolder(const std::string& prefix = "houndline-");
 
 // Removes a folder and everything in it (tests and the runner clean up).
 void RemoveFolder(const std::string& path);
+
+// An exclusive hold on a data folder, so two games started on one folder
+// never write its stores at once: flock on "houndline.lock" in the folder.
+// The kernel drops the hold when the process ends, however it ends, so a
+// crashed game never leaves the folder locked.
+class FolderLock {
+ public:
+  static constexpr const char* kFile = "houndline.lock";
+
+  FolderLock() = default;
+  ~FolderLock();
+  FolderLock(FolderLock&& other) noexcept;
+  FolderLock& operator=(FolderLock&& other) noexcept;
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+
+  // Waits up to `wait` while another holder has the folder. The result says
+  // whether it got the folder and, when not, why.
+  static FolderLock Acquire(const std::string& folder, std::chrono::milliseconds wait);
+
+  bool held() const { return fd_ >= 0; }
+  const std::string& error() const { return error_; }
+
+ private:
+  int fd_ = -1;
+  std::string error_;
+};
 
 }  // namespace hl

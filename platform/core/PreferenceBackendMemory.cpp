@@ -8,8 +8,14 @@ namespace {
 class MemoryPreferenceBackend final : public PreferenceBackend {
  public:
   std::map<std::string, PrefValue> Load() override { return committed_; }
-  bool Commit(const std::map<std::string, PrefValue>& values) override {
-    committed_ = values;
+  bool Commit(const PrefChanges& changes) override {
+    for (const auto& [key, value] : changes) {
+      if (value) {
+        committed_.insert_or_assign(key, *value);
+      } else {
+        committed_.erase(key);
+      }
+    }
     return true;
   }
 

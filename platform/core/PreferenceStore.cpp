@@ -1,5 +1,5 @@
-// The preference facade: typed values in memory, committed through the
-// backend as one whole map when something changed.
+// The preference facade: typed values in memory; a save commits the keys
+// this run changed or deleted through the backend.
 #include "platform/core/PreferenceStore.h"
 
 #include <bit>
@@ -17,23 +17,6 @@ bool SamePrefValue(const PrefValue& a, const PrefValue& b) {
   }
   return a == b;
 }
-namespace {
-
-// True when the map changed.
-bool Assign(std::map<std::string, PrefValue, std::less<>>& values, std::string_view key, PrefValue value) {
-  auto it = values.find(key);
-  if (it == values.end()) {
-    values.emplace(std::string(key), std::move(value));
-    return true;
-  }
-  // Games re-set unchanged options often; that is not worth a disk write.
-  if (SamePrefValue(it->second, value)) return false;
-  it->second = std::move(value);
-  return true;
-}
-
-}  // namespace
-
 PreferenceStore::PreferenceStore(std::unique_ptr<PreferenceBackend> backend) : backend_(std::move(backend)) {
   HL_ASSERT(backend_ != nullptr, "PreferenceStore needs a backend");
   std::map<std::string, PrefValue> loaded = backend_->Load();
@@ -44,17 +27,23 @@ PreferenceStore::PreferenceStore(std::unique_ptr<PreferenceBackend> backend) : b
 // or abandoned session must not write half-finished settings.
 PreferenceStore::~PreferenceStore() = default;
 
-void PreferenceStore::SetInt(std::string_view key, int32_t value) {
-  if (Assign(values_, key, value)) dirty_ = true;
+void PreferenceStore::Set(std::string_view key, PrefValue value) {
+  auto it = values_.find(key);
+  // Games re-set unchanged options often; that is not worth a disk write.
+  if (it != values_.end() && SamePrefValue(it->second, value)) return;
+  if (it == values_.end()) {
+    it = values_.emplace(std::string(key), value).first;
+  } else {
+    it->second = value;
+  }
+  changes_.insert_or_assign(it->first, std::move(value));
 }
 
-void PreferenceStore::SetFloat(std::string_view key, float value) {
-  if (Assign(values_, key, value)) dirty_ = true;
-}
+void PreferenceStore::SetInt(std::string_view key, int32_t value) { Set(key, value); }
 
-void PreferenceStore::SetString(std::string_view key, std::string_view value) {
-  if (Assign(values_, key, std::string(value))) dirty_ = true;
-}
+void PreferenceStore::SetFloat(std::string_view key, float value) { Set(key, value); }
+
+void PreferenceStore::SetString(std::string_view key, std::string_view value) { Set(key, std::string(value)); }
 
 int32_t PreferenceStore::GetInt(std::string_view key, int32_t defaultValue) const {
   auto it = values_.find(key);
@@ -79,14 +68,15 @@ bool PreferenceStore::HasKey(std::string_view key) const { return values_.find(k
 void PreferenceStore::DeleteKey(std::string_view key) {
   auto it = values_.find(key);
   if (it == values_.end()) return;
+  changes_.insert_or_assign(it->first, std::nullopt);
   values_.erase(it);
-  dirty_ = true;
 }
 
+// Deletes every key this run knows. Rows this build could not decode were
+// never loaded, so they stay for the build that wrote them.
 void PreferenceStore::DeleteAll() {
-  if (values_.empty()) return;
+  for (const auto& [key, value] : values_) changes_.insert_or_assign(key, std::nullopt);
   values_.clear();
-  dirty_ = true;
 }
 
 std::optional<PrefValue> PreferenceStore::Get(std::string_view key) const {
@@ -96,9 +86,9 @@ std::optional<PrefValue> PreferenceStore::Get(std::string_view key) const {
 }
 
 bool PreferenceStore::Save() {
-  if (!dirty_) return true;
-  if (!backend_->Commit(std::map<std::string, PrefValue>(values_.begin(), values_.end()))) return false;
-  dirty_ = false;
+  if (changes_.empty()) return true;
+  if (!backend_->Commit(changes_)) return false;
+  changes_.clear();
   ++saveCount_;
   return true;
 }

@@ -1,8 +1,9 @@
 // Persistent key-value preferences: ints, floats and strings.
-// Values are held in memory; Save() writes every change in one transaction
-// through the backend, so a crash never leaves a half-written store and what
-// a Save committed is never lost. A key read with the wrong type reads as the
-// default.
+// Values are held in memory; Save() writes the keys this run set or deleted,
+// and only those, in one transaction through the backend, so a crash never
+// leaves a half-written store, what a Save committed is never lost, and rows
+// another game or another build wrote stay as they are. A key read with the
+// wrong type reads as the default.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,8 @@
 namespace hl {
 
 using PrefValue = std::variant<int32_t, float, std::string>;
+// What one save writes: a key and its new value, or nullopt to delete it.
+using PrefChanges = std::map<std::string, std::optional<PrefValue>>;
 
 // Floats compare by bits, so -0.0 replacing 0.0 counts as a change; any NaN
 // equals any NaN because the store keeps no NaN payloads.
@@ -26,12 +29,13 @@ bool SamePrefValue(const PrefValue& a, const PrefValue& b);
 class PreferenceBackend {
  public:
   virtual ~PreferenceBackend() = default;
-  // Every stored value. A backend that cannot read its file logs, sets the
-  // file aside and returns an empty map.
+  // Every stored value this build can use. A backend whose file is corrupt
+  // logs, sets the file aside and returns an empty map; one it cannot open
+  // for another reason returns what it could read and refuses every commit.
   virtual std::map<std::string, PrefValue> Load() = 0;
-  // Replaces the stored contents with `values` atomically. False on failure
-  // (logged); the previous contents then stay as they were.
-  virtual bool Commit(const std::map<std::string, PrefValue>& values) = 0;
+  // Writes `changes` atomically; keys it does not name stay as they are.
+  // False on failure (logged); the stored contents then stay as they were.
+  virtual bool Commit(const PrefChanges& changes) = 0;
 };
 
 std::unique_ptr<PreferenceBackend> MakeMemoryPreferenceBackend();
@@ -59,13 +63,15 @@ class PreferenceStore {
   // Writes what changed since the last save. Returns false when the backend
   // failed; the values stay in memory and the next save tries again.
   bool Save();
-  bool Dirty() const { return dirty_; }
+  bool Dirty() const { return !changes_.empty(); }
   int SaveCount() const { return saveCount_; }
 
  private:
+  void Set(std::string_view key, PrefValue value);
+
   std::unique_ptr<PreferenceBackend> backend_;
   std::map<std::string, PrefValue, std::less<>> values_;
-  bool dirty_ = false;
+  PrefChanges changes_;  // since the last successful save
   int saveCount_ = 0;
 };
 

@@ -1,11 +1,14 @@
 // Preference backend on SQLite: one file in WAL mode with synchronous=FULL,
-// one transaction per save. An unreadable file is set aside, never deleted.
+// one transaction per save that writes only the keys the run changed. A
+// corrupt file is set aside, never deleted; a file that merely cannot be
+// opened is left alone. The store's folder is locked while a game holds it.
 // This is the only file that talks to SQLite.
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <bit>
+#include <cctype>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
@@ -57,19 +60,41 @@ struct ResetOnExit {
   }
 };
 
-// Transient failures say nothing about the file (another process holds it,
-// the disk is full), so they never get a store set aside.
-enum class Outcome { Ok, Transient, Unreadable };
+// Only corruption says the file itself is bad. Everything else (a lock, a
+// full disk, permissions, a read-only file, an I/O error) says nothing about
+// the contents, so the file must stay where it is, untouched.
+enum class Outcome { Ok, Keep, Corrupt };
 
 Outcome FromCode(int rc) {
   switch (rc & 0xff) {
     case SQLITE_OK: return Outcome::Ok;
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-    case SQLITE_FULL:
-    case SQLITE_NOMEM: return Outcome::Transient;
-    default: return Outcome::Unreadable;
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT: return Outcome::Corrupt;
+    default: return Outcome::Keep;
   }
+}
+
+// How a connection may touch the file. ReadOnly still sees the log's
+// committed saves; Immutable reads the main file alone, without any locks or
+// side files, for a folder where even those cannot be made.
+enum class Access { ReadWrite, ReadOnly, Immutable };
+
+// A URI naming `path`, for the open flags only URIs can carry.
+std::string FileUri(const std::string& path, const char* query) {
+  std::error_code ec;
+  const std::string absolute = std::filesystem::absolute(path, ec).string();
+  std::string uri = "file:";
+  static const char* hex = "0123456789ABCDEF";
+  for (unsigned char c : ec ? path : absolute) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+      uri += static_cast<char>(c);
+    } else {
+      uri += '%';
+      uri += hex[c >> 4];
+      uri += hex[c & 15];
+    }
+  }
+  return uri + "?" + query;
 }
 
 std::string ColumnText(sqlite3_stmt* stmt, int column) {
@@ -152,27 +177,35 @@ std::string FreeAsideName(const std::string& path) {
 
 class SqlitePreferenceBackend final : public PreferenceBackend {
  public:
-  explicit SqlitePreferenceBackend(std::string path) : path_(std::move(path)) {}
+  SqlitePreferenceBackend(std::string path, SqlitePreferenceOptions options)
+      : path_(std::move(path)), options_(options) {}
   ~SqlitePreferenceBackend() override { Close(); }
 
   std::map<std::string, PrefValue> Load() override;
-  bool Commit(const std::map<std::string, PrefValue>& values) override;
+  bool Commit(const PrefChanges& changes) override;
 
  private:
   // Rows by key; nullopt for rows this build cannot use.
   using StoredRows = std::map<std::string, std::optional<PrefValue>>;
 
-  Outcome Open(std::string& why);
-  Outcome CheckSchema(std::string& why);
-  int ReadRows(StoredRows& rows, bool warn);
-  int WriteChanges(const std::map<std::string, PrefValue>& values);
+  Outcome Open(Access access, std::string& why);
+  Outcome CheckSchema(Access access, std::string& why);
+  int ReadRows(StoredRows& rows);
+  std::map<std::string, PrefValue> ReadWithoutWriting(std::string& why);
+  int WriteChanges(const PrefChanges& changes);
   int Upsert(const std::string& key, const PrefValue& value);
   bool SetAside(std::string& aside, std::string& error);
   bool SameFileAsOpened() const;
   void Close();
   std::string LastError() const { return db_ ? sqlite3_errmsg(db_.get()) : "no connection"; }
+  std::string Folder() const {
+    const fs::path folder = fs::path(path_).parent_path();
+    return folder.empty() ? "." : folder.string();
+  }
 
   std::string path_;
+  SqlitePreferenceOptions options_;
+  FolderLock lock_;
   std::unique_ptr<sqlite3, DatabaseCloser> db_;
   Statement selectAll_;
   Statement upsert_;
@@ -180,7 +213,8 @@ class SqlitePreferenceBackend final : public PreferenceBackend {
   // Which file the connection holds, to notice it being deleted or replaced.
   dev_t device_ = 0;
   ino_t inode_ = 0;
-  // Set when saving would clobber a store we could not read; the reason.
+  // Set when saving would write over a store we could not open, or one
+  // another game holds; the reason, said once at start-up.
   std::string unavailable_;
 };
 
@@ -191,15 +225,24 @@ void SqlitePreferenceBackend::Close() {
   db_.reset();
 }
 
-Outcome SqlitePreferenceBackend::Open(std::string& why) {
+Outcome SqlitePreferenceBackend::Open(Access access, std::string& why) {
   Close();
-  const fs::path folder = fs::path(path_).parent_path();
-  if (!folder.empty() && !EnsureFolder(folder.string())) {
+  if (access == Access::ReadWrite && !EnsureFolder(Folder())) {
     why = "cannot create its folder";
-    return Outcome::Unreadable;
+    return Outcome::Keep;
   }
   sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(path_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc = SQLITE_OK;
+  switch (access) {
+    case Access::ReadWrite:
+      rc = sqlite3_open_v2(path_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+      break;
+    case Access::ReadOnly: rc = sqlite3_open_v2(path_.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr); break;
+    case Access::Immutable:
+      rc = sqlite3_open_v2(FileUri(path_, "immutable=1").c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                           nullptr);
+      break;
+  }
   db_.reset(raw);
   if (rc != SQLITE_OK) {
     why = LastError();
@@ -207,16 +250,22 @@ Outcome SqlitePreferenceBackend::Open(std::string& why) {
   }
   sqlite3* db = db_.get();
   sqlite3_busy_timeout(db, kBusyTimeoutMs);
-
-  std::string mode;
-  rc = Query(db, "PRAGMA journal_mode=WAL", &mode);
-  if (rc == SQLITE_OK && mode != "wal") {
-    why = "cannot use a write-ahead log (journal mode " + mode + ")";
-    return Outcome::Unreadable;
+  if (access == Access::ReadWrite && sqlite3_db_readonly(db, "main") == 1) {
+    why = "the file is read-only";
+    return Outcome::Keep;
   }
-  // FULL syncs the log on every commit: a save that returned true survives a
-  // kill or power cut, not only a clean exit.
-  if (rc == SQLITE_OK) rc = Query(db, "PRAGMA synchronous=FULL");
+
+  if (access == Access::ReadWrite) {
+    std::string mode;
+    rc = Query(db, "PRAGMA journal_mode=WAL", &mode);
+    if (rc == SQLITE_OK && mode != "wal") {
+      why = "cannot use a write-ahead log (journal mode " + mode + ")";
+      return Outcome::Keep;
+    }
+    // FULL syncs the log on every commit: a save that returned true survives
+    // a kill or power cut, not only a clean exit.
+    if (rc == SQLITE_OK) rc = Query(db, "PRAGMA synchronous=FULL");
+  }
   std::string integrity;
   if (rc == SQLITE_OK) rc = Query(db, "PRAGMA integrity_check", &integrity);
   if (rc != SQLITE_OK) {
@@ -225,11 +274,20 @@ Outcome SqlitePreferenceBackend::Open(std::string& why) {
   }
   if (integrity != "ok") {
     why = "integrity check failed: " + integrity;
-    return Outcome::Unreadable;
+    return Outcome::Corrupt;
   }
-  if (Outcome schema = CheckSchema(why); schema != Outcome::Ok) return schema;
+  if (Outcome schema = CheckSchema(access, why); schema != Outcome::Ok) return schema;
 
-  for (auto [stmt, sql] : {std::pair{&selectAll_, kSelectAll}, {&upsert_, kUpsert}, {&erase_, kErase}}) {
+  std::vector<std::pair<Statement*, const char*>> statements;
+  // A read-only look at an empty file finds no table, and has nothing to read.
+  if (access == Access::ReadWrite || Query(db, "SELECT 1 FROM prefs LIMIT 0") == SQLITE_OK) {
+    statements.push_back({&selectAll_, kSelectAll});
+  }
+  if (access == Access::ReadWrite) {
+    statements.push_back({&upsert_, kUpsert});
+    statements.push_back({&erase_, kErase});
+  }
+  for (auto [stmt, sql] : statements) {
     sqlite3_stmt* prepared = nullptr;
     rc = sqlite3_prepare_v2(db, sql, -1, &prepared, nullptr);
     stmt->reset(prepared);
@@ -238,10 +296,11 @@ Outcome SqlitePreferenceBackend::Open(std::string& why) {
       return FromCode(rc);
     }
   }
+  if (access != Access::ReadWrite) return Outcome::Ok;
   struct stat st{};
   if (stat(path_.c_str(), &st) != 0) {
     why = "file vanished while opening";
-    return Outcome::Unreadable;
+    return Outcome::Keep;
   }
   device_ = st.st_dev;
   inode_ = st.st_ino;
@@ -249,7 +308,7 @@ Outcome SqlitePreferenceBackend::Open(std::string& why) {
 }
 
 // A new file gets the table; a file holding anything else is not ours.
-Outcome SqlitePreferenceBackend::CheckSchema(std::string& why) {
+Outcome SqlitePreferenceBackend::CheckSchema(Access access, std::string& why) {
   sqlite3* db = db_.get();
   sqlite3_stmt* raw = nullptr;
   int rc = sqlite3_prepare_v2(db, "PRAGMA table_info(prefs)", -1, &raw, nullptr);
@@ -272,39 +331,63 @@ Outcome SqlitePreferenceBackend::CheckSchema(std::string& why) {
   if (anyColumn) {
     if (hasKey && hasType && hasValue) return Outcome::Ok;
     why = "wrong schema: the prefs table lacks key, type or value";
-    return Outcome::Unreadable;
+    return Outcome::Corrupt;
   }
   std::string objects;
   rc = Query(db, "SELECT count(*) FROM sqlite_master", &objects);
   if (rc == SQLITE_OK && objects != "0") {
     why = "wrong schema: a database without a prefs table";
-    return Outcome::Unreadable;
+    return Outcome::Corrupt;
   }
-  if (rc == SQLITE_OK) rc = Query(db, kCreateTable);
+  if (rc == SQLITE_OK && access == Access::ReadWrite) rc = Query(db, kCreateTable);
   if (rc != SQLITE_OK) why = LastError();
   return FromCode(rc);
 }
 
-int SqlitePreferenceBackend::ReadRows(StoredRows& rows, bool warn) {
+int SqlitePreferenceBackend::ReadRows(StoredRows& rows) {
   sqlite3_stmt* stmt = selectAll_.get();
+  if (!stmt) return SQLITE_OK;  // an empty file opened read-only
   ResetOnExit reset{stmt};
   int rc;
   while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     if (sqlite3_column_type(stmt, 0) != SQLITE_TEXT) {
-      if (warn) Log::Warning("PreferenceStore: skipping a row without a text key in " + path_);
+      Log::Warning("PreferenceStore: skipping a row without a text key in " + path_ + "; it is kept as it is");
       continue;
     }
     std::string key = ColumnText(stmt, 0);
     std::string why;
     std::optional<PrefValue> value = DecodeRow(stmt, why);
-    if (!value && warn) {
-      // Keep the rest of the store: one odd row is no reason to set it aside.
-      Log::Warning("PreferenceStore: skipping key '" + key + "' in " + path_ + " (" + why +
-                   "); the next save drops it");
+    if (!value) {
+      // Keep the rest of the store: one odd row is no reason to set it aside,
+      // and saves leave it for the build that wrote it.
+      Log::Warning("PreferenceStore: skipping key '" + key + "' in " + path_ + " (" + why + "); it is kept as it is");
     }
     rows.emplace(std::move(key), std::move(value));
   }
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// What a store we may not write holds: through SQLite's locks and log when
+// the folder allows, else from the main file alone.
+std::map<std::string, PrefValue> SqlitePreferenceBackend::ReadWithoutWriting(std::string& why) {
+  std::map<std::string, PrefValue> values;
+  for (Access access : {Access::ReadOnly, Access::Immutable}) {
+    StoredRows rows;
+    std::string openWhy;
+    int rc = SQLITE_OK;
+    if (Open(access, openWhy) != Outcome::Ok || (rc = ReadRows(rows)) != SQLITE_OK) {
+      if (rc != SQLITE_OK) openWhy = LastError();
+      if (why.empty()) why = openWhy;
+      Close();
+      continue;
+    }
+    Close();
+    for (auto& [key, value] : rows) {
+      if (value) values.emplace(key, std::move(*value));
+    }
+    break;
+  }
+  return values;
 }
 
 int SqlitePreferenceBackend::Upsert(const std::string& key, const PrefValue& value) {
@@ -325,21 +408,18 @@ int SqlitePreferenceBackend::Upsert(const std::string& key, const PrefValue& val
   return rc == SQLITE_OK ? StepToEnd(stmt) : rc;
 }
 
-// Diffs against the rows on disk rather than a remembered copy, so a store
-// edited or replaced behind our back still ends up holding exactly `values`.
-int SqlitePreferenceBackend::WriteChanges(const std::map<std::string, PrefValue>& values) {
-  StoredRows stored;
-  int rc = ReadRows(stored, false);
-  for (auto it = stored.begin(); rc == SQLITE_OK && it != stored.end(); ++it) {
-    if (values.contains(it->first)) continue;
+// Only the keys this run changed: rows another game wrote meanwhile, and
+// rows this build cannot decode, stay exactly as they are.
+int SqlitePreferenceBackend::WriteChanges(const PrefChanges& changes) {
+  int rc = SQLITE_OK;
+  for (auto it = changes.begin(); rc == SQLITE_OK && it != changes.end(); ++it) {
+    if (it->second) {
+      rc = Upsert(it->first, *it->second);
+      continue;
+    }
     ResetOnExit reset{erase_.get()};
     rc = BindText(erase_.get(), 1, it->first);
     if (rc == SQLITE_OK) rc = StepToEnd(erase_.get());
-  }
-  for (auto it = values.begin(); rc == SQLITE_OK && it != values.end(); ++it) {
-    auto old = stored.find(it->first);
-    if (old != stored.end() && old->second && SamePrefValue(*old->second, it->second)) continue;
-    rc = Upsert(it->first, it->second);
   }
   return rc;
 }
@@ -349,7 +429,7 @@ bool SqlitePreferenceBackend::SameFileAsOpened() const {
   return stat(path_.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == device_ && st.st_ino == inode_;
 }
 
-// Moves an unreadable store and its side files out of the way, kept for
+// Moves a corrupt store and its side files out of the way, kept for
 // inspection. A side file that cannot be moved is removed: SQLite would
 // otherwise replay a stray log into the fresh store.
 bool SqlitePreferenceBackend::SetAside(std::string& aside, std::string& error) {
@@ -375,6 +455,17 @@ bool SqlitePreferenceBackend::SetAside(std::string& aside, std::string& error) {
 std::map<std::string, PrefValue> SqlitePreferenceBackend::Load() {
   unavailable_.clear();
   const bool existed = Exists(path_);
+  if (existed || EnsureFolder(Folder())) lock_ = FolderLock::Acquire(Folder(), options_.lockWait);
+  if (!lock_.held()) {
+    // Another game may be writing: read what is there, write nothing.
+    unavailable_ = lock_.error().empty() ? "cannot create its folder" : lock_.error();
+    std::string why;
+    std::map<std::string, PrefValue> values = existed ? ReadWithoutWriting(why) : std::map<std::string, PrefValue>{};
+    Log::Error("PreferenceStore: " + unavailable_ + "; playing on the " + std::to_string(values.size()) +
+               " values read from " + path_ + "; this run will not save preferences");
+    return values;
+  }
+
   // SQLite unlinks the log when it closes a file it could not read; a second
   // name on the log keeps it for the set-aside copy.
   const std::string keptLog = path_ + "-wal.kept";
@@ -390,9 +481,9 @@ std::map<std::string, PrefValue> SqlitePreferenceBackend::Load() {
   } dropKept{keptLog};
   std::string why;
   StoredRows rows;
-  Outcome outcome = Open(why);
+  Outcome outcome = Open(Access::ReadWrite, why);
   if (outcome == Outcome::Ok) {
-    int rc = ReadRows(rows, true);
+    int rc = ReadRows(rows);
     if (rc != SQLITE_OK) why = LastError();
     outcome = FromCode(rc);
   }
@@ -405,18 +496,22 @@ std::map<std::string, PrefValue> SqlitePreferenceBackend::Load() {
   }
   Close();
 
-  const std::string prefix = "PreferenceStore: cannot read " + path_ + " (" + why + "); ";
   if (!existed) {
-    // Nothing to set aside; each save tries to create the file again.
+    // Nothing to lose; each save tries to create the file again.
     Log::Error("PreferenceStore: cannot create " + path_ + " (" + why + "); preferences are not saved yet");
     return {};
   }
-  if (outcome == Outcome::Transient) {
-    // Saving an empty map over a store we merely failed to read would lose it.
-    unavailable_ = "it could not be read at start-up";
-    Log::Error(prefix + "leaving it in place; this run will not save preferences");
-    return {};
+  if (outcome == Outcome::Keep) {
+    // The file may hold every save the player made: never write over it.
+    unavailable_ = why;
+    std::string readWhy;
+    std::map<std::string, PrefValue> values = ReadWithoutWriting(readWhy);
+    Log::Error("PreferenceStore: cannot open " + path_ + " for saving (" + why +
+               "); leaving it untouched and playing on the " + std::to_string(values.size()) +
+               " values it could read; this run will not save preferences");
+    return values;
   }
+  const std::string prefix = "PreferenceStore: cannot read " + path_ + " (" + why + "); ";
   std::string aside, error;
   if (logKept && !Exists(path_ + "-wal")) fs::rename(keptLog, path_ + "-wal", ignored);
   if (!SetAside(aside, error)) {
@@ -426,18 +521,16 @@ std::map<std::string, PrefValue> SqlitePreferenceBackend::Load() {
   }
   Log::Error(prefix + "set aside as " + aside + "; starting with a fresh store");
   std::string freshWhy;
-  if (Open(freshWhy) != Outcome::Ok) {
+  if (Open(Access::ReadWrite, freshWhy) != Outcome::Ok) {
     Log::Error("PreferenceStore: cannot create a fresh store at " + path_ + " (" + freshWhy + ")");
     Close();
   }
   return {};
 }
 
-bool SqlitePreferenceBackend::Commit(const std::map<std::string, PrefValue>& values) {
-  if (!unavailable_.empty()) {
-    Log::Error("PreferenceStore: not saving to " + path_ + " (" + unavailable_ + ")");
-    return false;
-  }
+bool SqlitePreferenceBackend::Commit(const PrefChanges& changes) {
+  // Start-up said why, once; the values stay in memory for the session.
+  if (!unavailable_.empty()) return false;
   if (db_ && !SameFileAsOpened()) {
     // Writing on would only reach the old, unlinked file.
     Log::Warning("PreferenceStore: " + path_ + " was removed or replaced while running; saving to a new file there");
@@ -445,7 +538,7 @@ bool SqlitePreferenceBackend::Commit(const std::map<std::string, PrefValue>& val
   }
   if (!db_) {
     std::string why;
-    if (Open(why) != Outcome::Ok) {
+    if (Open(Access::ReadWrite, why) != Outcome::Ok) {
       Log::Error("PreferenceStore: cannot save to " + path_ + " (" + why + ")");
       Close();
       return false;
@@ -453,7 +546,7 @@ bool SqlitePreferenceBackend::Commit(const std::map<std::string, PrefValue>& val
   }
   sqlite3* db = db_.get();
   int rc = Query(db, "BEGIN IMMEDIATE");
-  if (rc == SQLITE_OK) rc = WriteChanges(values);
+  if (rc == SQLITE_OK) rc = WriteChanges(changes);
   if (rc == SQLITE_OK) rc = Query(db, "COMMIT");
   if (rc == SQLITE_OK) return true;
   const std::string why = LastError();
@@ -464,8 +557,9 @@ bool SqlitePreferenceBackend::Commit(const std::map<std::string, PrefValue>& val
 
 }  // namespace
 
-std::unique_ptr<PreferenceBackend> MakeSqlitePreferenceBackend(const std::string& path) {
-  return std::make_unique<SqlitePreferenceBackend>(path);
+std::unique_ptr<PreferenceBackend> MakeSqlitePreferenceBackend(const std::string& path,
+                                                               SqlitePreferenceOptions options) {
+  return std::make_unique<SqlitePreferenceBackend>(path, options);
 }
 
 PreferenceBackendFactory SqlitePreferenceStorage() {

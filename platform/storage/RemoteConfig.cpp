@@ -49,9 +49,11 @@ RemoteConfig::RemoteConfig(World& world) : world_(world) {
 
 bool RemoteConfig::LoadCopy(const std::string& text, std::map<std::string, std::string, std::less<>>& out,
                             std::string& error) const {
-  Json doc = Json::parse(text, nullptr, false);
-  if (doc.is_discarded()) {
-    error = "not JSON";
+  // Bounded: a copy nested thousands deep would overflow the stack in dump().
+  Json doc;
+  std::string why;
+  if (!ParseJson(text, doc, why)) {
+    error = "not JSON: " + why;
     return false;
   }
   if (!doc.is_object()) {

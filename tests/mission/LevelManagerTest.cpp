@@ -4,7 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
+#include "menu/SoundManager.h"
+#include "menu/SoundManagerRunner.h"
 #include "mission/ArrowFollowTarget.h"
+#include "platform/audio/AudioSource.h"
 #include "mission/Patrol.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/MinimapMarker.h"
@@ -91,6 +98,29 @@ TEST(LevelManagerTest, AirplaneLevelWithDogThreeUsesTheAirplaneSetAndLeavesTheCr
   EXPECT_LT(glm::distance(lm.Arrow->transform.position(), above), 1e-3f);
   // Not started by the hand-over: no "Run" until something makes him run.
   EXPECT_FALSE(m.criminal()->GetComponent<Animator>()->GetBool("Run"));
+}
+
+TEST(LevelManagerTest, TheMissionSceneStartsCleanWithItsOwnMusicAndTheDogFacingItsStart) {
+  MissionWorld m;
+  // What the menu and the last mission left: the menu music, an ended and busted run.
+  SoundManager* sound = CreateSoundManagerObject(*m.world);
+  m.world->ApplyEndOfFrame();
+  m.world->Step(1.0 / 60.0);
+  sound->StartMainMenuLoop();
+  ASSERT_TRUE(sound->MainBackgroundLoop->isPlaying());
+  m.gm().IsGameEnded = true;
+  m.gm().IsBusted = true;
+  m.Load(2, 1);
+  EXPECT_FALSE(m.gm().IsGameEnded);
+  EXPECT_FALSE(m.gm().IsBusted);
+  EXPECT_FALSE(sound->MainBackgroundLoop->isPlaying());
+  EXPECT_TRUE(sound->GamePlayLoop->isPlaying());
+  // Mission 2's dog starts turned by 90 degrees.
+  const Transform& start = m.level().DogStartPoint->transform;
+  for (GameObject* dog : {m.lm().DogObject, m.lm().DummyDogObject}) {
+    EXPECT_NEAR(glm::dot(dog->transform.forward(), start.forward()), 1.0f, 1e-4f) << dog->name;
+    EXPECT_LT(std::abs(glm::dot(dog->transform.forward(), glm::vec3{0.0f, 0.0f, 1.0f})), 0.1f) << dog->name;
+  }
 }
 
 TEST(LevelManagerTest, FirstMissionWithFirstDogUsesTheirObjects) {

@@ -4,9 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "ads/AdsLoader.h"
 #include "mission/BubbleFast.h"
 #include "mission/Patrol.h"
+#include "mission/Player.h"
+#include "platform/audio/AudioRecordingBackend.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/ui/Animator.h"
 #include "platform/core/Log.h"
 #include "platform/storage/RemoteConfig.h"
 #include "platform/ui/UiSystem.h"
@@ -45,6 +52,7 @@ TEST(PlayUITest, CountdownShowsTheValueBeforeItsDecrementAndFailsAtZero) {
     m.Advance(1.05);
     EXPECT_EQ(m.world->time().scale(), 0.0f) << "frozen 1 s after the failure";
     EXPECT_EQ(m.ui().MissionFailPanel->transform.localScale, glm::vec3{1.0f});
+    EXPECT_EQ(m.ui().DogControls->transform.localScale, glm::vec3{0.0f}) << "the controls go with the outcome";
   }
 }
 
@@ -73,10 +81,26 @@ TEST(PlayUITest, FirstMissionRunsTheTutorialAndStartsTheTimerAtSkip) {
   m.Load(1);
   m.AdvanceTo(kHandOver + 0.1);
   EXPECT_EQ(m.criminalAgent()->speed, 0.0f);
-  EXPECT_TRUE(m.ui().AttackButton->GetComponent<BubbleFast>() != nullptr);
+  ASSERT_TRUE(m.ui().AttackButton->GetComponent<BubbleFast>() != nullptr);
+  EXPECT_TRUE(m.ui().AttackButton->GetComponent<BubbleFast>()->enabled()) << "the attack button's hint pulses";
+  // The hints pop up one after another, 1.5 s apart, after half a second.
+  PlayUI& ui = m.ui();
+  const std::vector<GameObject*> hints = {ui.TutorialJoyStick, ui.TutorialAttack, ui.TutorialBark,  ui.DragObject,
+                                          ui.TutorialDistance, ui.TutorialTime,   ui.MapTutorial, ui.PauseTutorial};
+  auto shown = [&] {
+    std::size_t n = 0;
+    while (n < hints.size() && hints[n]->activeSelf() && hints[n]->transform.localScale == glm::vec3{1.0f}) ++n;
+    return n;
+  };
+  m.Advance(0.3);
+  EXPECT_EQ(shown(), 0u);
+  m.Advance(0.5);  // the first hint's pop-up has finished
+  EXPECT_EQ(shown(), 1u);
+  m.Advance(1.5);
+  EXPECT_EQ(shown(), 2u);
   m.Advance(12.0);  // every hint is up by now
-  for (GameObject* hint : {m.ui().TutorialPanel, m.ui().TutorialJoyStick, m.ui().MapTutorial, m.ui().PauseTutorial})
-    EXPECT_EQ(hint->transform.localScale, glm::vec3{1.0f}) << hint->name;
+  EXPECT_EQ(shown(), hints.size());
+  EXPECT_EQ(ui.TutorialPanel->transform.localScale, glm::vec3{1.0f});
   EXPECT_EQ(m.timer(), "");
   EXPECT_EQ(m.ui().MissionTime, 150);
   EXPECT_FALSE(Log::Contains("AdMob banner: Top"));
@@ -89,18 +113,65 @@ TEST(PlayUITest, FirstMissionRunsTheTutorialAndStartsTheTimerAtSkip) {
   EXPECT_EQ(m.timer(), "02:30");
 }
 
+TEST(PlayUITest, OnlyTheFirstMissionPulsesTheAttackHint) {
+  MissionWorld m;
+  m.Load(8);
+  m.AdvanceTo(kHandOver + 0.1);
+  EXPECT_FALSE(m.ui().AttackButton->GetComponent<BubbleFast>()->enabled());
+}
+
+TEST(PlayUITest, TheBarkButtonBarksAlsoWhenTheBarkIsRefused) {
+  struct Case {
+    const char* name;
+    float h, v;
+    bool barkingBefore;  // a bark already plays: its lock refuses the next
+    bool granted;
+  };
+  for (Case c : {Case{"along one axis", 0.0f, 1.0f, false, true}, Case{"diagonally", 0.5f, 0.5f, false, false},
+                 Case{"during a bark", 0.0f, 0.0f, true, false}}) {
+    SCOPED_TRACE(c.name);
+    MissionWorld m;
+    m.Load(8);
+    m.AdvanceTo(kHandOver + 0.1);
+    m.Axes(c.h, c.v);
+    m.Advance(0.05);
+    if (c.barkingBefore) m.ui().OnBarkButtonClick();
+    auto* audio = dynamic_cast<AudioRecordingBackend*>(&AudioSystem::Of(*m.world).backend());
+    ASSERT_NE(audio, nullptr);
+    const auto barks = [&] { return std::count(audio->requests().begin(), audio->requests().end(), "play DogBark gain 1"); };
+    const auto before = barks();
+    const bool wasBarking = Player::Instance()->IsBarking;
+    m.ui().OnBarkButtonClick();
+    EXPECT_EQ(barks(), before + 1);
+    EXPECT_EQ(Player::Instance()->IsBarking, c.granted || wasBarking);
+    // The attack button barks too, before the attack.
+    m.ui().OnAttackButtonClick();
+    EXPECT_EQ(barks(), before + 2);
+    if (!c.barkingBefore) {
+      EXPECT_EQ(Player::Instance()->DogAnimatior->GetBool("Bark"), c.granted);
+    }
+  }
+}
+
 TEST(PlayUITest, PauseStopsTheCountdownAndResumeRestartsIt) {
   MissionWorld m;
+  RemoteConfig::Of(*m.world).Set("AdsAmount", "1");  // banners on
   m.Load(8);
   m.AdvanceTo(kHandOver + 5.5);
   EXPECT_EQ(m.ui().MissionTime, 115);
+  EXPECT_TRUE(Log::Contains("AdMob banner: Top")) << "a mission without the tutorial shows the banner";
+  EXPECT_EQ(m.ui().DogControls->transform.localScale, glm::vec3{1.0f}) << "the controls came up with the timer";
+  Log::Clear();
   m.ui().OnPauseClick();
+  EXPECT_TRUE(Log::Contains("AdMob banner: Hide"));
   EXPECT_TRUE(m.ui().MissionPausePanel->activeSelf());
   EXPECT_EQ(m.world->time().scale(), 0.0f);
   EXPECT_EQ(AdsLoader::instance()->PauseMenuAds_Counter, 1);
   m.Advance(10.0);
   EXPECT_EQ(m.ui().MissionTime, 115);
+  Log::Clear();
   m.ui().OnResumeClick();
+  EXPECT_TRUE(Log::Contains("AdMob banner: Top"));
   EXPECT_FALSE(m.ui().MissionPausePanel->activeSelf());
   EXPECT_EQ(m.world->time().scale(), 1.0f);
   m.Advance(0.95);
@@ -149,6 +220,7 @@ TEST(PlayUITest, CompletionPaysSavesAndOpensTheResultTwoSecondsLater) {
   EXPECT_EQ(m.world->prefs().GetInt(GameUtils::LockKey("Level5"), 1), 0);
   EXPECT_GT(m.world->prefs().SaveCount(), saves);
   EXPECT_EQ(m.ui().BustedImage->transform.localPosition.x, 0.0f);
+  EXPECT_EQ(m.ui().DogControls->transform.localScale, glm::vec3{0.0f}) << "the controls go with the outcome";
 }
 
 TEST(PlayUITest, EveryThirdMissionShowsTheRateUsPopUpInstead) {

@@ -37,6 +37,7 @@ TEST(PlayerTest, BarkIsRefusedWhileSteeringDiagonallyAndAllowedAlongOneAxis) {
     Player& p = *Player::Instance();
     p.Bark();
     EXPECT_EQ(p.IsBarking, c.granted) << c.h << "," << c.v;
+    EXPECT_EQ(DogAnim().GetBool("Bark"), c.granted) << "the bark animation starts at once";
     EXPECT_EQ(p.BarkButton->interactable, !c.granted);
     // Along one axis the bark parameter is cleared at the next physics step;
     // the lock still lasts 1.5 s.
@@ -47,6 +48,24 @@ TEST(PlayerTest, BarkIsRefusedWhileSteeringDiagonallyAndAllowedAlongOneAxis) {
     EXPECT_FALSE(p.IsBarking);
     EXPECT_TRUE(p.BarkButton->interactable);
   }
+}
+
+TEST(PlayerTest, ABarkHeldByDiagonalSteeringEndsWithItsLock) {
+  MissionWorld m;
+  m.Load(8);
+  m.AdvanceTo(kPlay);
+  m.Axes(0.0f, 1.0f);
+  m.Advance(0.05);
+  Player& p = *Player::Instance();
+  p.Bark();
+  ASSERT_TRUE(p.IsBarking);
+  // Steering diagonally now keeps the physics step from clearing it.
+  m.Axes(0.5f, 0.5f);
+  m.Advance(1.0);
+  EXPECT_TRUE(DogAnim().GetBool("Bark"));
+  m.Advance(0.55);
+  EXPECT_FALSE(p.IsBarking);
+  EXPECT_FALSE(DogAnim().GetBool("Bark")) << "the end of the bark clears it";
 }
 
 TEST(PlayerTest, OneActionAtATime) {
@@ -72,14 +91,19 @@ TEST(PlayerTest, OneActionAtATime) {
   EXPECT_FALSE(p.IsBarking);
   m.Advance(1.05);
   EXPECT_FALSE(p.IsAttacking);
+  EXPECT_FALSE(DogAnim().GetBool("Attack"));
   EXPECT_TRUE(p.AttackButton->interactable);
   p.PickBag();
   EXPECT_TRUE(p.IsPickingBag);
+  EXPECT_TRUE(DogAnim().GetBool("PickBag"));
+  EXPECT_FALSE(p.PickBagButton->interactable);
   m.Advance(2.9);
   EXPECT_TRUE(p.IsPickingBag);
+  EXPECT_TRUE(DogAnim().GetBool("PickBag")) << "the pick-up plays for its 3 s";
   m.Advance(0.15);
   EXPECT_FALSE(p.IsPickingBag);
   EXPECT_FALSE(DogAnim().GetBool("PickBag"));
+  EXPECT_TRUE(p.PickBagButton->interactable);
 }
 
 TEST(PlayerTest, CatchNeedsTwoWholeMetresAndARayHit) {
@@ -112,6 +136,23 @@ TEST(PlayerTest, CatchNeedsTwoWholeMetresAndARayHit) {
     m.Advance(0.2);
     EXPECT_EQ(m.ui().outcome(), "complete");
   }
+}
+
+TEST(PlayerTest, CatchOnTheGroundStopsTheCriminalAndEndsHisContacts) {
+  MissionWorld m;
+  m.Load(4);
+  m.AdvanceTo(kPlay);
+  m.criminalAgent()->speed = 0.5f;  // still walking when caught
+  m.DogBehindCriminal(1.2f);
+  m.Advance(0.05);
+  m.ui().OnAttackButtonClick();
+  m.Advance(0.1);
+  ASSERT_TRUE(m.gm().IsBusted);
+  EXPECT_EQ(m.criminalAgent()->speed, 0.0f);
+  EXPECT_FALSE(m.criminal()->GetComponent<Patrol>()->enabled());
+  bool anyEnabled = false;
+  for (Collider* c : m.criminal()->GetComponents<Collider>()) anyEnabled = anyEnabled || c->enabled();
+  EXPECT_FALSE(anyEnabled) << "the attack ray no longer hits him";
 }
 
 TEST(PlayerTest, AirplaneCatchLeavesTheCriminalsNavigationAlone) {
@@ -154,7 +195,15 @@ TEST(PlayerTest, BagIsPickedAndBroughtToTheOfficer) {
   EXPECT_EQ(p.Target, bag);
   EXPECT_FALSE(officer->activeSelf());
   EXPECT_FALSE(m.ui().PickBagButton->activeSelf());
-  p.transform().SetPosition(bag->transform.position() + glm::vec3{0.3f, 0.0f, 0.0f});
+  // Standing at the bag offers the pick-up; walking away takes the offer back.
+  const glm::vec3 atBag = bag->transform.position() + glm::vec3{0.3f, 0.0f, 0.0f};
+  p.transform().SetPosition(atBag);
+  m.Advance(0.1);
+  EXPECT_TRUE(m.ui().PickBagButton->activeSelf());
+  p.transform().SetPosition(atBag + glm::vec3{8.0f, 0.0f, 0.0f});
+  m.Advance(0.1);
+  EXPECT_FALSE(m.ui().PickBagButton->activeSelf());
+  p.transform().SetPosition(atBag);
   m.Advance(0.1);
   EXPECT_TRUE(m.ui().PickBagButton->activeSelf());
   m.ui().OnPickBagButtonClick();

@@ -81,7 +81,21 @@ TEST(GamePlayLayoutReaderTest, BrokenInputIsReportedAndReplaced) {
     const char* error;
   };
   const Case cases[] = {
-      {"{not json", "not valid JSON"},
+      {"{not json", "test: not valid JSON (line 1, column 3: syntax error"},
+      {"{\"levels\": [\n  {\"mission\": 1,}\n]}", "test: not valid JSON (line 2, column 17: "},
+      {R"({"levels": [{"mission": 4294967297}]})", "test: mission 4294967297 is outside 1 to 15; skipped"},
+      {R"({"levels": [{"mission": -4294967295}]})", "test: mission -4294967295 is outside 1 to 15; skipped"},
+      {R"({"levels": [{"mission": 3, "dogStart": {"at": [1e300, 0]}}]})",
+       "test mission 3: dogStart.at[0] is 1e+300, outside [-1000, 1000]; using the default"},
+      {R"({"levels": [{"mission": 3, "dogStart": {"at": [0, 0], "yaw": -1e9}}]})",
+       "test mission 3: dogStart.yaw is -1000000000.0, outside [-360, 360]"},
+      {R"({"levels": [{"mission": 3, "criminal": {"at": [0, 0], "speed": 0}}]})",
+       "test mission 3: criminal: speed is 0, outside (0, 50]"},
+      {R"({"levels": [{"mission": 3, "obstacles": [{"at": [0, 0], "size": [4, 1e39]}]}]})",
+       "test mission 3: obstacles[0].size[1] is 1e+39, outside [-1000, 1000]"},
+      {R"({"levels": [{"mission": 3, "ground": [1e39, 10]}]})",
+       "test mission 3: ground[0] is 1e+39, outside [-1000, 1000]; it is fitted to the level"},
+      {R"({"levels": [{"mission": 3, "criminal": {"at": [0, 0]}}]})", "test mission 3: ground is missing; it is fitted"},
       {"[1, 2]", "wants {\"levels\": [...]}"},
       {R"({"levels": [{"title": "x"}]})", "no whole-number \"mission\""},
       {R"({"levels": [{"mission": 16}]})", "outside 1 to 15"},
@@ -96,13 +110,42 @@ TEST(GamePlayLayoutReaderTest, BrokenInputIsReportedAndReplaced) {
     Log::Clear();
     std::vector<LevelLayout> levels = GamePlayLayoutReader::Parse(c.text, "test");
     EXPECT_EQ(levels.size(), 15u) << c.text;
-    EXPECT_TRUE(Log::Contains(c.error)) << c.text;
+    std::string logged;
+    for (const LogLine& line : Log::Lines()) logged += line.text + "\n";
+    EXPECT_TRUE(Log::Contains(c.error)) << c.text << "\n" << logged;
     for (int i = 0; i < 15; ++i) EXPECT_EQ(levels[static_cast<std::size_t>(i)].mission, i + 1);
+    // No value out of range reaches the game.
+    for (const LevelLayout& l : levels) {
+      for (float v : {l.dogStart.at.x, l.dogStart.at.z, l.dogStart.yaw, l.criminal.speed, l.ground.x, l.ground.y})
+        EXPECT_TRUE(std::isfinite(v) && std::abs(v) <= 1000.0f) << c.text;
+      EXPECT_GT(l.criminal.speed, 0.0f) << c.text;
+      for (const LayoutBox& o : l.obstacles) EXPECT_LE(o.size.z, 1000.0f) << c.text;
+    }
+    EXPECT_EQ(levels[0].title, GamePlayLayoutReader::Fallback(1).title) << "a number past the catalogue is not mission 1";
   }
   Log::Clear();
   std::vector<LevelLayout> levels = GamePlayLayoutReader::ReadFile("/nonexistent/levels.json");
   EXPECT_TRUE(Log::Contains("cannot read the level file"));
   EXPECT_EQ(levels[6].title, GamePlayLayoutReader::Fallback(7).title);
+}
+
+TEST(GamePlayLayoutReaderTest, AMissingGroundIsFittedToEverythingInTheLevel) {
+  Log::Clear();
+  auto levels = GamePlayLayoutReader::Parse(
+      R"({"levels": [{"mission": 2, "dogStart": {"at": [-40, 0]},
+          "criminal": {"at": [0, 0], "waypoints": [[0, 70], [3, 3]]},
+          "obstacles": [{"kind": "wall", "at": [10, -20], "size": [6, 8]}],
+          "bag": {"at": [1, 2]}, "officer": {"at": [0, -90]}}]})");
+  const LevelLayout& l = levels[1];
+  EXPECT_TRUE(Log::Contains("levels mission 2: ground is missing; it is fitted to the level"));
+  // Everyone stands on it with room to spare, and it is no larger than that needs.
+  for (glm::vec3 p : {l.dogStart.at, l.criminal.waypoints[0], l.officer->at}) {
+    EXPECT_LT(std::abs(p.x), l.ground.x * 0.5f - 1.0f) << p.x;
+    EXPECT_LT(std::abs(p.z), l.ground.y * 0.5f - 1.0f) << p.z;
+  }
+  EXPECT_GT(l.ground.x * 0.5f, 10.0f + 3.0f) << "the wall's far side is on the ground too";
+  EXPECT_LT(l.ground.x, 2 * 40.0f + 20.0f);
+  EXPECT_LT(l.ground.y, 2 * 90.0f + 20.0f);
 }
 
 TEST(GamePlayLayoutReaderTest, ReadsPointsOnTheGroundOrWithAHeight) {

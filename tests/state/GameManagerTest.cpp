@@ -101,6 +101,34 @@ TEST_F(GameManagerTest, FirstStartOnFreshDeviceUnlocksOnlyTheFirstRecordsAndSave
   EXPECT_FALSE(next.prefs().HasKey("Level2_isLocked"));
 }
 
+TEST_F(GameManagerTest, StartClearsWhatAnEarlierRunLeftInTheSharedState) {
+  world = std::make_unique<World>(WorldOptions{.dataFolder = folder, .storage = SqlitePreferenceStorage()});
+  RegisterScenes(*world);
+  world->scenes().LoadScene("Boot");
+  world->ApplyEndOfFrame();
+  GameManager* gm = GameManager::Instance();
+  ASSERT_NE(gm, nullptr);
+  // Before its first frame: what a scene, a reward or a test left behind.
+  gm->IsGamePaused = gm->IsGameEnded = gm->IsVideoRewardEarned = gm->IsRewardedVideoAvailable = true;
+  gm->IsGameFirstLoop = false;
+  gm->UpdatedDogIndex = 3;
+  gm->LevelsDataList.resize(1);
+  gm->DogsDataList.resize(1);
+  gm->SelectedLevel = &gm->LevelsDataList[0];
+  gm->SelectedDog = &gm->DogsDataList[0];
+  world->StepFrames(1);
+  EXPECT_FALSE(gm->IsGamePaused);
+  EXPECT_FALSE(gm->IsGameEnded);
+  EXPECT_FALSE(gm->IsVideoRewardEarned);
+  EXPECT_FALSE(gm->IsRewardedVideoAvailable);
+  EXPECT_TRUE(gm->IsGameFirstLoop);
+  EXPECT_EQ(gm->UpdatedDogIndex, 0);
+  EXPECT_EQ(gm->SelectedLevel, nullptr);
+  EXPECT_EQ(gm->SelectedDog, nullptr);
+  EXPECT_EQ(gm->LevelsDataList.size(), 15u);
+  EXPECT_GT(gm->DogsDataList.size(), 1u);
+}
+
 TEST_F(GameManagerTest, StartLogsItsLifecycleInOrder) {
   Launch();
   std::vector<std::string> lines;
@@ -234,7 +262,9 @@ TEST_F(GameManagerTest, UnlockAllLevelWritesEveryMissionKey) {
 }
 
 TEST_F(GameManagerTest, VehicleIndexIsSavedAtOnce) {
-  Launch().UpdateVehicleIndex(2);
+  GameManager& gm = Launch();
+  gm.UpdateVehicleIndex(2);
+  EXPECT_EQ(gm.UpdatedDogIndex, 2);
   EXPECT_FALSE(world->prefs().Dirty());
   EXPECT_EQ(Launch().UpdatedDogIndex, 2);
 }
@@ -298,6 +328,7 @@ TEST_F(GameManagerTest, AccessorFindsAnUnregisteredInstanceInTheLoadedScenes) {
 
 TEST_F(GameManagerTest, AccessorIsNullOnceTheInstanceIsDestroyed) {
   GameManager& gm = Launch();
+  GameManager::ApplicationIsQuitting = false;  // static: an earlier test may have raised it
   world->Destroy(gm.gameObject());
   EXPECT_EQ(GameManager::Instance(), nullptr);  // going away already counts as gone
   world->StepFrames(1);

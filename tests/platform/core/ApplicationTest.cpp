@@ -20,35 +20,43 @@ class CountingOpener : public LinkOpener {
   int* opened_;
 };
 
-TEST(ApplicationTest, OnlyWebAndStoreLinksOpen) {
+TEST(ApplicationTest, OnlyWebAndStoreLinksWithAHostOpenAndARefusalSaysWhy) {
   struct Case {
     const char* url;
-    bool opens;
+    const char* refusal;  // null: it opens
   };
   const Case cases[] = {
-      {"https://play.example.com/store/apps/details?id=com.example.game", true},
-      {"http://example.com", true},
-      {"HTTPS://example.com/x", true},
-      {"market://details?id=com.example.game", true},
-      {"file:///etc/passwd", false},
-      {"javascript:alert(1)", false},
-      {"https://example.com/a b", false},           // a space would split an argument
-      {"https://example.com/\n--help", false},
-      {"--version", false},
-      {"", false},
-      {"https:", false},
-      {"market:", false},
+      {"https://play.example.com/store/apps/details?id=com.example.game", nullptr},
+      {"http://example.com", nullptr},
+      {"HTTPS://example.com/x", nullptr},
+      {"https://user@example.com:8443/x", nullptr},
+      {"http://[::1]:8080/", nullptr},
+      {"market://details?id=com.example.game", nullptr},
+      {"file:///etc/passwd", "the scheme \"file\" is not http, https or market"},
+      {"javascript:alert(1)", "the scheme \"javascript\" is not http, https or market"},
+      {"https://example.com/a b", "it holds a space or a control character"},  // a space would split an argument
+      {"https://example.com/\n--help", "it holds a space or a control character"},
+      {"--version", "it has no scheme"},
+      {"", "it is empty"},
+      {"https:", "it has no host"},
+      {"market:", "it has no host"},
+      {"market:details?id=x", "it has no host"},
+      {"https://", "it has no host"},
+      {"https:///path", "it has no host"},
+      {"http://?q=1", "it has no host"},
+      {"https://user@:443/", "it has no host"},
   };
   for (const auto& c : cases) {
     Application app;
     int opened = 0;
     app.SetLinkOpener(std::make_unique<CountingOpener>(&opened));
     Log::Clear();
-    EXPECT_EQ(app.OpenURL(c.url), c.opens) << c.url;
-    EXPECT_EQ(opened, c.opens ? 1 : 0) << c.url;
-    EXPECT_EQ(app.openedLinks().size(), c.opens ? 1u : 0u) << c.url;
-    if (!c.opens) {
-      EXPECT_TRUE(Log::Contains("refused to open link")) << c.url;
+    EXPECT_EQ(app.OpenURL(c.url), c.refusal == nullptr) << c.url;
+    EXPECT_EQ(opened, c.refusal ? 0 : 1) << c.url;
+    EXPECT_EQ(app.openedLinks().size(), c.refusal ? 0u : 1u) << c.url;
+    if (c.refusal) {
+      EXPECT_TRUE(Log::Contains("Application: refused to open link \"" + std::string(c.url) + "\" (" + c.refusal + ")"))
+          << c.url;
     }
   }
 }

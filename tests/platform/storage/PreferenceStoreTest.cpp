@@ -4,8 +4,10 @@
 #include "platform/storage/PreferenceBackendSqlite.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,6 +23,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -36,6 +39,7 @@ namespace fs = std::filesystem;
 // The backend's state outlives the store, so a test sees what was committed.
 struct ScriptedState {
   std::map<std::string, PrefValue> stored;
+  PrefChanges lastChanges;
   int commits = 0;
   bool failCommits = false;
 };
@@ -44,10 +48,17 @@ class ScriptedBackend final : public PreferenceBackend {
  public:
   explicit ScriptedBackend(std::shared_ptr<ScriptedState> state) : state_(std::move(state)) {}
   std::map<std::string, PrefValue> Load() override { return state_->stored; }
-  bool Commit(const std::map<std::string, PrefValue>& values) override {
+  bool Commit(const PrefChanges& changes) override {
     ++state_->commits;
+    state_->lastChanges = changes;
     if (state_->failCommits) return false;
-    state_->stored = values;
+    for (const auto& [key, value] : changes) {
+      if (value) {
+        state_->stored.insert_or_assign(key, *value);
+      } else {
+        state_->stored.erase(key);
+      }
+    }
     return true;
   }
 
@@ -100,7 +111,7 @@ TEST(PreferenceStoreTest, HasKeyDeleteKeyAndDeleteAll) {
   EXPECT_FALSE(store.Dirty());
 }
 
-TEST(PreferenceStoreTest, SaveCommitsTheWholeMapOnlyWhenSomethingChanged) {
+TEST(PreferenceStoreTest, SaveCommitsOnlyWhatChangedAndOnlyWhenSomethingDid) {
   auto state = std::make_shared<ScriptedState>();
   state->stored = {{"kept", 1}, {"zero", 0.0f}};
   PreferenceStore store(std::make_unique<ScriptedBackend>(state));
@@ -116,7 +127,23 @@ TEST(PreferenceStoreTest, SaveCommitsTheWholeMapOnlyWhenSomethingChanged) {
   ASSERT_TRUE(store.Save());
   EXPECT_EQ(state->commits, 1);
   EXPECT_EQ(store.SaveCount(), 1);
+  EXPECT_EQ(state->lastChanges, (PrefChanges{{"new", PrefValue(2)}})) << "untouched keys are not rewritten";
   EXPECT_EQ(state->stored, (std::map<std::string, PrefValue>{{"kept", 1}, {"new", 2}, {"zero", 0.0f}}));
+
+  // A row another game wrote after this one loaded survives this game's save;
+  // a delete names only its key, and the last of several sets wins.
+  state->stored["other game"] = std::string("theirs");
+  store.DeleteKey("kept");
+  store.SetInt("new", 3);
+  store.SetInt("new", 4);
+  ASSERT_TRUE(store.Save());
+  EXPECT_EQ(state->lastChanges, (PrefChanges{{"kept", std::nullopt}, {"new", PrefValue(4)}}));
+  EXPECT_EQ(state->stored,
+            (std::map<std::string, PrefValue>{{"new", 4}, {"other game", std::string("theirs")}, {"zero", 0.0f}}));
+  store.DeleteAll();
+  ASSERT_TRUE(store.Save());
+  EXPECT_EQ(state->stored, (std::map<std::string, PrefValue>{{"other game", std::string("theirs")}}))
+      << "DeleteAll deletes the keys this run knows, not rows it never saw";
 
   // -0.0 == 0.0, yet it is a different value to keep.
   store.SetFloat("zero", -0.0f);
@@ -211,6 +238,12 @@ class SqlitePreferenceBackendTest : public ::testing::Test {
     }
     std::sort(found.begin(), found.end());
     return found;
+  }
+
+  static std::string LogText() {
+    std::string text;
+    for (const LogLine& line : Log::Lines()) text += line.text + "\n";
+    return text;
   }
 
   static bool LoggedError() {
@@ -382,10 +415,26 @@ TEST_F(SqlitePreferenceBackendTest, UnreadableStoreIsSetAsideAndAFreshOneWorks) 
          savedStore(path);
          ReplaceOnce(path, "value)", "vxlue)");
        }},
-      {"directory in the way", "unable to open",
-       [](const std::string& path) {
-         fs::create_directory(path);
-         WriteBytes(path + "/inside", "x");
+      {"text", "file is not a database",
+       [](const std::string& path) { WriteBytes(path, "FreeCash1=250\nLevel1_isLocked=0\n"); }},
+      {"truncated to half", "malformed",
+       [&](const std::string& path) {
+         savedStore(path);
+         const std::string bytes = ReadBytes(path);
+         WriteBytes(path, bytes.substr(0, bytes.size() / 2));
+       }},
+      {"truncated inside the header", "malformed",
+       [&](const std::string& path) {
+         savedStore(path);
+         WriteBytes(path, ReadBytes(path).substr(0, 60));
+       }},
+      {"foreign schema", "wrong schema: a database without a prefs table",
+       [&](const std::string& path) {
+         savedStore(path);
+         // Every name of the table and its index: another program's database.
+         std::string bytes = ReadBytes(path);
+         for (size_t at; (at = bytes.find("prefs")) != std::string::npos;) bytes.replace(at, 5, "stuff");
+         WriteBytes(path, bytes);
        }},
   };
   for (const auto& c : cases) {
@@ -404,7 +453,7 @@ TEST_F(SqlitePreferenceBackendTest, UnreadableStoreIsSetAsideAndAFreshOneWorks) 
       const std::vector<std::string> asides = AsideFiles(path);
       ASSERT_EQ(asides.size(), 1u);
       EXPECT_TRUE(Log::Contains("PreferenceStore: cannot read " + path + " (")) << c.reason;
-      EXPECT_TRUE(Log::Contains(c.reason));
+      EXPECT_TRUE(Log::Contains(c.reason)) << LogText();
       EXPECT_TRUE(Log::Contains("set aside as " + asides[0] + "; starting with a fresh store"));
       if (!damaged.empty()) {
         EXPECT_EQ(ReadBytes(asides[0]), damaged);
@@ -420,6 +469,324 @@ TEST_F(SqlitePreferenceBackendTest, UnreadableStoreIsSetAsideAndAFreshOneWorks) 
     EXPECT_FALSE(LoggedError());
     EXPECT_EQ(AsideFiles(path).size(), 1u);
   }
+}
+
+// What a game saw when it started on a store: the values it read, whether a
+// save went through, and its error lines.
+struct Probe {
+  bool ran = false;
+  bool skipped = false;  // privileges could not be dropped
+  std::map<std::string, int32_t> values;
+  bool saved = false;
+  std::vector<std::string> errors;
+};
+
+// Tests run as root, and root ignores file modes; the game then runs in a
+// child process as an ordinary user (nobody), so "permission denied" is real.
+constexpr uid_t kPlayer = 65534;
+
+bool DropToPlayer() {
+  if (geteuid() != 0) return true;
+  return setgroups(0, nullptr) == 0 && setgid(kPlayer) == 0 && setuid(kPlayer) == 0;
+}
+
+// Gives the player what a game's own files would be: owned by its user.
+void OwnByPlayer(const fs::path& path) {
+  if (geteuid() != 0) return;
+  ASSERT_EQ(chown(path.c_str(), kPlayer, kPlayer), 0) << path;
+}
+
+// Starts a game on `path` in a child process: opens the store, tries one
+// save, reports. `before` runs in the child first (resource limits).
+Probe ProbeStore(const std::string& path, const std::function<void()>& before = {}) {
+  int fds[2];
+  if (pipe(fds) != 0) return {};
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    std::string report;
+    if (!DropToPlayer()) {
+      report = "skip\n";
+    } else {
+      if (before) before();
+      Log::Clear();
+      PreferenceStore store(MakeSqlitePreferenceBackend(path, {.lockWait = std::chrono::milliseconds(0)}));
+      for (int i = 0; i < 10; ++i) {
+        const std::string key = "k" + std::to_string(i);
+        if (store.HasKey(key)) report += "value " + key + " " + std::to_string(store.GetInt(key)) + "\n";
+      }
+      store.SetInt("k0", -1);
+      store.SetString("new", "from a game that must not save");
+      report += std::string("saved ") + (store.Save() ? "1" : "0") + "\n";
+      for (const LogLine& line : Log::Lines()) {
+        if (line.level == LogLevel::Error) report += "error " + line.text + "\n";
+      }
+    }
+    const ssize_t ignored = write(fds[1], report.data(), report.size());
+    (void)ignored;
+    _exit(0);
+  }
+  close(fds[1]);
+  std::string output;
+  char buffer[4096];
+  for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) output.append(buffer, static_cast<size_t>(n));
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  Probe probe;
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);) {
+    probe.ran = true;
+    if (line == "skip") probe.skipped = true;
+    if (line.rfind("value ", 0) == 0) {
+      std::istringstream fields(line.substr(6));
+      std::string key;
+      int32_t value = 0;
+      fields >> key >> value;
+      probe.values[key] = value;
+    }
+    if (line == "saved 1") probe.saved = true;
+    if (line.rfind("error ", 0) == 0) probe.errors.push_back(line.substr(6));
+  }
+  return probe;
+}
+
+// Holds a POSIX write lock on the whole file from another process, as a
+// program busy with the store would, until destroyed.
+class OtherProcessLock {
+ public:
+  explicit OtherProcessLock(const std::string& path) {
+    int ready[2];
+    if (pipe(ready) != 0 || pipe(release_) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      const int fd = open(path.c_str(), O_RDWR);
+      struct flock whole{};
+      whole.l_type = F_WRLCK;
+      whole.l_whence = SEEK_SET;
+      const char ok = fd >= 0 && fcntl(fd, F_SETLK, &whole) == 0 ? '1' : '0';
+      const ssize_t ignored = write(ready[1], &ok, 1);
+      (void)ignored;
+      char c;
+      while (read(release_[0], &c, 1) < 0) {
+      }
+      _exit(0);
+    }
+    close(ready[1]);
+    char ok = '0';
+    locked_ = read(ready[0], &ok, 1) == 1 && ok == '1';
+    close(ready[0]);
+  }
+  ~OtherProcessLock() {
+    if (pid_ <= 0) return;
+    const char c = 'x';
+    const ssize_t ignored = write(release_[1], &c, 1);
+    (void)ignored;
+    waitpid(pid_, nullptr, 0);
+    close(release_[0]);
+    close(release_[1]);
+  }
+  bool locked() const { return locked_; }
+
+ private:
+  pid_t pid_ = -1;
+  int release_[2] = {-1, -1};
+  bool locked_ = false;
+};
+
+TEST_F(SqlitePreferenceBackendTest, StoreThatCannotBeOpenedStaysUntouchedAndIsReadWhereItCanBe) {
+  // Saves k0..k9 = `round`, and leaves the connection closed: all in the file.
+  auto saveRound = [this](const std::string& path, int32_t round) {
+    auto store = Open(path);
+    for (int i = 0; i < 10; ++i) store->SetInt("k" + std::to_string(i), round);
+    ASSERT_TRUE(store->Save());
+  };
+  auto all = [](int32_t round) {
+    std::map<std::string, int32_t> values;
+    for (int i = 0; i < 10; ++i) values["k" + std::to_string(i)] = round;
+    return values;
+  };
+  struct Case {
+    const char* name;
+    const char* reason;                     // expected in the one error line
+    std::map<std::string, int32_t> reads;   // what the game plays on
+    std::function<void(const std::string& folder, const std::string& path)> damage;
+    std::function<void(const std::string& folder, const std::string& path)> repair;
+    std::function<void()> inChild;
+    bool needsOtherProcessLock = false;
+  };
+  const auto noop = [](const std::string&, const std::string&) {};
+  const Case cases[] = {
+      {"unreadable file", "unable to open", {},
+       [](const std::string&, const std::string& path) { fs::permissions(path, fs::perms::none); },
+       [](const std::string&, const std::string& path) { fs::permissions(path, fs::perms::owner_all); }},
+      {"read-only file", "read-only", all(1),
+       [](const std::string&, const std::string& path) { fs::permissions(path, fs::perms::owner_read); },
+       [](const std::string&, const std::string& path) { fs::permissions(path, fs::perms::owner_all); }},
+      {"read-only folder", "readonly database", all(1),
+       [](const std::string& folder, const std::string&) {
+         fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+       },
+       [](const std::string& folder, const std::string&) { fs::permissions(folder, fs::perms::owner_all); }},
+      {"unreadable log", "unable to open", all(1),
+       [](const std::string&, const std::string& path) { fs::permissions(path + "-wal", fs::perms::none); },
+       [](const std::string&, const std::string& path) {
+         fs::permissions(path + "-wal", fs::perms::owner_read | fs::perms::owner_write);
+       }},
+      {"locked by another process", "locked", all(1), noop, noop, {}, true},
+      {"full disk", "disk", all(1), noop, noop,
+       [] {
+         // Any write past the first byte fails as on a full disk; SQLite
+         // cannot even size its shared-memory file.
+         signal(SIGXFSZ, SIG_IGN);
+         rlimit limit{1, RLIM_INFINITY};
+         setrlimit(RLIMIT_FSIZE, &limit);
+       }},
+      {"folder in the way", "unable to open", {},
+       [](const std::string&, const std::string& path) {
+         fs::create_directory(path);
+         WriteBytes(path + "/inside", "x");
+       },
+       noop},
+  };
+  fs::permissions(folder_, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string folder = folder_ + "/" + c.name;
+    fs::create_directory(folder);
+    const std::string path = folder + "/prefs.db";
+    if (std::string(c.name) != "folder in the way") {
+      saveRound(path, 1);
+      if (std::string(c.name) == "unreadable log") {
+        // Round 2 sits in the log of a game that was killed: copy the files
+        // while its connection is open, so the log is not folded back.
+        const std::string live = folder_ + "/live";
+        fs::create_directory(live);
+        fs::copy_file(path, live + "/prefs.db");
+        auto store = Open(live + "/prefs.db");
+        for (int i = 0; i < 10; ++i) store->SetInt("k" + std::to_string(i), 2);
+        ASSERT_TRUE(store->Save());
+        fs::copy_file(live + "/prefs.db", path, fs::copy_options::overwrite_existing);
+        fs::copy_file(live + "/prefs.db-wal", path + "-wal");
+        store.reset();
+        RemoveFolder(live);
+      }
+    }
+    c.damage(folder, path);
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) OwnByPlayer(entry.path());
+    OwnByPlayer(folder);
+    const std::string before = fs::is_regular_file(path) ? ReadBytes(path) : "";
+    const std::string beforeLog = fs::exists(path + "-wal") ? ReadBytes(path + "-wal") : "";
+
+    std::optional<OtherProcessLock> held;
+    if (c.needsOtherProcessLock) {
+      held.emplace(path);
+      ASSERT_TRUE(held->locked());
+    }
+    const Probe probe = ProbeStore(path, c.inChild);
+    held.reset();
+    ASSERT_TRUE(probe.ran);
+    if (probe.skipped) GTEST_SKIP() << "cannot run the game as an ordinary user here";
+    EXPECT_EQ(probe.values, c.reads);
+    EXPECT_FALSE(probe.saved) << "a store that could not be opened must not be saved over";
+    ASSERT_EQ(probe.errors.size(), 1u) << "one line says so";
+    EXPECT_NE(probe.errors[0].find(path), std::string::npos) << probe.errors[0];
+    EXPECT_NE(probe.errors[0].find(c.reason), std::string::npos) << probe.errors[0];
+    EXPECT_NE(probe.errors[0].find("this run will not save preferences"), std::string::npos) << probe.errors[0];
+
+    c.repair(folder, path);
+    EXPECT_TRUE(AsideFiles(path).empty());
+    if (before.empty()) continue;
+    EXPECT_EQ(ReadBytes(path), before) << "the store is untouched";
+    if (!beforeLog.empty()) {
+      EXPECT_EQ(ReadBytes(path + "-wal"), beforeLog) << "its log too";
+    }
+    Log::Clear();
+    EXPECT_EQ(Open(path)->GetInt("k9"), std::string(c.name) == "unreadable log" ? 2 : 1)
+        << "once the cause is gone, every save is still there";
+    EXPECT_FALSE(LoggedError()) << LogText();
+  }
+}
+
+TEST_F(SqlitePreferenceBackendTest, DiskFullDuringASaveLosesNothingAndALaterSaveGoesThrough) {
+  {
+    auto store = Open();
+    store->SetInt("kept", 7);
+    ASSERT_TRUE(store->Save());
+  }
+  // In a child: the file size limit stands in for a full disk once the game
+  // is running.
+  const pid_t pid = fork();
+  if (pid == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    Log::Clear();
+    PreferenceStore store(MakeSqlitePreferenceBackend(path_));
+    const std::string big(64 * 1024, 'x');
+    for (int i = 0; i < 8; ++i) store.SetString("big" + std::to_string(i), big);
+    store.SetInt("kept", 8);
+    rlimit limit{16 * 1024, RLIM_INFINITY};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    int code = store.Save() ? 10 : 0;
+    code += store.Dirty() && store.GetInt("kept") == 8 ? 0 : 20;
+    code += Log::Contains("PreferenceStore: saving to " + path_ + " failed") ? 0 : 30;
+    limit.rlim_cur = RLIM_INFINITY;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    code += store.Save() ? 0 : 40;
+    _exit(code);
+  }
+  int status = -1;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "10: saved on a full disk, 20: lost the values, 30: said nothing, "
+                                       "40: the save after space returned failed";
+  auto store = Open();
+  EXPECT_EQ(store->GetInt("kept"), 8);
+  EXPECT_EQ(store->GetString("big7").size(), 64u * 1024);
+  EXPECT_TRUE(AsideFiles(path_).empty());
+}
+
+TEST_F(SqlitePreferenceBackendTest, SecondGameOnOneFolderWaitsOrPlaysWithoutSaving) {
+  const SqlitePreferenceOptions noWait{.lockWait = std::chrono::milliseconds(0)};
+  auto first = std::make_unique<PreferenceStore>(MakeSqlitePreferenceBackend(path_));
+  first->SetInt("progress", 3);
+  ASSERT_TRUE(first->Save());
+
+  {
+    Log::Clear();
+    PreferenceStore second(MakeSqlitePreferenceBackend(path_, noWait));
+    EXPECT_EQ(second.GetInt("progress"), 3) << "the second game plays on what is saved";
+    EXPECT_TRUE(Log::Contains("another game is using " + folder_)) << LogText();
+    EXPECT_TRUE(Log::Contains("this run will not save preferences"));
+    second.SetInt("progress", 1);
+    EXPECT_FALSE(second.Save());
+    EXPECT_TRUE(second.Dirty());
+  }
+  first->SetInt("progress", 4);
+  EXPECT_TRUE(first->Save()) << "the first game saves on";
+
+  // The other process may be quitting: a second game waits for it.
+  std::thread quitting([&first] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    first.reset();
+  });
+  Log::Clear();
+  PreferenceStore third(MakeSqlitePreferenceBackend(path_, {.lockWait = std::chrono::seconds(20)}));
+  quitting.join();
+  EXPECT_EQ(third.GetInt("progress"), 4);
+  third.SetInt("progress", 5);
+  EXPECT_TRUE(third.Save());
+  EXPECT_FALSE(LoggedError()) << LogText();
+
+  // Another process holds it the same way: the lock is the folder's, not the process's.
+  const pid_t pid = fork();
+  if (pid == 0) {
+    PreferenceStore other(MakeSqlitePreferenceBackend(path_, noWait));
+    other.SetInt("progress", 0);
+    _exit(other.Save() ? 1 : 0);
+  }
+  int status = -1;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a second process saved over the first game";
 }
 
 TEST_F(SqlitePreferenceBackendTest, SecondSetAsideDoesNotClobberTheFirst) {
@@ -458,7 +825,10 @@ TEST_F(SqlitePreferenceBackendTest, RowOfUnknownTypeIsSkippedAndTheRestKept) {
   Log::Clear();
   auto store = Open();
   EXPECT_EQ(store->GetInt("kept"), 6);
-  EXPECT_FALSE(Log::Contains("skipping key")) << "the save dropped the odd row";
+  EXPECT_TRUE(Log::Contains("skipping key 'odd'")) << "a save must keep a row this build cannot decode";
+  store.reset();
+  EXPECT_NE(ReadBytes(path_).find(std::string("odd") + '\x07' + "payload"), std::string::npos)
+      << "the row is kept byte for byte";
 }
 
 TEST_F(SqlitePreferenceBackendTest, FailedSaveKeepsValuesDirtyAndALaterSaveWritesThem) {

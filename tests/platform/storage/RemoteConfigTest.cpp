@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 
 #include "platform/core/DataFolder.h"
 #include "platform/core/Log.h"
@@ -60,19 +61,23 @@ TEST_F(RemoteConfigTest, FetchStoresACopyThatTheNextStartActivates) {
 
 TEST_F(RemoteConfigTest, ABadFetchKeepsTheCacheAndABadCacheReadsAsDefaults) {
   Write(RemoteConfig::kCacheFile, R"({"AdsAmount": 1})");
+  // A copy nested this deep once crashed every start on the way to a value.
+  const std::string deep = "{\"AdsAmount\": " + std::string(50000, '[') + std::string(50000, ']') + "}";
   struct Case {
-    const char* served;  // null: no file at the address
+    std::optional<std::string> served;  // none: no file at the address
     const char* logged;
   };
   const Case cases[] = {
-      {nullptr, "cannot read"},
+      {std::nullopt, "cannot read"},
       {"", "not JSON"},
-      {"{ not json", "not JSON"},
+      {"{ not json", "not JSON: line 1, column 4: syntax error"},
+      {"{\"a\": 1,\n \"b\": }", "not JSON: line 2, column 7"},
       {"[1, 2]", "not a JSON object"},
+      {deep, "not JSON: nested deeper than 64 levels"},
   };
   for (const Case& c : cases) {
     std::remove((folder_ + "/served.json").c_str());
-    if (c.served) Write("served.json", c.served);
+    if (c.served) Write("served.json", *c.served);
     World world(Options());
     RemoteConfig& rc = RemoteConfig::Of(world);
     rc.SetAddress(folder_ + "/served.json");
@@ -84,11 +89,17 @@ TEST_F(RemoteConfigTest, ABadFetchKeepsTheCacheAndABadCacheReadsAsDefaults) {
     EXPECT_TRUE(Log::Contains(c.logged)) << c.logged;
     EXPECT_EQ(RemoteConfig::Of(world).GetInt("AdsAmount"), 1);
   }
-  Write(RemoteConfig::kCacheFile, "garbage");
-  Log::Clear();
+  for (const std::string& cached : {std::string("garbage"), deep}) {
+    Write(RemoteConfig::kCacheFile, cached);
+    Log::Clear();
+    World world(Options());
+    EXPECT_EQ(RemoteConfig::Of(world).GetInt("AdsAmount", 9), 9);
+    EXPECT_TRUE(Log::Contains("remote settings: cached copy is unusable (not JSON: ")) << cached.substr(0, 20);
+  }
+  // Nesting within the bound still reads, as the JSON text of the value.
+  Write(RemoteConfig::kCacheFile, R"({"Nested": {"a": [[1], 2]}})");
   World world(Options());
-  EXPECT_EQ(RemoteConfig::Of(world).GetInt("AdsAmount", 9), 9);
-  EXPECT_TRUE(Log::Contains("cached copy is unusable"));
+  EXPECT_EQ(RemoteConfig::Of(world).GetString("Nested"), R"({"a":[[1],2]})");
 }
 
 // Over HTTP an error status is a failed fetch (the error page is never
