@@ -181,7 +181,7 @@ void PlayUI::SaveGameStatus() {
     world().prefs().SetInt(GameUtils::LockKey(item.Name), 0);
     item.IsLocked = false;
   }
-  world().prefs().Save();
+  world().prefs().SaveInBackground();
 }
 
 void PlayUI::MissionFailed() {

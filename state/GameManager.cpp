@@ -112,7 +112,9 @@ void GameManager::UpdateCurrencyStatus(int amount) {
   PreferenceStore& prefs = world().prefs();
   prefs.SetInt(CurrencyKey, Currency);
   IsVideoRewardEarned = true;
-  prefs.Save();
+  // Balance changes come mid-play (a mission's reward, a watched video):
+  // the commit runs on a worker so the frame does not wait for the disk.
+  prefs.SaveInBackground();
 }
 
 float GameManager::ShowCurrency() { return static_cast<float>(world().prefs().GetInt(CurrencyKey, 0)); }

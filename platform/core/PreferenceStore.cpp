@@ -3,6 +3,7 @@
 #include "platform/core/PreferenceStore.h"
 
 #include <bit>
+#include <chrono>
 #include <cmath>
 
 #include "platform/core/Assert.h"
@@ -24,8 +25,11 @@ PreferenceStore::PreferenceStore(std::unique_ptr<PreferenceBackend> backend) : b
 }
 
 // Saving at quit is the application's call: a store torn down after a failed
-// or abandoned session must not write half-finished settings.
-PreferenceStore::~PreferenceStore() = default;
+// or abandoned session must not write half-finished settings. A commit
+// already under way is a save that was asked for, so it is waited for.
+PreferenceStore::~PreferenceStore() {
+  if (inFlight_.valid()) inFlight_.wait();
+}
 
 void PreferenceStore::Set(std::string_view key, PrefValue value) {
   auto it = values_.find(key);
@@ -86,11 +90,41 @@ std::optional<PrefValue> PreferenceStore::Get(std::string_view key) const {
 }
 
 bool PreferenceStore::Save() {
+  FinishBackgroundSave(true);
   if (changes_.empty()) return true;
   if (!backend_->Commit(changes_)) return false;
   changes_.clear();
   ++saveCount_;
   return true;
+}
+
+void PreferenceStore::SaveInBackground() {
+  FinishBackgroundSave(true);
+  if (changes_.empty()) return;
+  committing_ = std::move(changes_);
+  changes_.clear();
+  // The backend is used by one thread at a time: every other use of it
+  // (Save, the next background save) waits for this one first.
+  inFlight_ = std::async(std::launch::async, [backend = backend_.get(), &changes = committing_] {
+    return backend->Commit(changes);
+  });
+}
+
+void PreferenceStore::FinishBackgroundSave(bool wait) {
+  if (!inFlight_.valid()) return;
+  if (!wait && inFlight_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+  Collect();
+}
+
+void PreferenceStore::Collect() {
+  bool committed = inFlight_.get();
+  if (committed) {
+    ++saveCount_;
+  } else {
+    // Keys changed again since stay as they are now; the rest go back.
+    for (auto& [key, value] : committing_) changes_.try_emplace(key, std::move(value));
+  }
+  committing_.clear();
 }
 
 }  // namespace hl

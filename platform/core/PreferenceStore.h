@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -61,18 +62,31 @@ class PreferenceStore {
   std::optional<PrefValue> Get(std::string_view key) const;
 
   // Writes what changed since the last save. Returns false when the backend
-  // failed; the values stay in memory and the next save tries again.
+  // failed; the values stay in memory and the next save tries again. A
+  // background save still running is finished first, so saves land in the
+  // order they were asked for.
   bool Save();
-  bool Dirty() const { return !changes_.empty(); }
+  // The same save, committed on a worker so the frame that asks for it does
+  // not wait for the disk (a mission's outcome saves mid-play). What it
+  // commits is as durable as a Save; until it is done, Dirty() holds.
+  void SaveInBackground();
+  // Collects a finished background save (the world calls it each frame);
+  // with `wait`, waits for one still running (headless runs, so a save ends
+  // in a known frame). A failed one gives its changes back for the next save.
+  void FinishBackgroundSave(bool wait);
+  bool Dirty() const { return !changes_.empty() || inFlight_.valid(); }
   int SaveCount() const { return saveCount_; }
 
  private:
   void Set(std::string_view key, PrefValue value);
+  void Collect();
 
   std::unique_ptr<PreferenceBackend> backend_;
   std::map<std::string, PrefValue, std::less<>> values_;
   PrefChanges changes_;  // since the last successful save
   int saveCount_ = 0;
+  std::future<bool> inFlight_;  // a background commit of `committing_`
+  PrefChanges committing_;
 };
 
 }  // namespace hl

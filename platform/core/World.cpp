@@ -518,6 +518,9 @@ void World::Step(double realDelta) {
 
   // 2. Posted work and input.
   RunPosted();
+  // A save handed to a worker last frame: a headless run takes its outcome
+  // now, so it lands in the same frame every run; the front end only looks.
+  prefs_->FinishBackgroundSave(options_.headless);
   input_.BeginFrame(time_.frame_);
 
   // 3. Start. Index loop: components woken here start in this phase too.

@@ -207,6 +207,7 @@ TEST(PlayUITest, CompletionPaysSavesAndOpensTheResultTwoSecondsLater) {
   EXPECT_EQ(m.ui().TotalTimeTakeText->text, "3 Sec");
   EXPECT_EQ(m.gm().Currency, 300);
   EXPECT_EQ(m.world->prefs().GetInt("FreeCash1"), 300);
+  m.world->Step(1.0 / 60.0);  // the save ran on a worker and lands by the next frame
   EXPECT_GT(m.world->prefs().SaveCount(), saves);
   EXPECT_TRUE(m.gm().IsGameEnded);
   m.Advance(1.9);

@@ -183,6 +183,7 @@ TEST_F(GameManagerTest, BalanceChangesAreSavedAndRaiseTheFlagEvenWhenNegative) {
   gm.UpdateCurrencyStatus(-500);
   EXPECT_EQ(gm.Currency, -200);
   EXPECT_TRUE(gm.IsVideoRewardEarned);
+  world->Step(1.0 / 60.0);  // the balance's save lands by the next frame
   EXPECT_FALSE(world->prefs().Dirty());
   EXPECT_FLOAT_EQ(gm.ShowCurrency(), -200.0f);
 
@@ -226,6 +227,7 @@ TEST_F(GameManagerTest, UnlockDogOutOfRangeIsAnErrorAndChangesNothing) {
 
 TEST_F(GameManagerTest, UnlockEverythingWhileSecondMissionLockedOnlyWritesFirstMissionDefaults) {
   GameManager& gm = Launch();
+  world->prefs().FinishBackgroundSave(true);
   int saves = world->prefs().SaveCount();
   gm.UnlockEverything();
   EXPECT_EQ(Unlocked(gm.DogsDataList).size(), 4u);
@@ -275,6 +277,7 @@ TEST_F(GameManagerTest, SecondCopyFromALaterSceneDestroysItselfAndTheFirstKeepsI
   ASSERT_TRUE(gm.SelectLevelById(4));
   ASSERT_TRUE(gm.SelectDogById(2));
   gm.IsNextLevelCicked = true;
+  world->prefs().FinishBackgroundSave(true);
   int saves = world->prefs().SaveCount();
 
   for (const char* scene : {"Menu", "Boot"}) {

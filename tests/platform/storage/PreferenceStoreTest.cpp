@@ -168,6 +168,35 @@ TEST(PreferenceStoreTest, FailedSaveKeepsValuesDirtyUntilASaveSucceeds) {
   EXPECT_EQ(state->stored, (std::map<std::string, PrefValue>{{"volume", 80}}));
 }
 
+// A background save commits the same changes off the caller's thread: dirty
+// until it is collected, given back when it fails, and a later Save or set
+// never overtakes it.
+TEST(PreferenceStoreTest, BackgroundSaveCommitsInOrderAndGivesFailuresBack) {
+  auto state = std::make_shared<ScriptedState>();
+  PreferenceStore store(std::make_unique<ScriptedBackend>(state));
+  store.SetInt("level", 2);
+  store.SaveInBackground();
+  EXPECT_TRUE(store.Dirty()) << "until the commit is collected";
+  store.SetInt("level", 3);  // changed again while the first commit runs
+  store.FinishBackgroundSave(true);
+  EXPECT_EQ(store.SaveCount(), 1);
+  EXPECT_EQ(state->stored, (std::map<std::string, PrefValue>{{"level", 2}}));
+  EXPECT_TRUE(store.Dirty()) << "the newer value is not saved yet";
+  EXPECT_TRUE(store.Save());
+  EXPECT_EQ(state->stored, (std::map<std::string, PrefValue>{{"level", 3}}));
+
+  state->failCommits = true;
+  store.SetInt("coins", 10);
+  store.SaveInBackground();
+  store.SetInt("level", 4);
+  store.FinishBackgroundSave(true);
+  EXPECT_EQ(store.SaveCount(), 2);
+  EXPECT_TRUE(store.Dirty());
+  state->failCommits = false;
+  EXPECT_TRUE(store.Save()) << "the failed commit's changes came back for this one";
+  EXPECT_EQ(state->stored, (std::map<std::string, PrefValue>{{"level", 4}, {"coins", 10}}));
+}
+
 TEST(PreferenceStoreTest, LoadsAtConstructionAndNeverSavesOnDestruction) {
   auto state = std::make_shared<ScriptedState>();
   state->stored = {{"language", std::string("fr")}};
