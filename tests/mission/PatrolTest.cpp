@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "platform/audio/AudioRecordingBackend.h"
+#include "platform/audio/AudioSystem.h"
+
 #include "platform/navigation/NavMesh.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -102,6 +107,10 @@ TEST(PatrolTest, MetalDetectorAndHidingPointInOneContactBothApply) {
   DropZones(m, {"MetalDetector", "HiddenPoint"});
   m.Advance(0.1);
   EXPECT_TRUE(Log::Contains("Metal"));
+  auto* audio = dynamic_cast<AudioRecordingBackend*>(&AudioSystem::Of(*m.world).backend());
+  ASSERT_NE(audio, nullptr);
+  EXPECT_EQ(std::count(audio->requests().begin(), audio->requests().end(), "play MetalBeep gain 1"), 1)
+      << "the detector beeps";
   EXPECT_EQ(m.criminalAgent()->speed, Patrol::kRunSpeed);
   EXPECT_TRUE(m.criminal()->GetComponent<Animator>()->GetBool("Run"));
   EXPECT_EQ(m.ui().outcome(), "failed");

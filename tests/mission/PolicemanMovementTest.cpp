@@ -22,6 +22,10 @@ TEST(PolicemanMovementTest, FollowsTheDogsPointAndAimsOnlyAfterTheCatch) {
   m.Advance(0.5);
   EXPECT_TRUE(anim.GetBool("Run"));
   EXPECT_NEAR(glm::distance(police.transform().position(), police.Target->transform.position()), 17.0f, 0.15f);
+  EXPECT_GT(glm::dot(glm::normalize(police.Target->transform.position() - police.transform().position()),
+                     police.transform().forward()),
+            0.99f)
+      << "he runs facing his point";
   m.Advance(4.0);
   EXPECT_EQ(police.DistanceFromTarget, 0);
   EXPECT_FALSE(anim.GetBool("Run"));
