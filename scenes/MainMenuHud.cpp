@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "ads/DailyRewardCalendar.h"
 #include "menu/FiveStarRateUs.h"
 #include "menu/MainView.h"
 #include "platform/core/GameObject.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSlider.h"
 #include "platform/ui/UiText.h"
+#include "scenes/DailyRewardPanel.h"
 #include "scenes/FiveStarRateUsUi.h"
 
 namespace hl {
@@ -330,6 +332,13 @@ MainMenuHud BuildMainMenuHud(Scene& scene, MainView& view) {
   GameObject* popUps = scene.CreateObject("MenuPopUps");
   popUps->AddComponent<UiCanvas>()->sortingOrder = 2;
   BuildPopUps(scene, popUps, view);
+  // The daily prize: a button under the free-cash offer opens its pop-up.
+  DailyRewardCalendar* daily = BuildDailyRewardPanel(scene, popUps);
+  GameObject* dailyButton =
+      Element(scene, view.MainMenuPanel, "DailyRewardButton", kTopRight, {-230, -295}, {300, 96});
+  Image(dailyButton, kBlueButton);
+  dailyButton->AddComponent<UiButton>()->AddOperation(daily, "Open");
+  Text(Stretched(scene, dailyButton, "DailyRewardButtonLabel"), "DAILY PRIZE", 40.0f, kWhite);
 
   return hud;
 }
