@@ -53,14 +53,19 @@ void AdmobNativeAd::HandleUnifiedNativeAdLoaded(const AdEvent& args) {
   nativeAd = args.native;
   const NativeAd& ad = *nativeAd;
   SetText(Title, ad.headline);
-  ShowPicture(IconRenderer, ad.icon);
+  if (ad.icon.empty()) Log::Warning("AdmobNativeAd: the ad has no icon; the billboard keeps its own");
+  else ShowPicture(IconRenderer, ad.icon);
   SetText(ButtonTitle, ad.callToAction);
   SetStars(ad.starRating.value_or(0.0));
   SetText(Store, ad.store);
   LTextureImages = ad.images;
   // With no image, or no object to show it on, the billboard keeps what its
   // scene gave it there, and nothing is registered.
-  if (LTextureImages.empty() || ArrayTexture.empty() || !ArrayTexture[0]) return;
+  if (LTextureImages.empty() || LTextureImages[0].empty() || ArrayTexture.empty() || !ArrayTexture[0]) {
+    if (LTextureImages.empty() || LTextureImages[0].empty())
+      Log::Warning("AdmobNativeAd: the ad has no image; the billboard keeps its own");
+    return;
+  }
   ShowPicture(ArrayTexture[0]->GetComponent<ModelRenderer>(), LTextureImages[0]);
   std::vector<std::string> names;
   for (GameObject* o : ArrayTexture)

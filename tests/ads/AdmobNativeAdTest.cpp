@@ -92,6 +92,31 @@ TEST(AdmobNativeAdTest, FailedLoadGoesToTheDebugLogOnlyWhenAsked) {
   }
 }
 
+// An ad without pictures fills the texts and keeps the billboard's own
+// pictures, with a line each.
+TEST(AdmobNativeAdTest, AnAdWithoutIconOrImageKeepsTheBoardsOwnPictures) {
+  test::AdsWorld w([](World& world) {
+    AdServer& server = AdServer::Of(world);
+    server.SetFill(AdNetwork::AdMob, AdFormat::Native, "yes");
+    NativeAd bare = server.nativeAd();
+    bare.icon.clear();
+    bare.images.clear();
+    server.SetNativeAd(bare);
+  });
+  w.world->scenes().LoadScene("BillboardPreview");
+  w.Frames(180);
+  auto* ad = w.world->FindObjectOfType<AdmobNativeAd>();
+  ASSERT_TRUE(ad && ad->unifiedNativeAdLoaded);
+  EXPECT_EQ(ad->Title->text, AdServer::Of(*w.world).nativeAd().headline);
+  EXPECT_EQ(ad->Store->text, AdServer::Of(*w.world).nativeAd().store);
+  EXPECT_NE(ad->IconRenderer->mainTexture.find("billboard/icon.png"), std::string::npos);
+  EXPECT_NE(ad->ArrayTexture[0]->GetComponent<ModelRenderer>()->mainTexture.find("billboard/image.png"),
+            std::string::npos);
+  EXPECT_TRUE(ad->adLoader->nativeImageObjects().empty()) << "nothing to register";
+  EXPECT_EQ(test::CountLog("AdmobNativeAd: the ad has no icon; the billboard keeps its own"), 1);
+  EXPECT_EQ(test::CountLog("AdmobNativeAd: the ad has no image; the billboard keeps its own"), 1);
+}
+
 TEST(AdmobNativeAdTest, ClickWritesItsLineAndChangesNothing) {
   Billboard b(true, "3");
   std::string before = b.ad->Title->text + b.Stars() + b.ad->Store->text;

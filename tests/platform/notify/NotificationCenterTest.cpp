@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -140,6 +141,21 @@ TEST_F(NotificationCenterTest, DueOnesAreShownOnceInFireTimeOrder) {
     if (l.text.rfind("notification on", 0) == 0) shown.push_back(l.text);
   EXPECT_EQ(shown, (std::vector<std::string>{"notification on channel_0: Houndline: sooner",
                                              "notification on channel_0: Houndline: later"}));
+}
+
+// Without a session bus there is no notification service to ask: the
+// desktop display says so once and shows due notifications in the log.
+TEST_F(NotificationCenterTest, WithoutASessionBusTheDesktopShowsInTheLog) {
+  const char* saved = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  std::string keep = saved ? saved : "";
+  unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  Log::Clear();
+  auto display = MakeDesktopNotificationDisplay("Houndline");
+  display->Show({"channel_0", "Default Channel", NotificationImportance::High, ""},
+                {"channel_0", 0, Note("come back", 0), NotificationState::Delivered});
+  if (saved) setenv("DBUS_SESSION_BUS_ADDRESS", keep.c_str(), 1);
+  EXPECT_TRUE(Log::Contains("no desktop session bus"));
+  EXPECT_TRUE(Log::Contains("notification on channel_0: Houndline: come back"));
 }
 
 }  // namespace
