@@ -171,7 +171,9 @@ void BM_GoalFrameLoopOverhead(benchmark::State& state) {
   std::vector<hl::Component*> all;
   for (int i = 0; i < 10000; ++i) all.push_back(world.CreateObject("idle")->AddComponent<Idle>());
   world.Step(hl::kFixedDeltaTime);
-  double worldTime = 0, handTime = 0;
+  // Each round times both side by side, so load from other processes falls
+  // on both; the median round is reported.
+  std::vector<double> ratios;
   for (auto _ : state) {
     double t0 = Now();
     for (int i = 0; i < 20; ++i) world.Step(hl::kFixedDeltaTime);
@@ -182,11 +184,11 @@ void BM_GoalFrameLoopOverhead(benchmark::State& state) {
       for (hl::Component* c : all) c->OnLateUpdate();
     }
     double t2 = Now();
-    worldTime += t1 - t0;
-    handTime += t2 - t1;
+    ratios.push_back((t1 - t0) / (t2 - t1));
   }
-  state.counters["ratio"] = worldTime / handTime;
-  state.counters["goal_ratio"] = worldTime / handTime / 1.2;
+  double ratio = Median(ratios);
+  state.counters["ratio"] = ratio;
+  state.counters["goal_ratio"] = ratio / 1.2;
 }
 BENCHMARK(BM_GoalFrameLoopOverhead)->Unit(benchmark::kMillisecond);
 
