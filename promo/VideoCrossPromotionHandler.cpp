@@ -407,7 +407,8 @@ void VideoCrossPromotionHandler::PlayFullScreenPromoVideo() {
   isFullScreenPlaying = true;
 }
 
-void VideoCrossPromotionHandler::OnUpdate() {
+// After the players' updates, so the step sees this frame's playback time.
+void VideoCrossPromotionHandler::OnLateUpdate() {
   if (!isFullScreenPlaying || !FullScreenPromoPlayer) return;
   if (FullScreenPromoPlayer->time() > static_cast<double>(TimeToShowSkip) && !isSkipEnable) {
     isSkipEnable = true;

@@ -130,7 +130,7 @@ class VideoCrossPromotionHandler : public Component {
   std::optional<int> DrawIndex(Place place);
 
   void OnStart() override;
-  void OnUpdate() override;
+  void OnLateUpdate() override;
   void Describe(OpBinder& ops) override;
   void Inspect(Inspector& in) override;
 
