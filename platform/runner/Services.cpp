@@ -105,7 +105,21 @@ void InstallServices(World& world) {
         remote.Fetch();
         return true;
       },
-      "fetch remote settings for the next start from this file path or file:// address");
+      "fetch remote settings for the next start from this http, https or file:// address or file path");
+  world.app().RegisterSetting(
+      "remote.minFetchInterval",
+      [&remote](const std::string& value) {
+        try {
+          std::size_t used = 0;
+          double seconds = std::stod(value, &used);
+          if (used != value.size() || !(seconds >= 0)) return false;
+          remote.SetMinimumFetchInterval(seconds);
+          return true;
+        } catch (...) {
+          return false;
+        }
+      },
+      "seconds of real time between two fetches of remote settings");
 }
 
 void AddServiceRunnerCommands(ScenarioRunner& runner) {

@@ -95,7 +95,8 @@ bool DataFiles::Write(const std::string& path, std::string_view bytes, std::stri
   ::fchmod(fd, 0644);
   std::size_t done = 0;
   while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    // In pieces, so a large video never needs one huge kernel copy.
+    ssize_t n = ::write(fd, bytes.data() + done, std::min<std::size_t>(bytes.size() - done, 1 << 16));
     if (n < 0) {
       if (errno == EINTR) continue;
       return abandon(Errno("cannot write " + path));

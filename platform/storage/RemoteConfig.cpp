@@ -12,6 +12,8 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/net/HttpDownload.h"
+#include "platform/storage/DataFiles.h"
 
 namespace hl {
 namespace {
@@ -92,49 +94,56 @@ bool RemoteConfig::Has(std::string_view key) const { return values_.find(key) !=
 void RemoteConfig::Set(std::string key, std::string value) { values_[std::move(key)] = std::move(value); }
 
 void RemoteConfig::Fetch(std::function<void(bool ok)> done) {
-  auto finish = [this, &done](bool ok) {
+  auto later = [this, done](bool ok) {
     if (done) world_.PostToMainThread([done, ok] { done(ok); });
   };
   if (address_.empty()) {
     Log::Error("remote settings: no address to fetch from");
-    return finish(false);
+    return later(false);
   }
-  std::string path = address_;
-  if (path.rfind("file://", 0) == 0) {
-    path = path.substr(7);
-  } else if (path.find("://") != std::string::npos) {
-    Log::Error("remote settings: cannot fetch " + address_ + " (only local files are supported)");
-    return finish(false);
+  if (fetching_) {
+    Log::Warning("remote settings: a fetch is already running; not fetching again");
+    return later(false);
   }
-  std::string text, error;
+  const double now = world_.time().real();
+  if (lastFetch_ >= 0 && now - lastFetch_ < minimumFetchInterval_) {
+    Log::Info("remote settings: fetched " + std::to_string(static_cast<long>(now - lastFetch_)) +
+              " s ago; the next fetch is allowed after " + std::to_string(static_cast<long>(minimumFetchInterval_)) +
+              " s");
+    return later(false);
+  }
+  // A bare path is a local file.
+  std::string url = address_.find("://") == std::string::npos ? HttpDownload::FileAddress(address_) : address_;
+  HttpDownloadOptions options;
+  options.maxBytes = 1u << 20;
+  fetching_ = true;
+  auto download = HttpDownload::Start(world_, url, options);
+  download->OnDone([this, done](const HttpDownload& dl) {
+    fetching_ = false;
+    bool ok = Store(dl);
+    if (ok) lastFetch_ = world_.time().real();
+    if (done) done(ok);
+  });
+}
+
+bool RemoteConfig::Store(const HttpDownload& dl) {
+  if (dl.outcome() != Outcome::Succeeded) {
+    Log::Error("remote settings: cannot read " + address_ + ": " + dl.error());
+    return false;
+  }
+  const std::string& text = dl.data();
+  std::string error;
   std::map<std::string, std::string, std::less<>> fetched;
-  if (!ReadWhole(path, text)) {
-    Log::Error("remote settings: cannot read " + address_);
-    return finish(false);
-  }
   if (!LoadCopy(text, fetched, error)) {
     Log::Error("remote settings: fetched copy is unusable (" + error + "); cache kept");
-    return finish(false);
+    return false;
   }
-  if (!cachePath_.empty()) {
-    // Written beside and renamed over, so a crash never leaves half a copy.
-    std::string temp = cachePath_ + ".part";
-    {
-      std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-      out << text;
-      if (!out) {
-        Log::Error("remote settings: cannot write " + temp);
-        return finish(false);
-      }
-    }
-    if (std::rename(temp.c_str(), cachePath_.c_str()) != 0) {
-      Log::Error("remote settings: cannot store " + cachePath_);
-      std::remove(temp.c_str());
-      return finish(false);
-    }
+  if (!cachePath_.empty() && !DataFiles::Write(cachePath_, text, &error)) {
+    Log::Error("remote settings: cannot store " + cachePath_ + " (" + error + ")");
+    return false;
   }
   Log::Info("remote settings: fetched " + std::to_string(fetched.size()) + " values for the next start");
-  finish(true);
+  return true;
 }
 
 }  // namespace hl

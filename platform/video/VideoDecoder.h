@@ -45,7 +45,7 @@ class VideoEncoder {
   virtual ~VideoEncoder() = default;
   // Null (with `error`) when the file cannot be created.
   static std::unique_ptr<VideoEncoder> Create(const std::string& path, int width, int height, int frameRate,
-                                              std::string& error, int bitRate = 400000);
+                                              std::string& error, int bitRate = 300000);
   // Each frame must have the size given at creation.
   virtual bool Add(const RenderBitmap& frame) = 0;
   // Flushes the encoder and writes the file's index.

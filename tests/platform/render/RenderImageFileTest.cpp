@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "platform/core/DataFolder.h"
 #include "platform/core/Log.h"
@@ -31,6 +33,45 @@ TEST(RenderImageFileTest, PngRoundTripKeepsEveryPixelAndMissingFileIsLogged) {
   EXPECT_TRUE(Log::Contains("cannot read"));
   EXPECT_FALSE(RenderImageFile::SavePng(dir + "/empty.png", RenderBitmap{}));
   RemoveFolder(dir);
+}
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Downloaded pictures are decoded from memory into textures; anything that
+// is not a whole picture is a clear error and no texture.
+TEST(RenderImageFileTest, DecodesPicturesFromMemoryAndRefusesDamagedOnes) {
+  const std::string icon = Slurp(std::string(HOUNDLINE_SOURCE_DIR) + "/assets/promo/builtin/LbwIcon.png");
+  ASSERT_GT(icon.size(), 100u);
+  RenderTexturePtr tex = RenderImageFile::DecodeTexture(icon, "Icon_0.png");
+  ASSERT_TRUE(tex);
+  EXPECT_EQ(tex->width(), 128);
+  EXPECT_EQ(tex->height(), 128);
+  EXPECT_EQ(tex->bitmap().rgba[3], 0);  // the rounded corner is clear
+  EXPECT_GT(tex->bitmap().DistinctColours(), 50);
+  auto fromFile = RenderImageFile::LoadTexture(std::string(HOUNDLINE_SOURCE_DIR) + "/assets/promo/builtin/LbwIcon.png");
+  ASSERT_TRUE(fromFile);
+  EXPECT_EQ(fromFile->bitmap().rgba, tex->bitmap().rgba);
+  EXPECT_NE(fromFile->id(), tex->id());
+
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  for (const Case& c : {Case{"empty", ""}, Case{"an error page", "<html>404 Not Found</html>"},
+                        Case{"cut short", icon.substr(0, icon.size() / 2)},
+                        Case{"only the signature", icon.substr(0, 8)}}) {
+    SCOPED_TRACE(c.name);
+    Log::Clear();
+    std::string error;
+    EXPECT_FALSE(RenderImageFile::DecodeTexture(c.bytes, "Promo_3.png", &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(Log::Contains("RenderImageFile: cannot decode Promo_3.png: "));
+  }
 }
 
 }  // namespace

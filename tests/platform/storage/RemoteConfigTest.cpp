@@ -10,6 +10,7 @@
 #include "platform/core/DataFolder.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/net/TestHttpServer.h"
 
 namespace hl {
 namespace {
@@ -65,6 +66,7 @@ TEST_F(RemoteConfigTest, ABadFetchKeepsTheCacheAndABadCacheReadsAsDefaults) {
   };
   const Case cases[] = {
       {nullptr, "cannot read"},
+      {"", "not JSON"},
       {"{ not json", "not JSON"},
       {"[1, 2]", "not a JSON object"},
   };
@@ -82,19 +84,54 @@ TEST_F(RemoteConfigTest, ABadFetchKeepsTheCacheAndABadCacheReadsAsDefaults) {
     EXPECT_TRUE(Log::Contains(c.logged)) << c.logged;
     EXPECT_EQ(RemoteConfig::Of(world).GetInt("AdsAmount"), 1);
   }
-  {
-    World world(Options());
-    RemoteConfig& rc = RemoteConfig::Of(world);
-    rc.SetAddress("https://config.example/settings.json");
-    Log::Clear();
-    rc.Fetch();
-    EXPECT_TRUE(Log::Contains("only local files are supported"));
-  }
   Write(RemoteConfig::kCacheFile, "garbage");
   Log::Clear();
   World world(Options());
   EXPECT_EQ(RemoteConfig::Of(world).GetInt("AdsAmount", 9), 9);
   EXPECT_TRUE(Log::Contains("cached copy is unusable"));
+}
+
+// Over HTTP an error status is a failed fetch (the error page is never
+// cached), and fetches are spaced by the minimum interval on the real clock.
+TEST_F(RemoteConfigTest, FetchesOverHttpAreSpacedByTheMinimumInterval) {
+  test::TestHttpServer server;
+  server.Serve("/settings.json", R"({"AdsAmount": 4})", "application/json");
+  server.Fault("/missing.json", test::HttpRoute::Status(404, R"({"AdsAmount": 99})"));
+  World world(Options());
+  RemoteConfig& rc = RemoteConfig::Of(world);
+  rc.SetMinimumFetchInterval(600);
+  std::vector<bool> outcomes;
+  auto fetch = [&](const std::string& path) {
+    rc.SetAddress(server.Url(path));
+    rc.Fetch([&](bool ok) { outcomes.push_back(ok); });
+    world.Step(1.0 / 60);
+  };
+  fetch("/missing.json");  // a failure does not start the interval
+  fetch("/settings.json");
+  EXPECT_EQ(outcomes, (std::vector<bool>{false, true}));
+  EXPECT_EQ(server.Requests(), 2);
+
+  Log::Clear();
+  world.Step(599);
+  fetch("/settings.json");
+  EXPECT_EQ(outcomes.back(), false);
+  EXPECT_EQ(server.Requests(), 2);  // refused without a request
+  EXPECT_TRUE(Log::Contains("the next fetch is allowed after 600 s"));
+  world.Step(1);
+  fetch("/settings.json");
+  EXPECT_EQ(outcomes.back(), true);
+  EXPECT_EQ(server.Requests(), 3);
+
+  // One at a time.
+  rc.SetMinimumFetchInterval(0);
+  rc.Fetch([&](bool ok) { outcomes.push_back(ok); });
+  rc.Fetch([&](bool ok) { outcomes.push_back(ok); });
+  world.Step(1.0 / 60);
+  EXPECT_EQ(outcomes.size(), 6u);
+  EXPECT_EQ(server.Requests(), 4);
+
+  World next(Options());
+  EXPECT_EQ(RemoteConfig::Of(next).GetInt("AdsAmount"), 4);
 }
 
 }  // namespace

@@ -1,0 +1,255 @@
+// Video decoding and playback on real files: our built-in clip, clips made
+// here whose pictures name their own index, and files that are no video.
+#include "platform/video/VideoPlayback.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/core/DataFolder.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/storage/DataFiles.h"
+#include "platform/video/VideoDecoder.h"
+
+namespace hl {
+namespace {
+
+const std::string kBuiltInClip = std::string(HOUNDLINE_SOURCE_DIR) + "/assets/promo/builtin/LbwVideo.mp4";
+const std::string kBuiltInIcon = std::string(HOUNDLINE_SOURCE_DIR) + "/assets/promo/builtin/LbwIcon.png";
+constexpr int kIndexed = 20;  // pictures of the indexed clip, at 10 a second
+
+// Picture i is a flat grey of brightness 10 * i + 20, so a decoded picture
+// tells which frame it is despite the lossy coding.
+RenderBitmap IndexedPicture(int i, int w = 64, int h = 48) {
+  RenderBitmap bm{w, h, std::vector<uint8_t>(static_cast<std::size_t>(w) * h * 4, 255)};
+  for (std::size_t p = 0; p < bm.rgba.size(); p += 4) bm.rgba[p] = bm.rgba[p + 1] = bm.rgba[p + 2] = 10 * i + 20;
+  return bm;
+}
+
+int IndexOf(const RenderBitmap& bm) {
+  if (bm.empty()) return -1;
+  const uint8_t* centre = &bm.rgba[(static_cast<std::size_t>(bm.height / 2) * bm.width + bm.width / 2) * 4];
+  return static_cast<int>(std::lround((centre[1] - 20) / 10.0));
+}
+
+class VideoTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = MakeTempFolder("video-test-");
+    indexed_ = folder_ + "/indexed.mp4";
+    std::string error;
+    auto enc = VideoEncoder::Create(indexed_, 64, 48, 10, error);
+    ASSERT_TRUE(enc) << error;
+    for (int i = 0; i < kIndexed; ++i) ASSERT_TRUE(enc->Add(IndexedPicture(i)));
+    ASSERT_TRUE(enc->Finish()) << enc->error();
+  }
+  void TearDown() override { RemoveFolder(folder_); }
+
+  VideoPlayback* Player(World& world, const std::string& url) {
+    auto* p = world.CreateObject("Player")->AddComponent<VideoPlayback>();
+    p->SetUrl(url);
+    return p;
+  }
+
+  std::string folder_, indexed_;
+};
+
+TEST_F(VideoTest, OurBuiltInClipDecodesToItsDeclaredFramesAndSize) {
+  std::string error;
+  auto d = VideoDecoder::Open(kBuiltInClip, error);
+  ASSERT_TRUE(d) << error;
+  EXPECT_EQ(d->info().width, 320);
+  EXPECT_EQ(d->info().height, 180);
+  EXPECT_DOUBLE_EQ(d->info().frameRate, 30.0);
+  EXPECT_EQ(d->info().frameCount, 90u);
+  int frames = 0;
+  RenderBitmap bm;
+  while (d->Next(&bm)) {
+    ++frames;
+    ASSERT_EQ(bm.width, 320);
+    ASSERT_EQ(bm.height, 180);
+    ASSERT_EQ(bm.rgba.size(), 320u * 180u * 4u);
+  }
+  EXPECT_EQ(frames, 90);
+  EXPECT_GT(bm.DistinctColours(), 100);  // a picture, not a flat fill
+  // Rewound, it decodes the same first picture again.
+  RenderBitmap first, again;
+  ASSERT_TRUE(d->Rewind());
+  ASSERT_TRUE(d->Next(&first));
+  auto d2 = VideoDecoder::Open(kBuiltInClip, error);
+  ASSERT_TRUE(d2->Next(&again));
+  EXPECT_EQ(first.rgba, again.rgba);
+}
+
+TEST_F(VideoTest, FilesThatAreNoPlayableVideoFailClearly) {
+  std::string clip = *DataFiles::Read(indexed_);
+  // A RIFF/WAVE file: a container the demuxer knows, with sound only.
+  std::string wav = "RIFF";
+  auto le32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+  auto le16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
+  std::string samples(8000, '\0');
+  wav += le32(36 + samples.size()) + "WAVEfmt " + le32(16) + le16(1) + le16(1) + le32(8000) + le32(16000) + le16(2) +
+         le16(16) + "data" + le32(samples.size()) + samples;
+  struct Case {
+    const char* name;
+    std::string bytes;  // none: the file is missing
+    bool exists;
+    const char* reason;
+  };
+  const std::vector<Case> cases = {
+      {"missing", "", false, "no such file"},
+      {"empty", "", true, "not a video file"},
+      {"text", "<html><body>404 Not Found</body></html>", true, "not a video file"},
+      {"first half of a clip", clip.substr(0, clip.size() / 2), true, "video file"},
+      {"sound only", wav, true, "no video stream"},
+      {"a picture", *DataFiles::Read(kBuiltInIcon), true, "not a video"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string path = folder_ + "/case.mp4";
+    DataFiles::Remove(path);
+    if (c.exists) ASSERT_TRUE(DataFiles::Write(path, c.bytes));
+    std::string error;
+    EXPECT_FALSE(VideoDecoder::Open(path, error));
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+
+    World world;
+    VideoPlayback* p = Player(world, "file://" + path);
+    std::vector<std::string> errors;
+    int prepared = 0;
+    p->OnError([&](VideoPlayback&, const std::string& why) { errors.push_back(why); });
+    p->OnPrepared([&](VideoPlayback&) { ++prepared; });
+    Log::Clear();
+    p->Play();
+    EXPECT_TRUE(Log::Contains("VideoPlayback: cannot play file://" + path + ": "));
+    EXPECT_TRUE(errors.empty());  // events come in a frame
+    world.StepFrames(3);
+    EXPECT_EQ(errors, std::vector<std::string>{error});
+    EXPECT_EQ(prepared, 0);
+    EXPECT_FALSE(p->isPrepared());
+    EXPECT_FALSE(p->isPlaying());
+    EXPECT_EQ(p->frame(), -1);
+  }
+}
+
+TEST_F(VideoTest, PlaybackFollowsTheWorldsClockAndShowsTheRightPicture) {
+  World world;
+  VideoPlayback* p = Player(world, indexed_);
+  std::vector<uint64_t> preparedAt;
+  p->OnPrepared([&](VideoPlayback& v) {
+    preparedAt.push_back(world.time().frameCount());
+    v.Play();
+  });
+  world.Step(1.0 / 60);  // frame 1
+  p->Prepare();
+  EXPECT_TRUE(p->isPrepared());
+  EXPECT_EQ(p->frame(), 0);
+  EXPECT_EQ(IndexOf(p->texture()->bitmap()), 0);
+  EXPECT_EQ(p->frameCount(), static_cast<uint64_t>(kIndexed));
+  EXPECT_DOUBLE_EQ(p->length(), 2.0);
+  world.Step(1.0 / 60);  // frame 2: prepared, playing from the next frame
+  EXPECT_EQ(preparedAt, std::vector<uint64_t>{2});
+  EXPECT_TRUE(p->isPlaying());
+  EXPECT_DOUBLE_EQ(p->time(), 0.0);
+  world.StepFrames(30);  // half a second
+  EXPECT_NEAR(p->time(), 0.5, 1e-9);
+  EXPECT_EQ(p->frame(), 5);
+  EXPECT_EQ(IndexOf(p->texture()->bitmap()), 5);
+  EXPECT_EQ(p->framesDropped(), 0u);
+  // Long frames: pictures in between are dropped, the pace is kept.
+  uint64_t version = p->texture()->version();
+  world.Step(0.35);
+  EXPECT_EQ(p->frame(), 8);
+  EXPECT_EQ(IndexOf(p->texture()->bitmap()), 8);
+  EXPECT_EQ(p->framesDropped(), 2u);
+  EXPECT_EQ(p->texture()->version(), version + 1);  // one new picture, not three
+  // The clip's time stands still while paused.
+  p->Pause();
+  world.StepFrames(10);
+  EXPECT_NEAR(p->time(), 0.85, 1e-9);
+}
+
+TEST_F(VideoTest, AClipThatDoesNotLoopEndsOnceOnItsLastPicture) {
+  World world;
+  VideoPlayback* p = Player(world, indexed_);
+  int ended = 0;
+  p->OnEndOfClip([&](VideoPlayback&) { ++ended; });
+  p->Play();
+  world.StepFrames(60 * 3);
+  EXPECT_EQ(ended, 1);
+  EXPECT_FALSE(p->isPlaying());
+  EXPECT_EQ(p->frame(), kIndexed - 1);
+  EXPECT_EQ(IndexOf(p->texture()->bitmap()), kIndexed - 1);
+  EXPECT_DOUBLE_EQ(p->time(), 2.0);
+  p->Play();  // played to its end: again from the start
+  world.StepFrames(2);
+  EXPECT_TRUE(p->isPlaying());
+  EXPECT_LT(p->time(), 0.1);
+}
+
+TEST_F(VideoTest, ALoopingClipWrapsAndReportsEachEnd) {
+  World world;
+  VideoPlayback* p = Player(world, indexed_);
+  p->isLooping = true;
+  int ended = 0;
+  p->OnEndOfClip([&](VideoPlayback&) { ++ended; });
+  p->Play();
+  world.StepFrames(1);  // prepared, playing from the next frame
+  world.StepFrames(60 * 5);
+  EXPECT_EQ(ended, 2);
+  EXPECT_TRUE(p->isPlaying());
+  EXPECT_NEAR(p->time(), 1.0, 1e-6);
+  EXPECT_EQ(IndexOf(p->texture()->bitmap()), p->frame());
+  EXPECT_EQ(p->frame(), 10);
+}
+
+// The home promotion's way to replay: stop and prepare again at the end,
+// play when prepared.
+TEST_F(VideoTest, StopAndPrepareAtTheEndReplaysWithoutEnd) {
+  World world;
+  VideoPlayback* p = Player(world, indexed_);
+  int ended = 0;
+  p->OnEndOfClip([&](VideoPlayback& v) {
+    ++ended;
+    v.Stop();
+    v.Prepare();
+  });
+  p->OnPrepared([](VideoPlayback& v) { v.Play(); });
+  p->Prepare();
+  world.StepFrames(60 * 7);
+  EXPECT_EQ(ended, 3);
+  EXPECT_TRUE(p->isPlaying());
+  EXPECT_GE(p->frame(), 0);
+}
+
+TEST_F(VideoTest, GameTimeStandsStillAtTimeScaleZeroUnscaledTimeDoesNot) {
+  World world;
+  VideoPlayback* scaled = Player(world, indexed_);
+  VideoPlayback* real = Player(world, indexed_);
+  scaled->timeUpdateMode = VideoPlayback::TimeUpdateMode::GameTime;
+  scaled->Play();
+  real->Play();
+  world.time().SetScale(0);
+  world.StepFrames(1 + 30);  // prepared, then thirty frames of play
+  EXPECT_DOUBLE_EQ(scaled->time(), 0.0);
+  EXPECT_NEAR(real->time(), 0.5, 1e-9);
+}
+
+TEST_F(VideoTest, ABuiltInClipIsASource) {
+  World world;
+  auto* p = world.CreateObject("P")->AddComponent<VideoPlayback>();
+  p->SetClip(std::make_shared<VideoClip>(VideoClip{"LbwVideo", kBuiltInClip}));
+  p->playOnPrepared = true;
+  p->Prepare();
+  world.StepFrames(32);
+  EXPECT_TRUE(p->isPlaying());
+  EXPECT_EQ(p->width(), 320);
+  EXPECT_EQ(p->texture()->width(), 320);
+  EXPECT_EQ(p->frame(), 15);
+  EXPECT_EQ(p->SourceName(), "built-in clip \"LbwVideo\"");
+}
+
+}  // namespace
+}  // namespace hl
