@@ -8,8 +8,10 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/runner/PhysicsRunnerCommands.h"
 #include "platform/runner/Services.h"
+#include "promo/PromoRunner.h"
 #include "scenes/DemoScene.h"
 #include "scenes/GamePlayScene.h"
+#include "scenes/PromoPreviewScene.h"
 #include "state/ProgressRunner.h"
 
 namespace hl {
@@ -21,6 +23,8 @@ void InstallGame(World& world) {
   RegisterDemoScene(world.scenes(), 0);
   // After the start-up scene (0), the loading scene (1) and the menu (2).
   RegisterGamePlayScene(world, 3);
+  PromoRunner::Install(world);
+  RegisterPromoPreviewScene(world, 20);
 }
 
 GameHooks MakeGameHooks() {
@@ -38,6 +42,7 @@ GameHooks MakeGameHooks() {
     ExtendRunnerWithSound(runner);
     ExtendRunnerWithMission(runner);
     AddPhysicsRunnerCommands(runner);
+    PromoRunner::Extend(runner);
   };
   return hooks;
 }

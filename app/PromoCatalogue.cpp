@@ -94,7 +94,7 @@ bool WritePng(const std::string& path, const RenderBitmap& b) {
 }
 
 bool WriteClip(const std::string& path, Colour c, const std::string& shape) {
-  const int w = 160, h = 90, fps = 15, frames = 45;
+  const int w = 160, h = 90, fps = 15, frames = 90;  // 6 s: past the skip threshold
   std::string error;
   auto encoder = hl::VideoEncoder::Create(path, w, h, fps, error);
   if (!encoder) return Fail(error);

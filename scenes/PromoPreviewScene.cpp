@@ -1,0 +1,62 @@
+// The promotion preview scene.
+#include "scenes/PromoPreviewScene.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/World.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiCanvas.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiRect.h"
+#include "platform/ui/UiText.h"
+#include "promo/VideoCrossPromotionHandler.h"
+#include "scenes/PromoViews.h"
+
+namespace hl {
+namespace {
+
+UiButton* PreviewButton(Scene& scene, GameObject* parent, const std::string& name, const std::string& label,
+                        glm::vec2 position) {
+  GameObject* o = scene.CreateObject(name, parent);
+  o->AddComponent<UiRect>()->SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f}).SetSize({360.0f, 90.0f}).SetPosition(position);
+  o->AddComponent<UiImage>()->color = {0.95f, 0.75f, 0.1f, 1.0f};
+  auto* b = o->AddComponent<UiButton>();
+  GameObject* l = scene.CreateObject(name + "Label", o);
+  l->AddComponent<UiRect>()->SetAnchors({0, 0}, {1, 1}).SetSize({0, 0});
+  auto* t = l->AddComponent<UiText>();
+  t->text = label;
+  t->fontSize = 32.0f;
+  t->color = {0.1f, 0.1f, 0.1f, 1.0f};
+  return b;
+}
+
+}  // namespace
+
+void RegisterPromoPreviewScene(World& world, int buildIndex) {
+  world.scenes().Register(kPromoPreviewSceneName, buildIndex, [](SceneBuild& build) {
+    build.Step([&build] {
+      Scene& scene = build.scene();
+      GameObject* canvas = scene.CreateObject("PromoCanvas");
+      canvas->AddComponent<UiCanvas>();
+      GameObject* backdrop = scene.CreateObject("PromoBackdrop", canvas);
+      backdrop->AddComponent<UiRect>()->SetAnchors({0, 0}, {1, 1}).SetSize({0, 0});
+      backdrop->AddComponent<UiImage>()->color = {0.16f, 0.22f, 0.3f, 1.0f};
+
+      VideoCrossPromotionHandler* video = CreateVideoPromotion(scene, nullptr);
+      BuildMoreAppsPage(scene, canvas);
+      BuildHomePromotion(scene, canvas, video, {1.0f, 0.0f}, {-260.0f, 230.0f});
+      GameObject* loading = BuildLoadingPromotion(scene, canvas, video, {0.5f, 1.0f}, {360.0f, -300.0f});
+      loading->SetActive(false);
+      BuildFullScreenPromotion(scene, nullptr, video);
+
+      UiButton* showLoading =
+          PreviewButton(scene, canvas, "PreviewLoadingButton", "Loading promotion", {120.0f, 200.0f});
+      showLoading->AddListener([loading] { loading->SetActive(true); });
+      showLoading->AddOperation(video, "PlayLoadingCrossPromotion");
+      UiButton* full = PreviewButton(scene, canvas, "PreviewFullScreenButton", "Full-screen promotion", {120.0f, 90.0f});
+      full->AddOperation(video, "PlayFullScreenPromoVideo");
+    });
+  });
+}
+
+}  // namespace hl

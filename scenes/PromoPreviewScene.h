@@ -1,0 +1,16 @@
+// "PromoPreview": every cross-promotion view in one scene, for looking at
+// them and driving them without the menu and the loading window: the
+// more-apps page, the home promotion, the loading promotion (started by
+// "PreviewLoadingButton") and the full-screen promotion (started by
+// "PreviewFullScreenButton").
+#pragma once
+
+namespace hl {
+
+class World;
+
+constexpr const char* kPromoPreviewSceneName = "PromoPreview";
+
+void RegisterPromoPreviewScene(World& world, int buildIndex);
+
+}  // namespace hl
