@@ -112,6 +112,8 @@ inline VideoCrossPromotionHandler* MakeVideoPromotion(World& world, const std::s
   h->FullScreenAdCloseButton = close->AddComponent<UiButton>();
   close->SetActive(false);
   h->LbwIcon = std::make_shared<RenderTexture>();
+  h->LbwVideo = std::make_shared<VideoClip>(
+      VideoClip{"LbwVideo", std::string(HOUNDLINE_SOURCE_DIR) + "/assets/promo/builtin/LbwVideo.mp4"});
   return h;
 }
 

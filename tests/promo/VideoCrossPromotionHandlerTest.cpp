@@ -81,6 +81,22 @@ TEST(VideoCrossPromotionHandlerTest, FirstLoadFetchesMediaByTheItemsFlags) {
   EXPECT_EQ(h->HomeAdGameNameText->text, "Lantern Bay works");
 }
 
+TEST(VideoCrossPromotionHandlerTest, WithLoggingOffOnlyErrorsAreWritten) {
+  PromoWorld w;
+  PutMedia(w, 2, "");
+  DataFiles::Remove(DataFiles::Join(w.site, "video_1.mp4"));
+  MakeVideoPromotion(*w.world, w.Put("video.json", Descriptor(w, 1, {{"No", "No"}, {"No", "No"}})), /*logOn=*/false);
+  w.Frames(40);
+  EXPECT_TRUE(w.Cached("VideoCrossPromo_0.mp4"));
+  EXPECT_FALSE(w.Cached("VideoCrossPromo_1.mp4"));
+  EXPECT_EQ(w.LogCount("SelfCrossPromo: Failded to load videos"), 1);
+  for (auto& line : Log::Lines())
+    if (line.text.rfind("SelfCrossPromo: ", 0) == 0) EXPECT_EQ(line.level, LogLevel::Error) << line.text;
+  EXPECT_FALSE(Log::Contains("First time file load"));
+  EXPECT_FALSE(Log::Contains("Descriptor downloaded"));
+  EXPECT_FALSE(Log::Contains("data path"));
+}
+
 TEST(VideoCrossPromotionHandlerTest, AFailedStillHoldsBackItsIconUntilALaterPass) {
   PromoWorld w;
   PutMedia(w, 2, "");
@@ -157,6 +173,11 @@ TEST(VideoCrossPromotionHandlerTest, NoNetworkOrNoAddressMeansNoRequest) {
     EXPECT_FALSE(h->_currentDesc);  // the cache is not read either
     EXPECT_EQ(w.LogCount("VideoCrossPromotion Disabled......................................"), 1);
     EXPECT_EQ(h->HomeAdGameNameText->text, "Lantern Bay works");
+    // The built-in clip plays on its own and the button opens the account page.
+    EXPECT_EQ(h->CrossPromoVideoPlayer->source, VideoPlayback::Source::Clip);
+    EXPECT_TRUE(h->CrossPromoVideoPlayer->isPlaying());
+    h->HomePlayButton->Click();
+    EXPECT_EQ(w.world->app().openedLinks().back(), h->AccountURL);
   }
 }
 
