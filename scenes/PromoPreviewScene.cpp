@@ -1,6 +1,8 @@
 // The promotion preview scene.
 #include "scenes/PromoPreviewScene.h"
 
+#include <cstdlib>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
@@ -10,6 +12,7 @@
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiText.h"
 #include "promo/VideoCrossPromotionHandler.h"
+#include "scenes/PromoPreviewDriver.h"
 #include "scenes/PromoViews.h"
 
 namespace hl {
@@ -33,6 +36,15 @@ UiButton* PreviewButton(Scene& scene, GameObject* parent, const std::string& nam
 }  // namespace
 
 void RegisterPromoPreviewScene(World& world, int buildIndex) {
+  Application& app = world.app();
+  app.RegisterSetting(
+      "promo.preview",
+      [&app](const std::string& v) {
+        if (v != "" && v != "loading" && v != "fullscreen") return false;
+        app.SetString("promo.preview", v);
+        return true;
+      },
+      "loading|fullscreen: the preview scene presses that button after 1 s");
   world.scenes().Register(kPromoPreviewSceneName, buildIndex, [](SceneBuild& build) {
     build.Step([&build] {
       Scene& scene = build.scene();
@@ -55,6 +67,13 @@ void RegisterPromoPreviewScene(World& world, int buildIndex) {
       showLoading->AddOperation(video, "PlayLoadingCrossPromotion");
       UiButton* full = PreviewButton(scene, canvas, "PreviewFullScreenButton", "Full-screen promotion", {120.0f, 90.0f});
       full->AddOperation(video, "PlayFullScreenPromoVideo");
+
+      // The setting, or for picture runs the HOUNDLINE_PROMO_PREVIEW variable.
+      const char* env = std::getenv("HOUNDLINE_PROMO_PREVIEW");
+      std::string preview = World::Current()->app().GetString("promo.preview", env ? env : "");
+      auto* driver = canvas->AddComponent<PromoPreviewDriver>();
+      if (preview == "loading") driver->Press = "PreviewLoadingButton";
+      if (preview == "fullscreen") driver->Press = "PreviewFullScreenButton";
     });
   });
 }
