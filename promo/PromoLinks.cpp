@@ -1,6 +1,8 @@
 // Store and account links of the promotions.
 #include "promo/PromoLinks.h"
 
+#include <cctype>
+
 #include "platform/core/World.h"
 
 namespace hl {
@@ -20,6 +22,22 @@ std::string PromoLinks::UrlEncode(const std::string& text) {
     }
   }
   return out;
+}
+
+namespace {
+
+bool IsFileAddress(const std::string& url) {
+  std::string head = url.substr(0, 5);
+  for (char& c : head) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return head == "file:";
+}
+
+}  // namespace
+
+std::string PromoLinks::WhyMediaRefused(const std::string& descriptorUrl, const std::string& mediaUrl) {
+  if (IsFileAddress(mediaUrl) && !IsFileAddress(descriptorUrl))
+    return "a local file address listed by a remote descriptor is not fetched: " + mediaUrl;
+  return "";
 }
 
 std::string PromoLinks::StoreLink(World& world, const std::string& appId) {

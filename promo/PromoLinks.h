@@ -21,6 +21,11 @@ class PromoLinks {
   // Percent-encodes everything but letters, digits and "-._~".
   static std::string UrlEncode(const std::string& text);
   static std::string StoreLink(World& world, const std::string& appId);
+  // Whether a media address listed by the descriptor from `descriptorUrl`
+  // may be fetched: a descriptor from a server may not make the game read
+  // local files, so file addresses are only taken from a local descriptor.
+  // Empty when allowed, else why not.
+  static std::string WhyMediaRefused(const std::string& descriptorUrl, const std::string& mediaUrl);
   // A click action that opens the store page of `appId` in `world`.
   static std::function<void()> OpenStore(World& world, const std::string& appId);
 };

@@ -167,6 +167,11 @@ Sequence SelfCrossPromotionHandler::downloadImage(int index, SequenceWithResult:
     co_return;
   }
   std::string url = _currentDesc->Items[static_cast<size_t>(index)].IconUrl.value_or("");
+  if (std::string why = PromoLinks::WhyMediaRefused(configFileUrl, url); !why.empty()) {
+    Log::Error("SelfCrossPromo: WWW error: " + why);
+    *out = false;
+    co_return;
+  }
   auto download = HttpDownload::Start(world(), url, DownloadOptions);
   co_await download;
   if (download->outcome() != Outcome::Succeeded) {

@@ -191,6 +191,11 @@ void VideoCrossPromotionHandler::updateMoreAppsPage(const std::string& responseJ
 }
 
 Sequence VideoCrossPromotionHandler::Fetch(std::string url, std::string path, SequenceWithResult::Slot out) {
+  if (std::string why = PromoLinks::WhyMediaRefused(configFileUrl, url); !why.empty()) {
+    Log::Error("SelfCrossPromo: WWW error: " + why);
+    *out = false;
+    co_return;
+  }
   auto download = HttpDownload::Start(world(), url, DownloadOptions);
   co_await download;
   if (download->outcome() != Outcome::Succeeded) {

@@ -173,5 +173,23 @@ TEST(PromoFaultMatrixTest, VideoPromotionKeepsAWholeCache) {
   RunMatrix(c);
 }
 
+TEST(PromoFaultMatrixTest, ARemoteDescriptorCannotMakeEitherHandlerReadLocalFiles) {
+  TestHttpServer server;
+  ASSERT_TRUE(server.ok());
+  PromoWorld w;
+  std::string local = w.Put("secret.txt", "local file");
+  server.Serve("/icon.png", "icon");
+  Json list = Json::array({{{"AppTitle", "A"}, {"IconUrl", local}, {"IconURL", local}, {"VideoURL", local},
+                            {"LoadingImageURL", local}, {"IsLoading", "Yes"}, {"Id", "com.a"}},
+                           {{"AppTitle", "B"}, {"IconUrl", server.Url("/icon.png")}, {"Id", "com.b"}}});
+  server.Serve("/promo.json", Json{{"Version", 1}, {"AppsList-Android", list}}.dump());
+  promotest::MakeMoreAppsPanel(*w.world, server.Url("/promo.json"));
+  promotest::MakeVideoPromotion(*w.world, server.Url("/promo.json"));
+  w.Frames(60);
+  for (auto& [name, bytes] : Snapshot(w.data)) EXPECT_NE(bytes, "local file") << name;
+  EXPECT_EQ(w.CacheFile("SelfCrossPromo_1.png"), "icon");
+  EXPECT_TRUE(Log::Contains("SelfCrossPromo: WWW error: a local file address listed by a remote descriptor"));
+}
+
 }  // namespace
 }  // namespace hl
