@@ -23,6 +23,11 @@ class AdsLoader : public Component {
   void GameOver_RestartAds();
   void Pause_HomeAds();
   void MainMenu_Ads();
+  void GameOver_HomeAds();
+  // Placeholders of the menu's calls until the placement runner lands.
+  void ShowBanner_Bottom();
+  void DestroyBanners();
+  void FreeCash();
 
   void Describe(OpBinder& b) override;
 

@@ -2,7 +2,9 @@
 // and runner extensions here as it lands.
 #include "app/GameSetup.h"
 
+#include "menu/MenuRunner.h"
 #include "menu/SoundManagerRunner.h"
+#include "menu/StartUpRunner.h"
 #include "mission/MissionRunner.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -11,7 +13,10 @@
 #include "promo/PromoRunner.h"
 #include "scenes/DemoScene.h"
 #include "scenes/GamePlayScene.h"
+#include "scenes/MainMenuScene.h"
 #include "scenes/PromoPreviewScene.h"
+#include "scenes/SampleScenes.h"
+#include "scenes/StartUpScene.h"
 #include "state/ProgressRunner.h"
 
 namespace hl {
@@ -19,10 +24,14 @@ namespace hl {
 void InstallGame(World& world) {
   InstallServices(world);
   InstallNavigation(world);
-  // Build position 0 is the scene the application opens first.
-  RegisterDemoScene(world.scenes(), 0);
-  // After the start-up scene (0), the loading scene (1) and the menu (2).
+  // Build position 0 is the scene the application opens first; the one at
+  // position 1 leads on to the menu (2).
+  RegisterStartUpScene(world, 0);
+  RegisterLoadingScene(world, 1);
+  RegisterMainMenuScene(world, 2);
   RegisterGamePlayScene(world, 3);
+  RegisterDemoScene(world.scenes(), 4);
+  RegisterSampleScenes(world, 5);
   PromoRunner::Install(world);
   RegisterPromoPreviewScene(world, 20);
 }
@@ -31,8 +40,7 @@ GameHooks MakeGameHooks() {
   GameHooks hooks;
   hooks.install = InstallGame;
   hooks.createLongLived = [](World& world) {
-    CreateGameManagerObject(world);
-    CreateSoundManagerObject(world);
+    CreateLongLivedObjects(world);
   };
   hooks.selectMission = SelectMissionForRun;
   hooks.selectDog = SelectDogForRun;
@@ -40,7 +48,9 @@ GameHooks MakeGameHooks() {
     AddServiceRunnerCommands(runner);
     ExtendRunnerWithProgress(runner);
     ExtendRunnerWithSound(runner);
+    ExtendRunnerWithStartUp(runner);
     ExtendRunnerWithMission(runner);
+    ExtendRunnerWithMenu(runner);
     AddPhysicsRunnerCommands(runner);
     PromoRunner::Extend(runner);
   };

@@ -1,6 +1,5 @@
 // A small engine demonstration scene: a beacon that ticks on the scaled
-// clock, blinks a lamp with a sequence and counts physics steps. It stands
-// at build position 0 until the game's own start-up scene exists.
+// clock, blinks a lamp with a sequence and counts physics steps.
 #pragma once
 
 #include "platform/core/SceneLoader.h"

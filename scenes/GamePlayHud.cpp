@@ -182,11 +182,7 @@ GamePlayHud BuildGamePlayHud(Scene& scene) {
   rate->SetActive(false);
   ui->RateUsPopUp = rate;
 
-  GameObject* loading = Stretched(scene, canvas, "LoadingPanel");
-  Image(loading, {0.0f, 0.0f, 0.0f, 1.0f});
-  Text(Stretched(scene, loading, "LoadingLabel"), "Loading...", 64.0f);
-  loading->SetActive(false);
-  ui->LoadingPanel = loading;
+  // The loading panel is the scene's loading window (see LoadingWindow.h).
 
   // Parts of the HUD that other parts of the game fill in.
   auto placeholder = [&](const char* name) {

@@ -1,6 +1,6 @@
 // The mission HUD of the "GamePlay" scene: briefing, controls, timer and
 // distance, minimap frame, tutorial with its hints, the result, failure,
-// pause, rate-us and loading panels, the busted and escape images, a marked
+// pause and rate-us panels, the busted and escape images, a marked
 // place for banners, and the two full-screen fades.
 #pragma once
 

@@ -35,6 +35,7 @@
 #include "platform/ui/Animator.h"
 #include "platform/ui/MinimapMarker.h"
 #include "scenes/GamePlayHud.h"
+#include "scenes/LoadingWindow.h"
 #include "scenes/GamePlayLayoutReader.h"
 #include "state/GameManager.h"
 
@@ -352,9 +353,10 @@ void RegisterGamePlayScene(World& world, int buildIndex) {
       // Long-lived objects this scene brings along; copies remove themselves.
       Make(scene, "AdsLoader", nullptr)->AddComponent<AdsLoader>();
       CreateSoundManagerObject(world);
-      Make(scene, "LoadingManager", nullptr)->AddComponent<LoadingManager>();
+      auto* loader = Make(scene, "LoadingManager", nullptr)->AddComponent<LoadingManager>();
 
       GamePlayHud hud = BuildGamePlayHud(scene);
+      hud.ui->LoadingPanel = BuildLoadingWindow(scene, *loader).window;
       std::vector<BuiltDog> dogs, airplaneDogs;
       std::vector<GameObject*> dummies;
       for (int i = 0; i < kDogCount; ++i) {

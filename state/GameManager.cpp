@@ -67,15 +67,27 @@ void GameManager::SetData() {
   SelectedDog = dogId > 0 && dogId <= static_cast<int>(DogsDataList.size()) ? &DogsDataList[dogId - 1] : nullptr;
 }
 
+namespace {
+// A stored lock is 0 (unlocked) or 1 (locked); anything else is reported
+// and keeps the record locked, as an absent key does.
+bool StoredUnlocked(const PreferenceStore& prefs, const std::string& name) {
+  const std::string key = GameUtils::LockKey(name);
+  const int v = prefs.GetInt(key, 1);
+  if (v != 0 && v != 1)
+    Log::Error("GameManager: stored lock \"" + key + "\" = " + std::to_string(v) + " is neither 0 nor 1; kept locked");
+  return v == 0;
+}
+}  // namespace
+
 void GameManager::SetSavedStates() {
   PreferenceStore& prefs = world().prefs();
   Currency = prefs.GetInt(CurrencyKey, 0);
   UpdatedDogIndex = prefs.GetInt(GameUtils::UPDATED_VEHICLE, 0);
   for (DogItem& dog : DogsDataList)
-    if (prefs.GetInt(GameUtils::LockKey(dog.Name), 1) == 0) dog.IsLocked = false;
+    if (StoredUnlocked(prefs, dog.Name)) dog.IsLocked = false;
   if (WriteFirstRunDefaults()) return;
   for (LevelItem& level : LevelsDataList)
-    if (prefs.GetInt(GameUtils::LockKey(level.Name), 1) == 0) level.IsLocked = false;
+    if (StoredUnlocked(prefs, level.Name)) level.IsLocked = false;
 }
 
 bool GameManager::WriteFirstRunDefaults() {

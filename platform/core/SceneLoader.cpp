@@ -95,7 +95,8 @@ std::shared_ptr<SceneOperation> SceneLoader::UnloadSceneAsync(const std::string&
   op->kind_ = SceneOperation::Kind::Unload;
   op->sceneName_ = name;
   for (auto& s : world_.scenes_) {
-    if (s->name() == name && !s->persistent_ && !s->unloading_) {
+    // A scene still being built belongs to its load, which alone may drop it.
+    if (s->name() == name && s->activated_ && !s->persistent_ && !s->unloading_) {
       op->scene_ = s.get();
       break;
     }

@@ -222,6 +222,8 @@ TEST(PlayUITest, RestartReloadsTheMissionSceneAtOnce) {
 
 TEST(PlayUITest, NextAndHomeAskTheLoaderForTheMenu) {
   MissionWorld m;
+  // The menu is a scene the loader can find (an empty one will do here).
+  m.world->scenes().Register("MainMenu", 2, [](SceneBuild&) {});
   m.Load(4);
   m.AdvanceTo(kHandOver + 0.5);
   m.ui().MissionComplete();

@@ -166,5 +166,19 @@ TEST_F(SceneLoaderTest, UnloadInTheBackground) {
   EXPECT_NE(Keeper::Instance.Get(), nullptr);  // survivors are not part of a scene
 }
 
+TEST_F(SceneLoaderTest, AnUnloadCannotTakeASceneStillBeingLoaded) {
+  world.scenes().LoadScene("Boot");
+  world.Step(1.0 / 60);
+  auto load = world.scenes().LoadSceneAsync("Menu", false);
+  world.Step(1.0 / 60);
+  auto unload = world.scenes().UnloadSceneAsync("Menu");
+  EXPECT_EQ(unload->outcome(), Outcome::Failed);
+  for (int i = 0; i < 10; ++i) world.Step(1.0 / 60);
+  load->allowSceneActivation = true;
+  world.Step(1.0 / 60);
+  EXPECT_EQ(load->outcome(), Outcome::Succeeded);
+  EXPECT_NE(world.FindObject("menu-b"), nullptr);
+}
+
 }  // namespace
 }  // namespace hl

@@ -1,0 +1,318 @@
+// Menu layout in canvas units of a 1920 x 1080 screen. Panels that are not
+// showing rest at local height -3000 (the main menu slides in after the
+// start); pop-ups start at scale 0; the privacy notice starts inactive. The garage panel keeps
+// its middle clear so the dog on display shows through.
+#include "scenes/MainMenuHud.h"
+
+#include <string>
+
+#include "menu/MainView.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiCanvas.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiRect.h"
+#include "platform/ui/UiSlider.h"
+#include "platform/ui/UiText.h"
+
+namespace hl {
+namespace {
+
+const glm::vec4 kPanel{0.08f, 0.1f, 0.16f, 0.92f};
+const glm::vec4 kButton{0.95f, 0.75f, 0.1f, 1.0f};
+const glm::vec4 kBlueButton{0.2f, 0.45f, 0.85f, 1.0f};
+const glm::vec4 kDark{0.1f, 0.1f, 0.1f, 1.0f};
+const glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+const glm::vec2 kCenter{0.5f, 0.5f}, kTop{0.5f, 1.0f}, kBottom{0.5f, 0.0f}, kLeft{0.0f, 0.5f}, kRight{1.0f, 0.5f};
+const glm::vec2 kTopLeft{0.0f, 1.0f}, kTopRight{1.0f, 1.0f}, kBottomLeft{0.0f, 0.0f}, kBottomRight{1.0f, 0.0f};
+
+GameObject* Element(Scene& scene, GameObject* parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
+                    glm::vec2 size) {
+  GameObject* o = scene.CreateObject(name, parent);
+  o->AddComponent<UiRect>()->SetAnchors(anchor, anchor).SetSize(size).SetPosition(position);
+  return o;
+}
+
+GameObject* Stretched(Scene& scene, GameObject* parent, const std::string& name) {
+  GameObject* o = scene.CreateObject(name, parent);
+  o->AddComponent<UiRect>()->SetAnchors({0, 0}, {1, 1}).SetSize({0, 0});
+  return o;
+}
+
+UiImage* Image(GameObject* o, glm::vec4 colour, bool blocksTaps = true) {
+  auto* image = o->AddComponent<UiImage>();
+  image->color = colour;
+  image->raycastTarget = blocksTaps;
+  return image;
+}
+
+UiText* Text(GameObject* o, std::string text, float size, glm::vec4 colour = kWhite) {
+  auto* t = o->AddComponent<UiText>();
+  t->text = std::move(text);
+  t->fontSize = size;
+  t->color = colour;
+  return t;
+}
+
+UiText* Label(Scene& scene, GameObject* parent, const std::string& name, const std::string& text, glm::vec2 anchor,
+              glm::vec2 position, glm::vec2 size, float font, glm::vec4 colour = kWhite) {
+  return Text(Element(scene, parent, name, anchor, position, size), text, font, colour);
+}
+
+UiButton* Button(Scene& scene, GameObject* parent, const std::string& name, const std::string& label,
+                 glm::vec2 anchor, glm::vec2 position, glm::vec2 size, MainView& view, const char* op, OpArg arg = {},
+                 glm::vec4 colour = kButton) {
+  GameObject* o = Element(scene, parent, name, anchor, position, size);
+  Image(o, colour);
+  auto* b = o->AddComponent<UiButton>();
+  b->AddOperation(&view, op, std::move(arg));
+  Text(Stretched(scene, o, name + "Label"), label, size.y >= 120 ? 52.0f : 40.0f,
+       colour == kButton ? kDark : kWhite);
+  return b;
+}
+
+GameObject* PopUp(Scene& scene, GameObject* parent, const std::string& name, glm::vec2 size) {
+  GameObject* o = Element(scene, parent, name, kCenter, {0, 0}, size);
+  Image(o, kPanel);
+  o->transform.localScale = glm::vec3{0.0f};
+  return o;
+}
+
+GameObject* SlidingPanel(Scene& scene, GameObject* parent, const std::string& name) {
+  GameObject* o = Stretched(scene, parent, name);
+  o->transform.localPosition.y = MainView::kPanelOutY;
+  return o;
+}
+
+// The currency display of a panel, at its top right.
+UiText* Cash(Scene& scene, GameObject* panel, const std::string& name) {
+  GameObject* box = Element(scene, panel, name + "Box", kTopRight, {-230, -70}, {380, 96});
+  Image(box, {0.0f, 0.0f, 0.0f, 0.55f}, false);
+  return Text(Stretched(scene, box, name), "0 xp", 52.0f, {1.0f, 0.85f, 0.2f, 1.0f});
+}
+
+// A marked place that another part of the game fills.
+GameObject* Place(Scene& scene, GameObject* parent, const std::string& name, const std::string& label,
+                  glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
+  GameObject* o = Element(scene, parent, name, anchor, position, size);
+  Image(o, {1.0f, 1.0f, 1.0f, 0.12f}, false);
+  Text(Stretched(scene, o, name + "Label"), label, 30.0f, {1, 1, 1, 0.55f});
+  return o;
+}
+
+void BuildMainMenuPanel(Scene& scene, GameObject* canvas, MainView& view) {
+  GameObject* panel = SlidingPanel(scene, canvas, "MainMenuPanel");
+  view.MainMenuPanel = panel;
+  GameObject* band = Element(scene, panel, "TitleBand", kTop, {0, -140}, {1100, 220});
+  Image(band, {0.0f, 0.0f, 0.0f, 0.45f}, false);
+  Label(scene, band, "TitleText", "HOUNDLINE", kTop, {0, -80}, {1000, 130}, 112.0f, {1.0f, 0.85f, 0.2f, 1.0f});
+  Label(scene, band, "SubtitleText", "Police Dog Missions", kBottom, {0, 45}, {900, 70}, 46.0f);
+  view.CashTextMainMenu = Cash(scene, panel, "CashTextMainMenu");
+  Button(scene, panel, "FreeCashButton", "FREE XP", kTopRight, {-230, -185}, {300, 96}, view, "OnFreeCashClicked", {},
+         kBlueButton);
+  Button(scene, panel, "ExitButton", "EXIT", kTopLeft, {120, -70}, {180, 96}, view, "OnExitClick", {}, kBlueButton);
+  Button(scene, panel, "MainMenuPlayButton", "PLAY", kBottom, {0, 190}, {440, 160}, view,
+         "OnMainMenuPlayButtonClicked");
+  Button(scene, panel, "SettingsButton", "SETTINGS", kBottomLeft, {200, 320}, {320, 96}, view,
+         "OnSettingsButtonClicked", {}, kBlueButton);
+  Button(scene, panel, "RateUsButton", "RATE US", kBottomLeft, {200, 200}, {320, 96}, view, "OnRateUsButtonClicked",
+         {}, kBlueButton);
+  Button(scene, panel, "MoreGamesButton", "MORE GAMES", kBottomLeft, {200, 80}, {320, 96}, view,
+         "OnMoreFunButtonClicked", {}, kBlueButton);
+  Button(scene, panel, "PrivacyNoticeButton", "PRIVACY", kBottomRight, {-200, 80}, {320, 96}, view,
+         "OnPrivacyPolicyButtonClicked", {}, kBlueButton);
+  // The menu's two ad display objects: the home video promotion and the
+  // more-apps page are attached here by the cross-promotion.
+  view.PlayButtonAds =
+      Place(scene, panel, "PlayButtonAds", "video promotion", kRight, {-250, 20}, {400, 260});
+  view.Native = Place(scene, panel, "Native", "more apps", kLeft, {250, 20}, {400, 260});
+}
+
+void Bar(Scene& scene, GameObject* parent, const std::string& name, const std::string& label, float y,
+         UiImage*& bar) {
+  Label(scene, parent, name + "Label", label, kTopLeft, {130, y}, {220, 60}, 38.0f);
+  GameObject* track = Element(scene, parent, name + "Track", kTopLeft, {400, y}, {300, 34});
+  Image(track, {1.0f, 1.0f, 1.0f, 0.2f}, false);
+  GameObject* fill = Stretched(scene, track, name);
+  bar = Image(fill, {0.3f, 0.85f, 0.35f, 1.0f}, false);
+  bar->fillMethod = UiImage::FillMethod::Horizontal;
+}
+
+void BuildDogPanel(Scene& scene, GameObject* canvas, MainView& view) {
+  GameObject* panel = SlidingPanel(scene, canvas, "DogPanel");
+  view.DogPanel = panel;
+  Label(scene, panel, "DogPanelTitle", "CHOOSE YOUR DOG", kTop, {0, -70}, {900, 100}, 72.0f,
+        {1.0f, 0.85f, 0.2f, 1.0f});
+  view.CashTextBoatPanel = Cash(scene, panel, "CashTextBoatPanel");
+  Button(scene, panel, "DogFreeCashButton", "FREE XP", kTopRight, {-230, -185}, {300, 96}, view,
+         "OnFreeCashClicked", {}, kBlueButton);
+  Button(scene, panel, "DogBackButton", "BACK", kTopLeft, {130, -70}, {200, 96}, view, "OnBackClicked", 1,
+         kBlueButton);
+  Button(scene, panel, "DogSettingsButton", "SETTINGS", kTopLeft, {380, -70}, {260, 96}, view,
+         "OnSettingsButtonClicked", {}, kBlueButton);
+  view.PreviousDogButtonClick = Button(scene, panel, "PreviousDogButton", "<", kLeft, {140, 40}, {160, 220}, view,
+                                       "OnLeftArrowButtonClicked")->gameObject();
+  view.NextDogButtonClick = Button(scene, panel, "NextDogButton", ">", kRight, {-140, 40}, {160, 220}, view,
+                                   "OnRightArrowButtonClicked")->gameObject();
+
+  GameObject* stats = Element(scene, panel, "DogStats", kBottomLeft, {400, 190}, {720, 270});
+  Image(stats, {0.0f, 0.0f, 0.0f, 0.5f}, false);
+  Bar(scene, stats, "SpeedFillBar", "SPEED", -55, view.SpeedFillBar);
+  Bar(scene, stats, "AttackFillBar", "ATTACK", -135, view.AttackFillBar);
+  Bar(scene, stats, "StaminaFillBar", "STAMINA", -215, view.StaminaFillBar);
+
+  GameObject* owned = Element(scene, panel, "OwnedText", kBottomRight, {-300, 330}, {420, 90});
+  Image(owned, {0.2f, 0.6f, 0.3f, 0.9f}, false);
+  Text(Stretched(scene, owned, "OwnedLabel"), "OWNED", 52.0f);
+  view.OwnedText = owned;
+  GameObject* price = Element(scene, panel, "PriceObject", kBottomRight, {-300, 330}, {420, 90});
+  Image(price, {0.0f, 0.0f, 0.0f, 0.6f}, false);
+  view.VehiclePriceText = Text(Stretched(scene, price, "VehiclePriceText"), "", 56.0f, {1.0f, 0.85f, 0.2f, 1.0f});
+  price->SetActive(false);
+  view.PriceObject = price;
+  view.BuyButton =
+      Button(scene, panel, "BuyButton", "BUY", kBottomRight, {-300, 170}, {420, 150}, view, "OnBuyButtonYesClicked")
+          ->gameObject();
+  view.BuyButton->SetActive(false);
+  view.DogPlayButton = Button(scene, panel, "DogPlayButton", "PLAY", kBottomRight, {-300, 170}, {420, 150}, view,
+                              "OnDogSelectionPlayClicked")
+                           ->gameObject();
+}
+
+void BuildLevelsPanel(Scene& scene, GameObject* canvas, MainView& view) {
+  GameObject* panel = SlidingPanel(scene, canvas, "LevelsPanel");
+  Image(panel, {0.05f, 0.07f, 0.12f, 0.85f});
+  view.LevelsPanel = panel;
+  Label(scene, panel, "LevelsPanelTitle", "SELECT MISSION", kTop, {0, -70}, {900, 100}, 72.0f,
+        {1.0f, 0.85f, 0.2f, 1.0f});
+  view.CashTextLevelsPanel = Cash(scene, panel, "CashTextLevelsPanel");
+  Button(scene, panel, "LevelsBackButton", "BACK", kTopLeft, {130, -70}, {200, 96}, view, "OnBackClicked", 2,
+         kBlueButton);
+  Button(scene, panel, "LevelsSettingsButton", "SETTINGS", kTopLeft, {380, -70}, {260, 96}, view,
+         "OnSettingsButtonClicked", {}, kBlueButton);
+  Button(scene, panel, "LevelsFreeCashButton", "FREE XP", kTopLeft, {660, -70}, {260, 96}, view,
+         "OnFreeCashClicked", {}, kBlueButton);
+
+  // The grid's scroll area takes the touches between the buttons.
+  GameObject* area = Element(scene, panel, "ScrollRect", kCenter, {0, 70}, {1560, 620});
+  Image(area, {1.0f, 1.0f, 1.0f, 0.06f});
+  area->AddComponent<UiButton>()->AddOperation(&view, "OnScrollRectClick");
+  const int columns = 5;
+  for (int i = 0; i < kMenuMissionCount; ++i) {
+    const int row = i / columns, column = i % columns;
+    const glm::vec2 at{-600.0f + 300.0f * static_cast<float>(column), 200.0f - 200.0f * static_cast<float>(row)};
+    const std::string n = std::to_string(i + 1);
+    GameObject* glow = Element(scene, area, "LevelButtonGlow" + n, kCenter, at, {276, 176});
+    Image(glow, {1.0f, 0.9f, 0.3f, 0.95f}, false);
+    glow->SetActive(false);
+    view.LevelButtonGlow.push_back(glow);
+    GameObject* button = Element(scene, area, "LevelButton" + n, kCenter, at, {250, 150});
+    Image(button, kBlueButton);
+    auto* b = button->AddComponent<UiButton>();
+    b->AddOperation(&view, "OnLevelButtonClick", i + 1);
+    b->interactable = false;
+    Label(scene, button, "Number", n, kCenter, {0, 18}, {200, 90}, 64.0f);
+    Label(scene, button, "Stars", "", kBottom, {0, 26}, {220, 44}, 34.0f, {1.0f, 0.85f, 0.2f, 1.0f});
+    GameObject* lock = Stretched(scene, button, "Lock");
+    Image(lock, {0.0f, 0.0f, 0.0f, 0.65f}, false);
+    Label(scene, lock, "LockLabel", "LOCKED", kBottom, {0, 28}, {220, 44}, 30.0f, {0.85f, 0.85f, 0.85f, 1.0f});
+    view.Levels.push_back(button);
+  }
+  GameObject* description = Element(scene, panel, "LevelsDescription", kBottom, {-170, 130}, {1380, 170});
+  Image(description, {0.0f, 0.0f, 0.0f, 0.5f}, false);
+  view.LevelsDescriptionText = Text(Stretched(scene, description, "LevelsDescriptionText"), "", 36.0f);
+  Button(scene, panel, "LevelsPlayButton", "PLAY", kBottomRight, {-200, 130}, {300, 150}, view,
+         "OnLevelSelectionPlayClicked");
+  GameObject* hand = Element(scene, panel, "HandPng", kCenter, {-500, 160}, {200, 70});
+  Image(hand, {1.0f, 1.0f, 1.0f, 0.9f}, false);
+  Text(Stretched(scene, hand, "HandLabel"), "TAP HERE", 30.0f, kDark);
+  hand->SetActive(false);
+  view.HandPng = hand;
+}
+
+UiSlider* Slider(Scene& scene, GameObject* parent, const std::string& name, const std::string& label, float y) {
+  Label(scene, parent, name + "Label", label, kCenter, {-300, y}, {300, 80}, 46.0f);
+  GameObject* track = Element(scene, parent, name, kCenter, {130, y}, {520, 40});
+  Image(track, {1.0f, 1.0f, 1.0f, 0.25f});
+  auto* slider = track->AddComponent<UiSlider>();
+  slider->SetRange(0.0f, 1.0f);
+  return slider;
+}
+
+void BuildPopUps(Scene& scene, GameObject* canvas, MainView& view) {
+  GameObject* settings = PopUp(scene, canvas, "SettingsPanel", {1100, 760});
+  Label(scene, settings, "SettingsTitle", "SETTINGS", kTop, {0, -80}, {800, 110}, 72.0f, {1.0f, 0.85f, 0.2f, 1.0f});
+  view.BgMusicVolume = Slider(scene, settings, "BgMusicVolume", "MUSIC", 150);
+  view.SoundVolume = Slider(scene, settings, "SoundVolume", "SOUND", 30);
+  Label(scene, settings, "GraphicsLabel", "GRAPHICS", kCenter, {-300, -100}, {300, 80}, 46.0f);
+  Button(scene, settings, "PreviousGraphicsButton", "<", kCenter, {-70, -100}, {100, 90}, view,
+         "OnPreviousGraphicsButtonClick");
+  view.GraphicsText = Label(scene, settings, "GraphicsText", "Medium", kCenter, {130, -100}, {280, 90}, 50.0f);
+  Button(scene, settings, "NextGraphicsButton", ">", kCenter, {330, -100}, {100, 90}, view,
+         "OnNextGraphicsButtonClick");
+  Button(scene, settings, "SaveSettingsButton", "SAVE", kBottom, {0, 100}, {360, 120}, view,
+         "OnSaveSettingsButtonClick");
+  view.SettingsPanel = settings;
+
+  GameObject* offer = PopUp(scene, canvas, "WatchAdPopUp", {1000, 560});
+  Label(scene, offer, "WatchAdText", "Watch a video and earn free xp?", kTop, {0, -170}, {900, 200}, 56.0f);
+  Button(scene, offer, "WatchAdYesButton", "WATCH", kBottom, {-200, 110}, {320, 120}, view, "OnWatchAdClicked");
+  Button(scene, offer, "WatchAdNoButton", "NO", kBottom, {200, 110}, {320, 120}, view, "OnWatchAdNoClicked", {},
+         kBlueButton);
+  view.WatchAdPopUp = offer;
+
+  GameObject* quit = PopUp(scene, canvas, "QuitPopUp", {1000, 520});
+  Label(scene, quit, "QuitText", "Do you want to quit the game?", kTop, {0, -160}, {900, 160}, 58.0f);
+  Button(scene, quit, "QuitYesButton", "YES", kBottom, {-200, 110}, {320, 120}, view, "OnExitYesNoClick", 1);
+  Button(scene, quit, "QuitNoButton", "NO", kBottom, {200, 110}, {320, 120}, view, "OnExitYesNoClick", 0,
+         kBlueButton);
+  view.QuitPopUp = quit;
+
+  GameObject* again = Element(scene, canvas, "PressAgainMsg", kBottom, {0, 330}, {900, 130});
+  Image(again, {0.0f, 0.0f, 0.0f, 0.8f}, false);
+  Text(Stretched(scene, again, "PressAgainText"), "Press back again to exit", 52.0f);
+  again->transform.localScale = glm::vec3{0.0f};
+  view.PressAgainMsg = again;
+
+  // The two transient messages pop to half scale, so they are laid out large.
+  GameObject* noCash = PopUp(scene, canvas, "NoCashAvailableMsg", {1400, 300});
+  Text(Stretched(scene, noCash, "NoCashText"), "Not enough xp!", 110.0f);
+  view.NoCashAvailableMsg = noCash;
+  GameObject* unlocked = PopUp(scene, canvas, "NewVehicleUnlockedMsg", {1400, 300});
+  unlocked->GetComponent<UiImage>()->color = {0.15f, 0.5f, 0.25f, 0.95f};
+  Text(Stretched(scene, unlocked, "NewVehicleUnlockedText"), "New dog unlocked!", 110.0f);
+  view.NewVehicleUnlockedMsg = unlocked;
+
+  GameObject* privacy = Stretched(scene, canvas, "PrivacyPanel");
+  Image(privacy, {0.04f, 0.05f, 0.08f, 0.96f});
+  Label(scene, privacy, "PrivacyTitle", "PRIVACY", kTop, {0, -120}, {900, 120}, 80.0f, {1.0f, 0.85f, 0.2f, 1.0f});
+  Label(scene, privacy, "PrivacyText",
+        "This game shows ads and counts how it is played to get better. "
+        "By accepting you agree that ads and usage data may be used.",
+        kCenter, {0, 60}, {1500, 300}, 44.0f);
+  Button(scene, privacy, "PrivacyAcceptButton", "ACCEPT", kBottom, {0, 170}, {400, 140}, view, "OnAcceptClick");
+  privacy->SetActive(false);
+  view.PrivacyPanel = privacy;
+}
+
+}  // namespace
+
+MainMenuHud BuildMainMenuHud(Scene& scene, MainView& view) {
+  MainMenuHud hud;
+  GameObject* canvas = scene.CreateObject("MenuCanvas");
+  canvas->AddComponent<UiCanvas>();
+  hud.canvas = canvas;
+  view.DummyPanel = SlidingPanel(scene, canvas, "DummyPanel");
+  BuildMainMenuPanel(scene, canvas, view);
+  BuildDogPanel(scene, canvas, view);
+  BuildLevelsPanel(scene, canvas, view);
+
+  GameObject* popUps = scene.CreateObject("MenuPopUps");
+  popUps->AddComponent<UiCanvas>()->sortingOrder = 2;
+  BuildPopUps(scene, popUps, view);
+
+  return hud;
+}
+
+}  // namespace hl
