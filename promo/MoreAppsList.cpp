@@ -53,25 +53,30 @@ void MoreAppsList::Rebuild() {
     if (item.Id && *item.Id == own) continue;  // the game does not promote itself
     std::string name = RowName(rows_);
     GameObject* row = world().CreateObject(name, gameObject());
-    row->AddComponent<UiRect>()->SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f}).SetSize({-20.0f, RowHeight - 10.0f})
+    row->AddComponent<UiRect>()->SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f}).SetSize({-10.0f, RowHeight * 0.92f})
         .SetPosition({0.0f, -RowHeight * (static_cast<float>(rows_) + 0.5f)});
     row->AddComponent<UiImage>()->color = {1.0f, 1.0f, 1.0f, 0.08f};
-    GameObject* icon = Element(world(), row, name + "Icon", {0.0f, 0.5f}, {60.0f, 0.0f}, {96.0f, 96.0f});
+    // Sizes follow the row height (120 units at full size).
+    const float k = RowHeight / 120.0f;
+    GameObject* icon = Element(world(), row, name + "Icon", {0.0f, 0.5f}, {60.0f * k, 0.0f}, {96.0f * k, 96.0f * k});
     icons_.push_back({i, icon->AddComponent<UiImage>()});
-    GameObject* title = Element(world(), row, name + "Title", {0.5f, 0.5f}, {-40.0f, 0.0f}, {420.0f, 80.0f});
+    GameObject* title = world().CreateObject(name + "Title", row);
+    title->AddComponent<UiRect>()->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f}).SetSize({-340.0f * k, 0.0f})
+        .SetPosition({-40.0f * k, 0.0f});
     auto* text = title->AddComponent<UiText>();
     text->text = item.AppTitle.value_or("");
-    text->fontSize = 38.0f;
+    text->fontSize = 38.0f * k;
     text->color = {1.0f, 1.0f, 1.0f, 1.0f};
     text->alignment = UiText::Alignment::Left;
-    GameObject* install = Element(world(), row, name + "Install", {1.0f, 0.5f}, {-110.0f, 0.0f}, {190.0f, 80.0f});
+    GameObject* install =
+        Element(world(), row, name + "Install", {1.0f, 0.5f}, {-110.0f * k, 0.0f}, {190.0f * k, 80.0f * k});
     install->AddComponent<UiImage>()->color = {0.25f, 0.75f, 0.35f, 1.0f};
     install->AddComponent<UiButton>()->AddListener(PromoLinks::OpenStore(world(), item.Id.value_or("")));
     GameObject* label = world().CreateObject(name + "InstallLabel", install);
     label->AddComponent<UiRect>()->SetAnchors({0, 0}, {1, 1}).SetSize({0, 0});
     auto* l = label->AddComponent<UiText>();
     l->text = "Install";
-    l->fontSize = 34.0f;
+    l->fontSize = 34.0f * k;
     l->color = {1.0f, 1.0f, 1.0f, 1.0f};
     ++rows_;
   }

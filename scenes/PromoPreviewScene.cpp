@@ -54,10 +54,16 @@ void RegisterPromoPreviewScene(World& world, int buildIndex) {
       backdrop->AddComponent<UiRect>()->SetAnchors({0, 0}, {1, 1}).SetSize({0, 0});
       backdrop->AddComponent<UiImage>()->color = {0.16f, 0.22f, 0.3f, 1.0f};
 
+      auto place = [&scene, canvas](const char* name, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
+        GameObject* o = scene.CreateObject(name, canvas);
+        o->AddComponent<UiRect>()->SetAnchors(anchor, anchor).SetSize(size).SetPosition(position);
+        return o;
+      };
       VideoCrossPromotionHandler* video = CreateVideoPromotion(scene, nullptr);
-      BuildMoreAppsPage(scene, canvas);
-      BuildHomePromotion(scene, canvas, video, {1.0f, 0.0f}, {-260.0f, 230.0f});
-      GameObject* loading = BuildLoadingPromotion(scene, canvas, video, {0.5f, 1.0f}, {360.0f, -300.0f});
+      BuildMoreAppsPage(scene, place("PreviewMoreAppsPlace", {0.0f, 0.5f}, {420.0f, 0.0f}, {780.0f, 960.0f}), 5);
+      BuildHomePromotion(scene, place("PreviewHomePlace", {1.0f, 0.0f}, {-260.0f, 180.0f}, {460.0f, 300.0f}), video);
+      GameObject* loading = place("PreviewLoadingPlace", {0.5f, 1.0f}, {360.0f, -300.0f}, {760.0f, 560.0f});
+      BuildLoadingPromotion(scene, loading, video);
       loading->SetActive(false);
       BuildFullScreenPromotion(scene, nullptr, video);
 

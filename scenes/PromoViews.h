@@ -1,9 +1,11 @@
-// Scene builders of the cross-promotion views. Each builds its views under
-// a parent UI object and wires them into the promotion component, whose
-// settings come from the application's promo.* settings (see
-// promo/PromoRunner.h). Object names are what `tap` and the runner use:
+// Scene builders of the cross-promotion views. Each fills a place (a UI
+// object whose rectangle the scene laid out) with its views and wires them
+// into the promotion component, whose settings come from the application's
+// promo.* settings (see promo/PromoRunner.h). Object names are what `tap`
+// and the runner use:
 //
-//   home:        HomePromo, HomePromoVideo (player), HomePromoTitle, HomePromoInstall
+//   home:        HomePromo, HomePromoVideo (player; a tap plays the
+//                full-screen promotion), HomePromoTitle, HomePromoInstall
 //   loading:     LoadingPromo, LoadingPromoVideo (player and picture),
 //                LoadingPromoIcon, LoadingPromoTitle, LoadingPromoAccount,
 //                LoadingPromoInstall
@@ -14,11 +16,10 @@
 //                with rows MoreAppsRowN (Icon, Title, Install)
 #pragma once
 
-#include <glm/vec2.hpp>
-
 namespace hl {
 
 class GameObject;
+class LoadingManager;
 class Scene;
 class SelfCrossPromotionHandler;
 class VideoCrossPromotionHandler;
@@ -28,20 +29,23 @@ class VideoCrossPromotionHandler;
 // added by the builders below; it starts with the scene.
 VideoCrossPromotionHandler* CreateVideoPromotion(Scene& scene, GameObject* parent);
 
-// A small panel: the looping video, the title and an install control.
-GameObject* BuildHomePromotion(Scene& scene, GameObject* parent, VideoCrossPromotionHandler* handler,
-                               glm::vec2 anchor = {1.0f, 0.0f}, glm::vec2 position = {-260.0f, 230.0f});
+// The looping home video with its title and install control.
+GameObject* BuildHomePromotion(Scene& scene, GameObject* place, VideoCrossPromotionHandler* handler);
 // The loading window's promotion: video or still, icon, title, account name
 // and an install control.
-GameObject* BuildLoadingPromotion(Scene& scene, GameObject* parent, VideoCrossPromotionHandler* handler,
-                                  glm::vec2 anchor = {0.5f, 0.5f}, glm::vec2 position = {0.0f, 60.0f});
-// The full-screen promotion over everything (hidden until played), with its
-// skip and close controls.
-GameObject* BuildFullScreenPromotion(Scene& scene, GameObject* canvasParent, VideoCrossPromotionHandler* handler);
+GameObject* BuildLoadingPromotion(Scene& scene, GameObject* place, VideoCrossPromotionHandler* handler);
+// The full-screen promotion on a canvas of its own over everything, hidden
+// until played, with its skip and close controls.
+GameObject* BuildFullScreenPromotion(Scene& scene, GameObject* parent, VideoCrossPromotionHandler* handler);
+// The more-apps page: heading, currency, the featured pick and the list of
+// the publisher's applications, `rows` of them at most.
+SelfCrossPromotionHandler* BuildMoreAppsPage(Scene& scene, GameObject* place, int rows);
 
-// The more-apps page: the featured pick with the currency label, and the
-// list of every application.
-SelfCrossPromotionHandler* BuildMoreAppsPage(Scene& scene, GameObject* parent, glm::vec2 anchor = {0.0f, 0.5f},
-                                             glm::vec2 position = {420.0f, 0.0f});
+// What a scene with a menu and a loading window carries: the home
+// promotion in `homePlace`, the more-apps page in `moreAppsPlace`, the
+// loading promotion in `loadingPlace` (handed to `loader`) and the
+// full-screen promotion. Any place may be null.
+VideoCrossPromotionHandler* AttachPromotions(Scene& scene, GameObject* homePlace, GameObject* moreAppsPlace,
+                                             GameObject* loadingPlace, LoadingManager* loader);
 
 }  // namespace hl
