@@ -180,7 +180,7 @@ SelfCrossPromotionHandler* BuildMoreAppsPage(Scene& scene, GameObject* place, in
   Image(featured, {1.0f, 1.0f, 1.0f, 0.12f});
   h->AdsCrossPro = featured;
   h->PromoImage = Image(Box(scene, featured, "MoreAppsIcon", {0.02f, 0.06f}, {0.2f, 0.94f}), kWhite);
-  h->Description = Text(Box(scene, featured, "MoreAppsTitle", {0.22f, 0.0f}, {0.7f, 1.0f}), "", rows > 3 ? 40.0f : 28.0f);
+  h->Description = Text(Box(scene, featured, "MoreAppsTitle", {0.22f, 0.0f}, {0.7f, 1.0f}), "", rows > 3 ? 40.0f : 24.0f);
   h->PlayBtn = Button(scene, Box(scene, featured, "MoreAppsInstallPlace", {0.72f, 0.15f}, {0.98f, 0.85f}),
                       "MoreAppsInstall", "Install", rows > 3 ? 34.0f : 26.0f);
   // Until an application is picked the control leads to the publisher's page.
