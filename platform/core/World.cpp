@@ -29,6 +29,9 @@ World::World(WorldOptions options)
     prefs_ = std::make_unique<PreferenceStore>(options_.storage(options_.dataFolder));
   }
   if (options_.headless) app_.SetLinkOpener(nullptr);
+  // A headless run must not depend on the machine's network: it reports the
+  // internet reachable unless the setting "reachable" says otherwise.
+  if (options_.headless) app_.SetSetting("reachable", "yes");
   auto persistent = std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1, nextSceneHandle_++);
   persistent->activated_ = true;
   persistent->persistent_ = true;

@@ -67,7 +67,9 @@ class HttpDownload : public AsyncOperation {
   // Ends a running download as Aborted; the worker stops soon after.
   void Abort();
   // Runs `fn` on the main thread when the download ends (at once when it
-  // already has).
+  // already has). A handler that captures a component must not outlive it:
+  // components await the download in a sequence instead, which ends with
+  // its object. Nothing runs when the world goes away first.
   void OnDone(std::function<void(const HttpDownload&)> fn);
 
   HttpDownload(std::string url, HttpDownloadOptions options);

@@ -24,6 +24,7 @@ void HttpDownloadService::Begin(const std::shared_ptr<HttpDownload>& download, s
     RunHttpTransfer(*job);
     job->done = true;
   });
+  requested_.push_back(job->url);
   flights_.push_back(std::move(f));
   ++started_;
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -29,6 +30,9 @@ class HttpDownloadService : public WorldSystem {
   // Downloads started and ended in this world (the runner's readouts).
   uint64_t started() const { return started_; }
   uint64_t finished() const { return finished_; }
+  // Every address asked for in this world, in order (the runner's
+  // `get net.requests`; tests check that nothing was asked).
+  const std::vector<std::string>& requested() const { return requested_; }
 
  private:
   struct Flight {
@@ -40,6 +44,7 @@ class HttpDownloadService : public WorldSystem {
   World& world_;
   std::vector<Flight> flights_;
   uint64_t started_ = 0, finished_ = 0;
+  std::vector<std::string> requested_;
 };
 
 }  // namespace hl

@@ -10,6 +10,7 @@
 #include "platform/core/World.h"
 #include "platform/runner/ScenarioRunner.h"
 #include "platform/storage/AnalyticsEvents.h"
+#include "platform/net/HttpDownloadService.h"
 #include "platform/storage/RemoteConfig.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Toasts.h"
@@ -80,6 +81,8 @@ std::optional<Value> ServiceTarget(ScenarioRunner& r, const std::string& target)
     if (!animator) Refuse("\"" + objectName + "\" has no animator");
     return Value(animator->GetBool(param));
   }
+  if (target == "net.requests") return Value(HttpDownloadService::Of(w).requested());
+  if (target == "net.inflight") return Value(static_cast<int64_t>(HttpDownloadService::Of(w).inFlight()));
   if (target == "tweens") return Value(TweenService::Of(w).ActiveCount());
   if (target == "links") return Value(w.app().openedLinks());
   if (target == "toasts") return Value(Toasts::Of(w).texts());

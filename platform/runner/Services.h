@@ -1,13 +1,15 @@
 // Installs the engine services on a world (UI, tweens, audio with the
 // game's mixer, remote settings, analytics, toasts; the setting
-// "remote.address" fetches remote settings) and adds their runner
+// "remote.address" fetches remote settings, "remote.minFetchInterval"
+// spaces fetches) and adds their runner
 // commands, targets and object properties:
 //
 //   tap NAME            presses the button on object NAME as a finger would
 //   slide NAME VALUE    drags the slider on object NAME to VALUE
 //   remote set KEY VALUE
 //   get mixer.PARAM | tweens | links | toasts | events | audio.playing |
-//       remote.KEY | anim.OBJECT.PARAM
+//       remote.KEY | anim.OBJECT.PARAM |
+//       net.requests (every address downloaded, in order) | net.inflight
 //   get @Object.text | .fill | .value | .interactable
 #pragma once
 

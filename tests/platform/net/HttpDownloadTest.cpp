@@ -141,6 +141,18 @@ TEST(HttpDownloadTest, FaultMatrix) {
   }
 }
 
+TEST(HttpDownloadTest, AConnectionThatNeverCompletesEndsAtTheConnectTimeout) {
+  test::BlackHoleListener hole;
+  HttpDownloadOptions o;
+  o.connectTimeout = 0.3;
+  o.stallTimeout = 5;
+  World world;
+  auto dl = HttpDownload::Start(world, hole.Url("/a.json"), o);
+  Await(world, dl);
+  EXPECT_EQ(dl->outcome(), Outcome::Failed);
+  EXPECT_NE(dl->error().find("timed out"), std::string::npos) << dl->error();
+}
+
 TEST(HttpDownloadTest, TheBodyOfAnErrorStatusIsNeverData) {
   TestHttpServer server;
   server.Fault("/x", HttpRoute::Status(404, "<html>not the picture</html>"));
@@ -183,6 +195,22 @@ TEST(HttpDownloadTest, HeadlessDownloadsEndInTheFrameAfterTheirStart) {
   EXPECT_EQ(fast->outcome(), Outcome::Succeeded);
   EXPECT_EQ(slow->outcome(), Outcome::Succeeded);
   EXPECT_EQ(slow->data(), "slowly");
+}
+
+// The front end's world polls: a frame never waits for a transfer.
+TEST(HttpDownloadTest, AWorldWithADisplayKeepsSteppingWhileATransferRuns) {
+  TestHttpServer server;
+  server.Fault("/slow", HttpRoute::TrickleBody("slowly", 1, 0.1));
+  World world(WorldOptions{.headless = false});
+  auto dl = HttpDownload::Start(world, server.Url("/slow"));
+  world.StepFrames(3);
+  EXPECT_FALSE(dl->IsDone());
+  for (int i = 0; i < 400 && !dl->IsDone(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    world.Step(1.0 / 60);
+  }
+  EXPECT_EQ(dl->outcome(), Outcome::Succeeded) << dl->error();
+  EXPECT_EQ(dl->data(), "slowly");
 }
 
 class Fetcher : public Component {

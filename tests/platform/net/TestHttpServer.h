@@ -1,7 +1,8 @@
 // A small HTTP/1.1 server for tests, on 127.0.0.1 with a port the system
 // picks. Each route answers GET with a status and a body, or with a fault on
 // demand: an error status, a stall, a body cut short, a body without a
-// length, a slow trickle, a redirect. Every connection is served on its own
+// length, a slow trickle, a redirect. RefusedUrl gives an address where a
+// connection is refused, BlackHoleListener one where it never completes. Every connection is served on its own
 // thread and closed after one answer. The server counts the requests per
 // path, so a test can also check that nothing was asked.
 //
@@ -317,6 +318,43 @@ class TestHttpServer {
   std::vector<std::string> log_;
   std::vector<int> open_;
   std::vector<std::thread> workers_;
+};
+
+// A listening socket whose queue is full and that never accepts: a
+// connection to it is neither accepted nor refused, so only a connect
+// timeout ends the attempt.
+class BlackHoleListener {
+ public:
+  BlackHoleListener() {
+    listen_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(listen_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(listen_, 0) != 0) return;
+    socklen_t len = sizeof addr;
+    ::getsockname(listen_, reinterpret_cast<sockaddr*>(&addr), &len);
+    port_ = ntohs(addr.sin_port);
+    for (int i = 0; i < 3; ++i) {  // fill the queue
+      int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+      ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+      fillers_.push_back(fd);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ~BlackHoleListener() {
+    for (int fd : fillers_) ::close(fd);
+    if (listen_ >= 0) ::close(listen_);
+  }
+  BlackHoleListener(const BlackHoleListener&) = delete;
+  BlackHoleListener& operator=(const BlackHoleListener&) = delete;
+  std::string Url(const std::string& path = "/") const {
+    return "http://127.0.0.1:" + std::to_string(port_) + path;
+  }
+
+ private:
+  int listen_ = -1;
+  int port_ = 0;
+  std::vector<int> fillers_;
 };
 
 }  // namespace hl::test

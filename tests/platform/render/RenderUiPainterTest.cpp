@@ -55,6 +55,24 @@ TEST(RenderUiPainterTest, FillBarIsCutAndFlippedToTopLeftOrigin) {
   EXPECT_FLOAT_EQ(item.uv.z, 0.25f);
 }
 
+// A picture in memory (a video frame, a downloaded icon) is painted in
+// place of the sprite; one with no pixels yet leaves the sprite.
+TEST(RenderUiPainterTest, ImagesShowTheirTextureBeforeTheirSprite) {
+  Fixture f;
+  auto* video = f.Element("Video", {320, 180}, {0, 0})->AddComponent<UiImage>();
+  video->sprite = "/assets/still.png";
+  auto tex = std::make_shared<RenderTexture>();
+  video->texture = tex;
+  f.Paint();
+  ASSERT_EQ(f.frame.ui.size(), 1u);
+  EXPECT_FALSE(f.frame.ui[0].texture);
+  EXPECT_EQ(f.frame.ui[0].image, "/assets/still.png");
+  tex->Set(RenderBitmap{2, 2, std::vector<uint8_t>(16, 200)});
+  f.Paint();
+  ASSERT_EQ(f.frame.ui.size(), 1u);
+  EXPECT_EQ(f.frame.ui[0].texture.get(), tex.get());
+}
+
 TEST(RenderUiPainterTest, ButtonLooksPressedAndDisabledAndClosedPopUpsVanish) {
   Fixture f;
   GameObject* b = f.Element("Play", {200, 100}, {0, 0});

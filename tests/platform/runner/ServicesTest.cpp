@@ -10,6 +10,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/net/TestHttpServer.h"
 #include "platform/runner/ScenarioRunner.h"
 #include "platform/storage/AnalyticsEvents.h"
 #include "platform/ui/Animator.h"
@@ -165,6 +166,20 @@ TEST(ServicesTest, RefusedLinesEndTheRunWithStatusTwoAndSayWhy) {
     EXPECT_EQ(r.status, 2) << c.line;
     EXPECT_EQ(r.err, std::string("line 2: ") + c.message + "\n") << c.line;
   }
+}
+
+// Remote settings are fetched over HTTP when the address is set; the
+// downloads a run made are readable, and the fetch interval is a setting.
+TEST(ServicesTest, RemoteAddressFetchesAndNetRequestsListsTheDownloads) {
+  test::TestHttpServer server;
+  server.Serve("/rc.json", R"({"AdsAmount": 3})");
+  RunResult r = RunMenu("get net.requests\nsetting remote.minFetchInterval 0\nsetting remote.address " +
+                        server.Url("/rc.json") + "\nget net.inflight\nframes 1\nget net.inflight\nget net.requests\n"
+                        "setting remote.minFetchInterval soon\n");
+  EXPECT_EQ(r.status, 2) << r.err;  // the bad interval is refused
+  EXPECT_EQ(r.out, "net.requests = []\nnet.inflight = 1\nnet.inflight = 0\nnet.requests = [\"" + server.Url("/rc.json") +
+                       "\"]\n");
+  EXPECT_EQ(server.Requests("/rc.json"), 1);
 }
 
 }  // namespace

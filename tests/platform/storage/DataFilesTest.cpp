@@ -32,7 +32,9 @@ class DataFilesTest : public ::testing::Test {
 };
 
 TEST_F(DataFilesTest, WriteReplacesWholeFilesAndLeavesNoTemporaryFile) {
-  const std::string bytes("PNG\0\x01\xff binary", 15);
+  const char raw[] = "PNG\0\x01\xff binary";
+  const std::string bytes(raw, sizeof raw - 1);
+  ASSERT_EQ(bytes.size(), 13u);
   ASSERT_TRUE(DataFiles::Write(At("Icon_0.png"), bytes));
   EXPECT_EQ(DataFiles::Read(At("Icon_0.png")), bytes);
   ASSERT_TRUE(DataFiles::Write(At("Icon_0.png"), "short"));
