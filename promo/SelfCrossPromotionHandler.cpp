@@ -135,6 +135,7 @@ Sequence SelfCrossPromotionHandler::updateUI(bool forceReplace) {
       if (step.result() == false) Log::Error("SelfCrossPromo: Failded to load image");
     }
   }
+  if (!_currentDesc) co_return;  // dropped while the icons were fetched
   const auto& items = _currentDesc->Items;
   if (items.empty()) {
     // Nothing to promote: the page shows no application.

@@ -91,27 +91,35 @@ std::optional<int> VideoCrossPromotionHandler::DrawIndex(Place place) {
 // ---- Start-up and downloads -------------------------------------------------
 
 void VideoCrossPromotionHandler::OnStart() {
+  // The players may outlive this component: their handlers reach it
+  // through a weak reference.
+  Ref<VideoCrossPromotionHandler> self(this);
+  auto with = [self](auto fn) {
+    return [self, fn](VideoPlayback& p, auto&&...) {
+      if (auto* h = self.Get()) fn(*h, p);
+    };
+  };
   if (LoadingPromoVideoPlayer) {
-    LoadingPromoVideoPlayer->OnEndOfClip([this](VideoPlayback& p) { LoadingVideoPlayerCompleted(p); });
-    LoadingPromoVideoPlayer->OnPrepared([this](VideoPlayback& p) { LoadingVideoPlayerPrepared(p); });
-    LoadingPromoVideoPlayer->OnError([this](VideoPlayback& p, const std::string&) {
-      // A cached file that does not play: the publisher's own clip instead.
-      if (p.source != VideoPlayback::Source::Clip) ShowBuiltInLoading();
-    });
+    LoadingPromoVideoPlayer->OnEndOfClip(with([](auto& h, VideoPlayback& p) { h.LoadingVideoPlayerCompleted(p); }));
+    LoadingPromoVideoPlayer->OnPrepared(with([](auto& h, VideoPlayback& p) { h.LoadingVideoPlayerPrepared(p); }));
+    // A cached file that does not play: the publisher's own clip instead.
+    LoadingPromoVideoPlayer->OnError(with([](auto& h, VideoPlayback& p) {
+      if (p.source != VideoPlayback::Source::Clip) h.ShowBuiltInLoading();
+    }));
   }
   if (CrossPromoVideoPlayer) {
-    CrossPromoVideoPlayer->OnEndOfClip([this](VideoPlayback& p) { HomeVideoPlayerCompleted(p); });
-    CrossPromoVideoPlayer->OnPrepared([this](VideoPlayback& p) { HomePlayerPrepared(p); });
-    CrossPromoVideoPlayer->OnError([this](VideoPlayback& p, const std::string&) {
-      if (p.source != VideoPlayback::Source::Clip) ShowBuiltInHome();
-    });
+    CrossPromoVideoPlayer->OnEndOfClip(with([](auto& h, VideoPlayback& p) { h.HomeVideoPlayerCompleted(p); }));
+    CrossPromoVideoPlayer->OnPrepared(with([](auto& h, VideoPlayback& p) { h.HomePlayerPrepared(p); }));
+    CrossPromoVideoPlayer->OnError(with([](auto& h, VideoPlayback& p) {
+      if (p.source != VideoPlayback::Source::Clip) h.ShowBuiltInHome();
+    }));
   }
   if (FullScreenPromoPlayer) {
     // The player keeps its last picture at the end instead of counting past
     // it, and a file that does not play never starts: both end the playback,
     // so the close button always comes.
-    FullScreenPromoPlayer->OnEndOfClip([this](VideoPlayback&) { fullScreenEnded_ = true; });
-    FullScreenPromoPlayer->OnError([this](VideoPlayback&, const std::string&) { fullScreenEnded_ = true; });
+    FullScreenPromoPlayer->OnEndOfClip(with([](auto& h, VideoPlayback&) { h.fullScreenEnded_ = true; }));
+    FullScreenPromoPlayer->OnError(with([](auto& h, VideoPlayback&) { h.fullScreenEnded_ = true; }));
   }
   if (!configFileUrl.empty()) {
     if (VideoCrossPromoUtils::ConfigFileExists()) loadConfig();
