@@ -355,3 +355,37 @@ TEST(VideoCrossPromotionHandlerTest, FullScreenSkipComesStrictlyAfterTheThreshol
 
 }  // namespace
 }  // namespace hl
+
+namespace hl {
+namespace {
+
+TEST(VideoCrossPromotionHandlerTest, FullScreenWithoutADownloadedVideoStillEndsWithItsCloseControl) {
+  struct Row {
+    const char* name;
+    bool descriptor;
+    const char* video;  // cached file content; null: none
+  };
+  const Row rows[] = {{"no descriptor", false, nullptr}, {"video missing", true, nullptr}, {"not a video", true, "junk"}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    PromoWorld w;
+    if (row.descriptor) w.PutCache("VideoCrossPromotion.json", Descriptor(w, 1, {{"Yes", "No"}}));
+    if (row.video) w.PutCache("VideoCrossPromo_0.mp4", row.video);
+    w.world->app().SetSetting("reachable", "no");
+    auto* h = MakeVideoPromotion(*w.world, w.Url("video.json"));
+    w.Frames(2);
+    h->PlayFullScreenPromoVideo();
+    w.Frames(6 * 60, 1.0 / 60.0);  // longer than the built-in clip
+    EXPECT_FALSE(h->isFullScreenPlaying);
+    EXPECT_TRUE(h->FullScreenAdCloseButton->gameObject()->activeSelf());
+    h->FullScreenVideoPromoImage->gameObject()->GetComponent<UiButton>()->Click();
+    if (!row.video) {
+      // Nothing downloaded: the publisher's own clip, whose picture opens the account page.
+      EXPECT_EQ(h->FullScreenPromoPlayer->source, VideoPlayback::Source::Clip);
+      EXPECT_EQ(w.world->app().openedLinks().back(), h->AccountURL);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace hl
