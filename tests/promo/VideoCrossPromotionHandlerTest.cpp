@@ -199,6 +199,17 @@ TEST(VideoCrossPromotionHandlerTest, FailedAndMalformedDescriptorsLeaveTheCache)
   w.Frames(20);
   EXPECT_TRUE(Log::Contains("SelfCrossPromo: WWW error: "));
   EXPECT_EQ(w.CacheFile("VideoCrossPromotion.json"), cached);
+
+  // An unreadable cache: the built-in promotion and no download at all.
+  w.PutCache("VideoCrossPromotion.json", "garbage");
+  w.Put("video.json", Descriptor(w, 9, {{"No", "No"}}));
+  w.Launch();
+  auto* unreadable = MakeVideoPromotion(*w.world, w.Url("video.json"));
+  w.Frames(20);
+  EXPECT_EQ(w.LogCount("SelfCrossPromo: Json parse error"), 1);
+  EXPECT_EQ(unreadable->HomeAdGameNameText->text, "Lantern Bay works");
+  EXPECT_EQ(w.Requests(), 0u);
+  EXPECT_EQ(w.CacheFile("VideoCrossPromotion.json"), "garbage");
 }
 
 // What the loading place shows for one cached item, by the files it has.
