@@ -9,6 +9,9 @@
 //   promo.account ADDRESS    the publisher's account page
 //   promo.log yes|no         the components' information lines (default yes)
 //   StoreDetailsPrefix TEXT  the store's details page up to "id="
+//   promo.preview loading|fullscreen
+//                            the PromoPreview scene presses that button 1 s
+//                            after its start (scenes/PromoPreviewScene.h)
 //
 // Runner targets:
 //   promo.files              the promotion files of the data folder (and any
@@ -23,7 +26,7 @@
 //   promo.requests           downloads started in this run
 // Buttons are pressed with `tap OBJECT` (HomePromoInstall, LoadingPromoInstall,
 // FullScreenPromo, FullScreenPromoSkip, FullScreenPromoClose, MoreAppsInstall,
-// MoreAppsRow.N.Install); operations with
+// MoreAppsRowNInstall); operations with
 // `call VideoCrossPromotionHandler.PlayFullScreenPromoVideo` and the like.
 #pragma once
 
