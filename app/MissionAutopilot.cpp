@@ -171,6 +171,14 @@ AutopilotReport MissionAutopilot::Play(int mission) {
       }
   }
   const LevelItem& item = *gm->SelectedLevel;
+  world_.scenes().LoadScene(kGamePlaySceneName);
+  world_.Step(options_.frameSeconds);
+  PlayLoaded(report, item.TimeSeconds);
+  report.reward = report.complete ? item.MaxReward : 0;
+  return report;
+}
+
+void MissionAutopilot::ResetSteering() {
   path_.clear();
   nextPlan_ = 0;
   tutorialSeen_ = -1;
@@ -178,10 +186,12 @@ AutopilotReport MissionAutopilot::Play(int mission) {
   stuckCount_ = 0;
   TouchAxes::SetAxis(world_, TouchAxes::kHorizontal, 0.0f);
   TouchAxes::SetAxis(world_, TouchAxes::kVertical, 0.0f);
-  world_.scenes().LoadScene(kGamePlaySceneName);
-  world_.Step(options_.frameSeconds);
+}
+
+void MissionAutopilot::PlayLoaded(AutopilotReport& report, int timeSeconds) {
+  ResetSteering();
   double start = world_.time().real();
-  double limit = start + 6.0 + item.TimeSeconds + options_.graceSeconds;
+  double limit = start + 6.0 + timeSeconds + options_.graceSeconds;
   lastMoveCheck_ = start;
   double decided = -1;
   while (world_.time().real() < limit) {
@@ -197,15 +207,14 @@ AutopilotReport MissionAutopilot::Play(int mission) {
     }
   }
   PlayUI* ui = PlayUI::Instance();
+  GameManager* gm = GameManager::Instance();
   report.played = true;
   report.complete = ui && ui->outcome() == "complete";
   report.decided = ui && ui->outcome() != "none";
-  report.seconds = ui ? item.TimeSeconds - ui->MissionTime : 0;
-  report.reward = report.complete ? item.MaxReward : 0;
-  report.balance = gm->Currency;
+  report.seconds = ui ? timeSeconds - ui->MissionTime : 0;
+  report.balance = gm ? gm->Currency : 0;
   TouchAxes::SetAxis(world_, TouchAxes::kHorizontal, 0.0f);
   TouchAxes::SetAxis(world_, TouchAxes::kVertical, 0.0f);
-  return report;
 }
 
 std::vector<AutopilotReport> MissionAutopilot::PlayAll() {
@@ -222,6 +231,105 @@ std::vector<AutopilotReport> MissionAutopilot::PlayAll() {
       continue;
     }
     reports.push_back(Play(mission));
+  }
+  return reports;
+}
+
+bool MissionAutopilot::WaitFor(const std::function<bool()>& done, double seconds) {
+  double end = world_.time().real() + seconds;
+  while (!done()) {
+    if (world_.time().real() >= end) return false;
+    world_.Step(options_.frameSeconds);
+  }
+  return true;
+}
+
+bool MissionAutopilot::TapControl(std::string_view op, const OpArg* arg) {
+  UiSystem& ui = UiSystem::Of(world_);
+  glm::vec2 screen = ui.screenSize();
+  for (const UiDrawItem& item : ui.DrawList(world_)) {
+    auto* button = item.object->GetComponent<UiButton>();
+    if (!button || !button->Calls(op, arg)) continue;
+    glm::vec2 centre = (item.screenBox.min + item.screenBox.max) * 0.5f;
+    // Only where a finger can reach it: on the screen, and not covered.
+    if (centre.x < 0 || centre.y < 0 || centre.x > screen.x || centre.y > screen.y) continue;
+    if (ui.HitTest(world_, centre) != button) continue;
+    return button->Press();
+  }
+  return false;
+}
+
+bool MissionAutopilot::TapWhenShown(std::string_view op, double seconds, const OpArg* arg) {
+  return WaitFor([&] { return TapControl(op, arg); }, seconds);
+}
+
+bool MissionAutopilot::BuySecondDog() {
+  GameManager* gm = GameManager::Instance();
+  if (!gm || gm->DogsDataList.size() < 2) return false;
+  const DogItem& second = gm->DogsDataList[1];
+  if (!second.IsLocked || gm->Currency < second.Price) return false;
+  // The garage opens on the first dog; one step right shows the second.
+  if (!TapWhenShown("OnRightArrowButtonClicked", 5.0)) return false;
+  if (!TapWhenShown("OnBuyButtonYesClicked", 5.0)) return false;
+  return !gm->DogsDataList[1].IsLocked;
+}
+
+std::vector<AutopilotReport> MissionAutopilot::PlayFromStart(int lastMission) {
+  std::vector<AutopilotReport> reports;
+  // Ends the run: `mission` not played for `why`, the later ones locked.
+  auto stuck = [&](int mission, const std::string& why) {
+    if (why != "locked") Log::Error("autopilot: " + why);
+    GameManager* gm = GameManager::Instance();
+    for (int m = mission; m <= lastMission; ++m) {
+      AutopilotReport r;
+      r.mission = m;
+      r.note = m == mission ? why : "locked";
+      r.balance = gm ? gm->Currency : 0;
+      reports.push_back(r);
+    }
+    return reports;
+  };
+  auto in = [&](const char* scene) { return [this, scene] { return world_.scenes().activeSceneName() == scene; }; };
+
+  world_.scenes().LoadScene(0);
+  world_.ApplyEndOfFrame();
+  world_.Step(options_.frameSeconds);
+  // A first run asks for consent; a later one goes straight on.
+  TapWhenShown("AcceptPrivacy", 1.0);
+  if (!WaitFor(in("MainMenu"), 15.0)) return stuck(1, "the menu did not open");
+  if (!TapWhenShown("OnMainMenuPlayButtonClicked", 5.0)) return stuck(1, "no play control on the main menu");
+
+  for (int mission = 1; mission <= lastMission; ++mission) {
+    GameManager* gm = GameManager::Instance();
+    if (!gm) return stuck(mission, "no progress object");
+    // On the dog panel now (after the main menu's play, or back from a mission).
+    bool buying = BuySecondDog();
+    if (!TapWhenShown("OnDogSelectionPlayClicked", 5.0)) return stuck(mission, "no play control on the dog panel");
+    if (!gm->SelectedLevel || gm->SelectedLevel->Id != mission) {
+      // The newest unlocked mission is preselected; another one is chosen on the grid.
+      OpArg arg = mission;
+      if (!TapWhenShown("OnLevelButtonClick", 3.0, &arg)) return stuck(mission, "mission not pressable on the grid");
+    }
+    if (!TapWhenShown("OnLevelSelectionPlayClicked", 5.0)) return stuck(mission, "no play control on the grid");
+    if (!TapWhenShown("SwitchScene", 30.0)) return stuck(mission, "the loading window never let the mission in");
+    if (!WaitFor(in(kGamePlaySceneName), 2.0)) return stuck(mission, "the mission scene did not open");
+    gm = GameManager::Instance();
+    AutopilotReport report;
+    report.mission = gm && gm->SelectedLevel ? gm->SelectedLevel->Id : mission;
+    int timeSeconds = gm && gm->SelectedLevel ? gm->SelectedLevel->TimeSeconds : 0;
+    int reward = gm && gm->SelectedLevel ? gm->SelectedLevel->MaxReward : 0;
+    if (buying && gm && gm->SelectedDog) Log::Info("autopilot: mission " + std::to_string(report.mission) +
+                                                   " with the bought " + gm->SelectedDog->Name);
+    PlayLoaded(report, timeSeconds);
+    report.reward = report.complete ? reward : 0;
+    reports.push_back(report);
+    // A failed mission leaves the next ones locked.
+    if (!report.complete) return mission == lastMission ? reports : stuck(mission + 1, "locked");
+    if (mission == lastMission) break;
+    // The result panel (or the rate-us pop-up over it) offers next.
+    if (!TapWhenShown("OnNextLevelClick", 10.0)) return stuck(mission + 1, "no next control after the mission");
+    if (!TapWhenShown("SwitchScene", 30.0)) return stuck(mission + 1, "the loading window never let the menu in");
+    if (!WaitFor(in("MainMenu"), 2.0)) return stuck(mission + 1, "the menu did not open after the mission");
   }
   return reports;
 }
@@ -255,6 +363,31 @@ int MissionAutopilot::Run(const GameHooks& hooks, const std::string& dataFolder,
       reports.push_back(bot.Play(mission));
     }
     for (const AutopilotReport& r : reports) {
+      out << r.Line() << "\n";
+      out.flush();
+      ++asked;
+      if (r.complete) ++complete;
+    }
+    world.Quit();
+  }
+  if (dataFolder.empty()) RemoveFolder(folder);
+  out << complete << " of " << asked << " missions complete\n";
+  return complete == asked && asked > 0 ? 0 : 1;
+}
+
+int MissionAutopilot::RunFromStart(const GameHooks& hooks, const std::string& dataFolder, uint64_t seed, int mission,
+                                   std::ostream& out) {
+  std::string folder = dataFolder.empty() ? MakeTempFolder("houndline-autoplay-") : dataFolder;
+  int complete = 0, asked = 0;
+  {
+    WorldOptions wo;
+    wo.dataFolder = folder;
+    wo.storage = SqlitePreferenceStorage();
+    wo.seed = seed;
+    World world(wo);
+    if (hooks.install) hooks.install(world);
+    MissionAutopilot bot(world, Options{});
+    for (const AutopilotReport& r : bot.PlayFromStart(mission == 0 ? 15 : mission)) {
       out << r.Line() << "\n";
       out.flush();
       ++asked;

@@ -2,15 +2,21 @@
 // axes and the HUD's buttons only: it skips the tutorial, follows the arrow
 // along the navigation mesh, attacks when the criminal is within reach,
 // and picks the bag up and brings it to the officer. An idle bot touches
-// nothing, which is how a player who does nothing fares.
+// nothing, which is how a player who does nothing fares. From a first start
+// it also goes through the consent panel, the menus and the loading window
+// by tapping the controls on screen, as a finger would.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/vec3.hpp>
+
+#include "platform/core/Operations.h"
 
 namespace hl {
 
@@ -54,6 +60,13 @@ class MissionAutopilot {
   // Missions 1 to 15 in order on the same progress; each next one must have
   // been unlocked by the one before.
   std::vector<AutopilotReport> PlayAll();
+  // From the start-up scene through the controls only: accepts consent,
+  // presses play in the menu and on the dog panel, takes the preselected
+  // mission, continues from the loading window, plays, presses next, and so
+  // on for missions 1 to `lastMission`. Buys the second dog once the balance
+  // allows and plays the next mission with it. A mission that fails leaves
+  // the later ones locked.
+  std::vector<AutopilotReport> PlayFromStart(int lastMission);
 
   // A fresh world on `dataFolder` (a temporary one when empty) with the
   // game installed; plays `mission` (0: all fifteen in order; with `idle`
@@ -62,9 +75,24 @@ class MissionAutopilot {
   // was completed.
   static int Run(const GameHooks& hooks, const std::string& dataFolder, uint64_t seed, int mission, bool idle,
                  std::ostream& out);
+  // The same from a first start (see PlayFromStart); `mission` 0 plays all
+  // fifteen, N plays 1 to N, each printed.
+  static int RunFromStart(const GameHooks& hooks, const std::string& dataFolder, uint64_t seed, int mission,
+                          std::ostream& out);
 
  private:
   void Think();
+  void ResetSteering();
+  // Plays the mission scene just loaded until its outcome is saved.
+  void PlayLoaded(AutopilotReport& report, int timeSeconds);
+  // Taps the centre of a control on screen that calls `op` (with `arg`),
+  // when the tap reaches it; false when no such control can be tapped now.
+  bool TapControl(std::string_view op, const OpArg* arg = nullptr);
+  // Steps frames until `done` holds or `seconds` of real time have passed.
+  bool WaitFor(const std::function<bool()>& done, double seconds);
+  bool TapWhenShown(std::string_view op, double seconds, const OpArg* arg = nullptr);
+  // On the dog panel: brings the second dog in, buys and keeps it shown.
+  bool BuySecondDog();
   void Steer(glm::vec3 goal, bool precise);
   bool Press(const char* button);
 

@@ -36,7 +36,11 @@ int main(int argc, char** argv) {
                          ->check(CLI::Range(1, 15));
   autoplay->add_flag("--all", autoAll, "play all fifteen missions in order")->excludes(missionOpt);
   bool autoIdle = false;
-  autoplay->add_flag("--idle", autoIdle, "touch nothing, as a player who does nothing");
+  auto* idleOpt = autoplay->add_flag("--idle", autoIdle, "touch nothing, as a player who does nothing");
+  bool autoFromStart = false;
+  autoplay->add_flag("--from-start", autoFromStart,
+                     "start as a first run does and go through consent and the menus (missions 1 to N with --mission N)")
+      ->excludes(idleOpt);
 
   hl::PlayOptions play;
   CLI::App* playCmd = cli.add_subcommand("play", "play in a window (or render N frames off screen)");
@@ -73,6 +77,9 @@ int main(int argc, char** argv) {
       std::cerr << "houndline autoplay: give --mission N or --all\n";
       return 2;
     }
+    if (autoFromStart)
+      return hl::MissionAutopilot::RunFromStart(hl::MakeGameHooks(), dataFolder, seed, autoAll ? 0 : autoMission,
+                                                std::cout);
     return hl::MissionAutopilot::Run(hl::MakeGameHooks(), dataFolder, seed, autoAll ? 0 : autoMission, autoIdle,
                                      std::cout);
   }

@@ -7,6 +7,10 @@ shift || true
 here=$(cd "$(dirname "$0")/.." && pwd)
 
 headless() {
+  if "$build/houndline" autoplay --help 2>/dev/null | grep -q -- --from-start; then
+    echo "$1: the autopilot plays the game from its first start headless instead."
+    exec "$build/houndline" -q autoplay --all --from-start
+  fi
   if "$build/houndline" --help 2>/dev/null | grep -qw autoplay; then
     echo "$1: the autopilot plays the missions headless instead."
     exec "$build/houndline" -q autoplay --all

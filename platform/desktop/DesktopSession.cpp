@@ -44,9 +44,17 @@ bool AnimatorBool(const GameObject& object, std::string_view parameter) {
 std::optional<RenderRect> JoystickPad(World& world, float screenHeight) {
   UiSystem* ui = world.GetSystem<UiSystem>();
   if (!ui) return std::nullopt;
-  for (const UiDrawItem& d : ui->DrawList(world)) {
+  std::vector<UiDrawItem> items = ui->DrawList(world);
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const UiDrawItem& d = items[i];
     const UiImage* image = d.object->GetComponent<UiImage>();
     if (!image || !RenderUiPainter::IsJoystickPad(*d.object)) continue;
+    // A pad under a cover (the loading window) is out of the finger's reach.
+    glm::vec2 centre = (d.screenBox.min + d.screenBox.max) * 0.5f;
+    for (std::size_t j = i + 1; j < items.size(); ++j) {
+      const UiImage* above = items[j].object->GetComponent<UiImage>();
+      if (above && above->enabled() && above->raycastTarget && items[j].screenBox.Contains(centre)) return std::nullopt;
+    }
     return RenderRect{d.screenBox.min.x, screenHeight - d.screenBox.max.y, d.screenBox.size().x, d.screenBox.size().y};
   }
   return std::nullopt;

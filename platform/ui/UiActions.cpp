@@ -17,6 +17,12 @@ UiListenerId UiActions::Add(std::function<void()> action) {
   return entries_.back().id;
 }
 
+bool UiActions::Calls(std::string_view op, const OpArg* arg) const {
+  for (const Entry& e : entries_)
+    if (e.isOperation && e.op == op && e.target && (!arg || e.arg == *arg)) return true;
+  return false;
+}
+
 UiListenerId UiActions::AddOperation(Component* target, std::string op, OpArg arg) {
   Entry e;
   e.id = next_++;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -27,6 +28,9 @@ class UiActions {
   bool Remove(UiListenerId id);
   void RemoveAll();
   std::size_t size() const { return entries_.size(); }
+  // Whether an action calls operation `op` of a live component (with `arg`
+  // when one is given): what a control does, as a player reads its label.
+  bool Calls(std::string_view op, const OpArg* arg = nullptr) const;
 
   // Runs every action in the order added; an error in one is logged and
   // the rest still run.

@@ -24,6 +24,7 @@ class UiButton : public Component {
   bool RemoveListener(UiListenerId id) { return onClick_.Remove(id); }
   void RemoveAllListeners() { onClick_.RemoveAll(); }
   std::size_t listenerCount() const { return onClick_.size(); }
+  bool Calls(std::string_view op, const OpArg* arg = nullptr) const { return onClick_.Calls(op, arg); }
 
   // Empty when pressable, else why not ("inactive", "scaled to 0",
   // "not interactable").

@@ -60,6 +60,19 @@ TEST(PlayCommandTest, RendersMissionSceneOffscreenToAPictureThatIsNotBlank) {
   EXPECT_LT(LargestColourShare(*bm), 0.8) << out;
 }
 
+TEST(PlayCommandTest, WithoutAChoiceTheGameStartsAtTheStartUpScene) {
+  TempDir dir;
+  fs::path shot = dir.path / "start.png";
+  int status = 0;
+  std::string out = RunPlay("--frames 30 --width 640 --height 360 --screenshot " + shot.string(), status);
+  ASSERT_EQ(status, 0) << out;
+  // A counted run is a first run: the consent panel holds the start.
+  EXPECT_NE(out.find("played 30 frames, scene \"StartUp\""), std::string::npos) << out;
+  auto bm = RenderImageFile::Load(shot.string());
+  ASSERT_TRUE(bm) << out;
+  EXPECT_LT(LargestColourShare(*bm), 0.9) << "the panel and its controls show";
+}
+
 TEST(PlayCommandTest, RefusedChoicesAreReportedNotReplaced) {
   struct Case {
     const char* args;
