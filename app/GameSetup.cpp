@@ -16,10 +16,12 @@
 #include "platform/runner/AdsRunnerCommands.h"
 #include "platform/runner/PhysicsRunnerCommands.h"
 #include "platform/runner/Services.h"
+#include "promo/PromoRunner.h"
 #include "scenes/DemoScene.h"
 #include "scenes/NativeAdBillboard.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/MainMenuScene.h"
+#include "scenes/PromoPreviewScene.h"
 #include "scenes/SampleScenes.h"
 #include "scenes/StartUpScene.h"
 #include "state/ProgressRunner.h"
@@ -42,6 +44,8 @@ void InstallGame(World& world) {
   RegisterDemoScene(world.scenes(), 4);
   RegisterSampleScenes(world, 5);
   RegisterBillboardPreviewScene(world.scenes(), 8);
+  PromoRunner::Install(world);
+  RegisterPromoPreviewScene(world, 20);
 }
 
 GameHooks MakeGameHooks() {
@@ -64,6 +68,7 @@ GameHooks MakeGameHooks() {
     ExtendRunnerWithAds(runner);
     ExtendRunnerWithNotifications(runner);
     ExtendRunnerWithNativeAd(runner);
+    PromoRunner::Extend(runner);
   };
   return hooks;
 }

@@ -76,6 +76,9 @@ void MainView::OnCreate() { instance_ = this; }
 
 // Scene start, in the order the menu relies on.
 void MainView::OnStart() {
+  // The catalogue and stored progress must be read before the garage and
+  // the grid are filled, whichever object started first.
+  if (GameManager* gm = GameManager::Instance()) gm->EnsureStartedUp();
   world().time().SetScale(1.0f);
   if (world().prefs().GetInt(kPrivacyKey, 0) == 0) {
     SetActive(PlayButtonAds, false);

@@ -37,6 +37,7 @@
 #include "platform/ui/MinimapMarker.h"
 #include "scenes/GamePlayHud.h"
 #include "scenes/LoadingWindow.h"
+#include "scenes/PromoViews.h"
 #include "scenes/GamePlayLayoutReader.h"
 #include "state/GameManager.h"
 
@@ -367,7 +368,9 @@ void RegisterGamePlayScene(World& world, int buildIndex) {
       auto* loader = Make(scene, "LoadingManager", nullptr)->AddComponent<LoadingManager>();
 
       GamePlayHud hud = BuildGamePlayHud(scene);
-      hud.ui->LoadingPanel = BuildLoadingWindow(scene, *loader).window;
+      LoadingWindowParts loading = BuildLoadingWindow(scene, *loader);
+      hud.ui->LoadingPanel = loading.window;
+      AttachPromotions(scene, nullptr, nullptr, loading.promotionPlace, loader);
       std::vector<BuiltDog> dogs, airplaneDogs;
       std::vector<GameObject*> dummies;
       for (int i = 0; i < kDogCount; ++i) {

@@ -195,17 +195,17 @@ void BuildLevelsPanel(Scene& scene, GameObject* canvas, MainView& view) {
          kBlueButton);
   Button(scene, panel, "LevelsSettingsButton", "SETTINGS", kTopLeft, {380, -70}, {260, 96}, view,
          "OnSettingsButtonClicked", {}, kBlueButton);
-  Button(scene, panel, "LevelsFreeCashButton", "FREE XP", kTopLeft, {660, -70}, {260, 96}, view,
+  Button(scene, panel, "LevelsFreeCashButton", "FREE XP", kTopRight, {-230, -185}, {300, 96}, view,
          "OnFreeCashClicked", {}, kBlueButton);
 
   // The grid's scroll area takes the touches between the buttons.
-  GameObject* area = Element(scene, panel, "ScrollRect", kCenter, {0, 70}, {1560, 620});
+  GameObject* area = Element(scene, panel, "ScrollRect", kCenter, {0, -10}, {1560, 560});
   Image(area, {1.0f, 1.0f, 1.0f, 0.06f});
   area->AddComponent<UiButton>()->AddOperation(&view, "OnScrollRectClick");
   const int columns = 5;
   for (int i = 0; i < kMenuMissionCount; ++i) {
     const int row = i / columns, column = i % columns;
-    const glm::vec2 at{-600.0f + 300.0f * static_cast<float>(column), 200.0f - 200.0f * static_cast<float>(row)};
+    const glm::vec2 at{-600.0f + 300.0f * static_cast<float>(column), 180.0f - 180.0f * static_cast<float>(row)};
     const std::string n = std::to_string(i + 1);
     GameObject* glow = Element(scene, area, "LevelButtonGlow" + n, kCenter, at, {276, 176});
     Image(glow, {1.0f, 0.9f, 0.3f, 0.95f}, false);
@@ -228,9 +228,9 @@ void BuildLevelsPanel(Scene& scene, GameObject* canvas, MainView& view) {
   view.LevelsDescriptionText = Text(Stretched(scene, description, "LevelsDescriptionText"), "", 36.0f);
   Button(scene, panel, "LevelsPlayButton", "PLAY", kBottomRight, {-200, 130}, {300, 150}, view,
          "OnLevelSelectionPlayClicked");
-  GameObject* hand = Element(scene, panel, "HandPng", kCenter, {-500, 160}, {200, 70});
+  GameObject* hand = Element(scene, panel, "HandPng", kCenter, {-470, 95}, {150, 60});
   Image(hand, {1.0f, 1.0f, 1.0f, 0.9f}, false);
-  Text(Stretched(scene, hand, "HandLabel"), "TAP HERE", 30.0f, kDark);
+  Text(Stretched(scene, hand, "HandLabel"), "TAP", 32.0f, kDark);
   hand->SetActive(false);
   view.HandPng = hand;
 }

@@ -28,6 +28,7 @@
 #include "scenes/DogCameraRig.h"
 #include "scenes/NativeAdBillboard.h"
 #include "scenes/LoadingWindow.h"
+#include "scenes/PromoViews.h"
 #include "scenes/MainMenuHud.h"
 #include "state/GameUtils.h"
 
@@ -181,7 +182,11 @@ void RegisterMainMenuScene(World& world, int buildIndex) {
       BuildGarage(scene, *view);
       BuildMainMenuHud(scene, *view);
       // The mission grid's loading cover is the loading window itself.
-      view->LoadingPanel = BuildLoadingWindow(scene, *loader).window;
+      LoadingWindowParts loading = BuildLoadingWindow(scene, *loader);
+      view->LoadingPanel = loading.window;
+      // The home video promotion and the more-apps page in the menu's two ad
+      // places, the loading promotion in the loading window.
+      AttachPromotions(scene, view->PlayButtonAds, view->Native, loading.promotionPlace, loader);
       WriteStars(world, *view);
       // The dogs walk on the garage floor, between the side walls.
       floor->ground.push_back({{0.0f, -0.5f, 0.0f}, {13.0f, 1.0f, 7.5f}});

@@ -84,6 +84,12 @@ TEST(LevelGridTest, PressingAMissionMovesGlowAndDescriptionWhileTheShakesStay) {
   EXPECT_EQ(v.shakesStarted(), 4);
   m.Advance(0.5);
   EXPECT_NE(m.Scale(v.Levels[4]), 1.0f) << "the preselected button still shakes";
+  // Opening the panel again preselects the newest mission once more.
+  m.Call("OnBackClicked", 2);
+  m.Call("OnDogSelectionPlayClicked");
+  EXPECT_EQ(m.gm().SelectedLevel->Id, 5);
+  EXPECT_FALSE(m.Shown(v.LevelButtonGlow[3]));
+  EXPECT_TRUE(m.Shown(v.LevelButtonGlow[4]));
 }
 
 TEST(LevelGridTest, PlayShowsTheCoverAtOnceAndStartsTheBackgroundLoadAfterEightTenths) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/geometric.hpp>
+
 #include <string>
 #include <vector>
 
@@ -115,6 +117,25 @@ TEST(MainViewTest, BackOnTheDogPanelReturnsTheCameraHalfASecondLater) {
   EXPECT_TRUE(camera->GetBool("DogCamera"));
   m.Advance(0.1);
   EXPECT_FALSE(camera->GetBool("DogCamera"));
+}
+
+TEST(MainViewTest, TheCameraGlidesOntoTheGarageAndBack) {
+  MenuWorld m;
+  GameObject* rig = m.view().DogAndCamera;
+  auto at = [&](const char* point) {
+    return glm::distance(rig->FindChild("MenuCamera")->transform.position(),
+                         rig->FindChild(point)->transform.position());
+  };
+  EXPECT_LT(at("MainViewPoint"), 0.01f);
+  m.Call("OnMainMenuPlayButtonClicked");
+  m.Advance(0.5);
+  EXPECT_GT(at("MainViewPoint"), 0.5f);
+  EXPECT_GT(at("GarageViewPoint"), 0.5f) << "on its way";
+  m.Advance(1.0);
+  EXPECT_LT(at("GarageViewPoint"), 0.01f);
+  m.Call("OnBackClicked", 1);
+  m.Advance(2.0);
+  EXPECT_LT(at("MainViewPoint"), 0.01f);
 }
 
 TEST(MainViewTest, TwoBackPressesQuitOnlyWithinThreeSeconds) {

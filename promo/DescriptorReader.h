@@ -1,0 +1,32 @@
+// The reading rules shared by both promotion descriptors: lookups that never
+// fail on their own. A missing key is no string, a version that is not an
+// integer text reads as 0, a missing list reads as empty.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/core/Json.h"
+
+namespace hl {
+
+class DescriptorReader {
+ public:
+  // The whole text as a JSON object; null for malformed text or a root that
+  // is not an object.
+  static std::optional<Json> ParseObject(std::string_view text);
+  // "Version": a number or a string of decimal digits that fits 32 bits;
+  // anything else (missing, 2.5, "7a", out of range) is 0.
+  static int32_t ReadVersion(const Json& root, const char* key);
+  // The string under `key` of an item object; none when missing, not a
+  // string, or the node is not an object. Keys match case-sensitively.
+  static std::optional<std::string> ReadString(const Json& item, const char* key);
+  // The array under `key`, or an empty one when it is missing or not an array.
+  static const Json& ReadList(const Json& root, const std::string& key);
+  // The text of a 32-bit decimal integer ("7", " 7", "-3", "+2"); none otherwise.
+  static std::optional<int32_t> ParseInt32(std::string_view text);
+};
+
+}  // namespace hl

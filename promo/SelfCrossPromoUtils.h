@@ -1,0 +1,40 @@
+// Paths and cached pictures of the more-apps cache. Every file lies directly
+// in the persistent data folder; an icon is tied to its item by the item's
+// position in the cached descriptor.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/render/RenderTexture.h"
+#include "promo/PromoSprite.h"
+
+namespace hl::Velmora::SelfCrossPromo {
+
+class SelfCrossPromoUtils {
+ public:
+  static constexpr const char* MORE_APPS_FILENAME = "Velmora_SelfCrossPromo.json";
+
+  // The world's persistent data folder ("" when the world has none).
+  static std::string PersistentDataPath();
+  static std::string GetSettingsFilePath();
+  static bool ConfigFileExists();
+  static std::string GetImagePath(int index);
+  // The decoded picture of a cached file; none when the file does not exist.
+  static RenderTexturePtr LoadPNG(const std::string& filePath);
+  // A sprite over a copy of the whole texture, pivot at the centre, 40
+  // pixels a unit; an empty sprite for no texture.
+  static PromoSprite SpriteFromTex2d(const RenderTexturePtr& texture);
+  static PromoSprite GetSprite(int index);
+};
+
+// The file names of the native-ads cache, which shares the more-apps format
+// and takes no part in the promotions of this game.
+class NativeAdsUtils {
+ public:
+  static constexpr const char* MORE_APPS_FILENAME = "Velmora_NativeAds.json";
+  static std::string GetSettingsFilePath();
+  static std::string GetImagePath(int index);
+};
+
+}  // namespace hl::Velmora::SelfCrossPromo

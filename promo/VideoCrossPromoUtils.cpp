@@ -1,0 +1,38 @@
+// Paths of the video-promotion cache and its pictures.
+#include "promo/VideoCrossPromoUtils.h"
+
+#include "platform/storage/DataFiles.h"
+#include "promo/SelfCrossPromoUtils.h"
+
+namespace hl::Velmora::SelfCrossPromo {
+
+std::string VideoCrossPromoUtils::GetSettingsFilePath() {
+  return DataFiles::Join(SelfCrossPromoUtils::PersistentDataPath(), MORE_APPS_FILENAME);
+}
+
+bool VideoCrossPromoUtils::ConfigFileExists() { return DataFiles::Exists(GetSettingsFilePath()); }
+
+std::string VideoCrossPromoUtils::GetVideoPath(int index) {
+  return DataFiles::Join(SelfCrossPromoUtils::PersistentDataPath(), "VideoCrossPromo_" + std::to_string(index) + ".mp4");
+}
+
+std::optional<std::string> VideoCrossPromoUtils::GetImagesPath(int index, ImageType imageType) {
+  const char* prefix = nullptr;
+  switch (imageType) {
+    case ImageType::Icon: prefix = "Icon_"; break;
+    case ImageType::Promo: prefix = "Promo_"; break;
+  }
+  if (!prefix) return std::nullopt;
+  return DataFiles::Join(SelfCrossPromoUtils::PersistentDataPath(), prefix + std::to_string(index) + ".png");
+}
+
+RenderTexturePtr VideoCrossPromoUtils::LoadPNG(const std::string& filePath) {
+  return SelfCrossPromoUtils::LoadPNG(filePath);
+}
+
+RenderTexturePtr VideoCrossPromoUtils::GetTexture(int index, ImageType imageType) {
+  std::optional<std::string> path = GetImagesPath(index, imageType);
+  return path ? LoadPNG(*path) : nullptr;
+}
+
+}  // namespace hl::Velmora::SelfCrossPromo

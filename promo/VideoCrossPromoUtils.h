@@ -1,0 +1,27 @@
+// Paths and cached pictures of the video-promotion cache: the descriptor,
+// each item's video, icon and promotion still, by item position.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/render/RenderTexture.h"
+
+namespace hl::Velmora::SelfCrossPromo {
+
+class VideoCrossPromoUtils {
+ public:
+  enum class ImageType { Icon = 0, Promo = 1 };
+
+  static constexpr const char* MORE_APPS_FILENAME = "VideoCrossPromotion.json";
+
+  static std::string GetSettingsFilePath();
+  static bool ConfigFileExists();
+  static std::string GetVideoPath(int index);
+  // None for a value that is neither Icon nor Promo.
+  static std::optional<std::string> GetImagesPath(int index, ImageType imageType);
+  static RenderTexturePtr LoadPNG(const std::string& filePath);
+  static RenderTexturePtr GetTexture(int index, ImageType imageType);
+};
+
+}  // namespace hl::Velmora::SelfCrossPromo

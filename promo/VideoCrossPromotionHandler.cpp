@@ -1,0 +1,492 @@
+// The video promotions: descriptor and media downloads, and what the home,
+// loading and full-screen places show and play.
+#include "promo/VideoCrossPromotionHandler.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/storage/DataFiles.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiText.h"
+#include "platform/video/VideoPlayback.h"
+#include "promo/DescriptorReader.h"
+#include "promo/PromoLinks.h"
+#include "promo/VideoCrossPromoUtils.h"
+
+namespace hl {
+
+using Velmora::SelfCrossPromo::VideoCrossPromoUtils;
+using ImageType = VideoCrossPromoUtils::ImageType;
+
+bool VideoCrossPromotionHandler::_updatesChecked = false;
+
+namespace {
+
+bool Is(const std::optional<std::string>& flag, const char* text) { return flag && *flag == text; }
+
+void ShowTexture(UiImage* image, const RenderTexturePtr& texture) {
+  if (image) image->texture = texture;
+}
+
+}  // namespace
+
+// ---- Descriptor -----------------------------------------------------------
+
+VideoCrossPromotionHandler::AppItem VideoCrossPromotionHandler::parseItem(const Json& node) {
+  AppItem item;
+  item.AppTitle = DescriptorReader::ReadString(node, "AppTitle");
+  item.VideoURL = DescriptorReader::ReadString(node, "VideoURL");
+  item.IconURL = DescriptorReader::ReadString(node, "IconURL");
+  item.LoadingImageURL = DescriptorReader::ReadString(node, "LoadingImageURL");
+  item.Id = DescriptorReader::ReadString(node, "Id");
+  item.AccountName = DescriptorReader::ReadString(node, "AccountName");
+  item.IsFullScreen = DescriptorReader::ReadString(node, "IsFullScreen");
+  item.IsLoading = DescriptorReader::ReadString(node, "IsLoading");
+  return item;
+}
+
+std::optional<VideoCrossPromotionHandler::VideoCrossPromoDescriptor> VideoCrossPromotionHandler::parseResponse(
+    const std::string& json) {
+  std::optional<Json> root = DescriptorReader::ParseObject(json);
+  if (!root) {
+    Log::Error("SelfCrossPromo: Json parse error");
+    return std::nullopt;
+  }
+  VideoCrossPromoDescriptor desc;
+  desc.Version = DescriptorReader::ReadVersion(*root, KEY_VERSION);
+  const Json& list = DescriptorReader::ReadList(*root, std::string(KEY_APPLIST) + KEY_ANDROID);
+  desc.AppsCount = static_cast<int32_t>(list.size());
+  for (const Json& node : list) desc.Items.push_back(parseItem(node));
+  return desc;
+}
+
+bool VideoCrossPromotionHandler::Eligible(const AppItem& item, Place place, const std::string& ownId) {
+  bool own = item.Id && *item.Id == ownId;
+  switch (place) {
+    case Place::Home: return !Is(item.IsFullScreen, "Yes") && !Is(item.IsLoading, "Yes") && !own;
+    case Place::Loading: return !Is(item.IsLoading, "No") && !own;
+    case Place::FullScreen: return !Is(item.IsFullScreen, "No");
+  }
+  return false;
+}
+
+std::optional<int> VideoCrossPromotionHandler::DrawIndex(Place place) {
+  if (!_currentDesc || _currentDesc->Items.empty()) return std::nullopt;
+  const auto& items = _currentDesc->Items;
+  const std::string& own = world().app().identifier();
+  int count = static_cast<int>(items.size());
+  for (int draw = 0; draw < kMaxDraws; ++draw) {
+    int r = world().random().Range(0, count);
+    if (Eligible(items[static_cast<size_t>(r)], place, own)) return r;
+  }
+  // A list with few or no eligible items: choose among those there are.
+  std::vector<int> eligible;
+  for (int i = 0; i < count; ++i)
+    if (Eligible(items[static_cast<size_t>(i)], place, own)) eligible.push_back(i);
+  if (eligible.empty()) return std::nullopt;
+  return eligible[static_cast<size_t>(world().random().Range(0, static_cast<int>(eligible.size())))];
+}
+
+// ---- Start-up and downloads -------------------------------------------------
+
+void VideoCrossPromotionHandler::OnStart() {
+  // The players may outlive this component: their handlers reach it
+  // through a weak reference.
+  Ref<VideoCrossPromotionHandler> self(this);
+  auto with = [self](auto fn) {
+    return [self, fn](VideoPlayback& p, auto&&...) {
+      if (auto* h = self.Get()) fn(*h, p);
+    };
+  };
+  if (LoadingPromoVideoPlayer) {
+    LoadingPromoVideoPlayer->OnEndOfClip(with([](auto& h, VideoPlayback& p) { h.LoadingVideoPlayerCompleted(p); }));
+    LoadingPromoVideoPlayer->OnPrepared(with([](auto& h, VideoPlayback& p) { h.LoadingVideoPlayerPrepared(p); }));
+    // A cached file that does not play: the publisher's own clip instead.
+    LoadingPromoVideoPlayer->OnError(with([](auto& h, VideoPlayback& p) {
+      if (p.source != VideoPlayback::Source::Clip) h.ShowBuiltInLoading();
+    }));
+  }
+  if (CrossPromoVideoPlayer) {
+    CrossPromoVideoPlayer->OnEndOfClip(with([](auto& h, VideoPlayback& p) { h.HomeVideoPlayerCompleted(p); }));
+    CrossPromoVideoPlayer->OnPrepared(with([](auto& h, VideoPlayback& p) { h.HomePlayerPrepared(p); }));
+    CrossPromoVideoPlayer->OnError(with([](auto& h, VideoPlayback& p) {
+      if (p.source != VideoPlayback::Source::Clip) h.ShowBuiltInHome();
+    }));
+  }
+  if (FullScreenPromoPlayer) {
+    // The player keeps its last picture at the end instead of counting past
+    // it, and a file that does not play never starts: both end the playback,
+    // so the close button always comes.
+    FullScreenPromoPlayer->OnEndOfClip(with([](auto& h, VideoPlayback&) { h.fullScreenEnded_ = true; }));
+    FullScreenPromoPlayer->OnError(with([](auto& h, VideoPlayback&) { h.fullScreenEnded_ = true; }));
+  }
+  if (!configFileUrl.empty()) {
+    if (VideoCrossPromoUtils::ConfigFileExists()) loadConfig();
+    else checkForUpdates();
+    if (logOn) Log::Info("SelfCrossPromo: data path: " + VideoCrossPromoUtils::GetSettingsFilePath());
+  } else {
+    Log::Error("VideoCrossPromotion Disabled......................................");
+  }
+  UpdateHomeCrossPromotion();
+}
+
+void VideoCrossPromotionHandler::checkForUpdates() {
+  if (world().app().internetReachability() == NetworkReachability::NotReachable) return;
+  StartSequence(DownloadJsonDescriptor(), "DownloadJsonDescriptor");
+  _updatesChecked = true;
+}
+
+void VideoCrossPromotionHandler::loadConfig() {
+  std::string error;
+  std::optional<std::string> text = DataFiles::Read(VideoCrossPromoUtils::GetSettingsFilePath(), &error);
+  if (!text) {
+    Log::Error("SelfCrossPromo: cannot read the cached descriptor: " + error);
+    _currentDesc.reset();
+    return;
+  }
+  _currentDesc = parseResponse(*text);
+}
+
+Sequence VideoCrossPromotionHandler::DownloadJsonDescriptor() {
+  if (configFileUrl.empty()) co_return;
+  auto download = HttpDownload::Start(world(), configFileUrl, DownloadOptions);
+  co_await download;
+  if (download->outcome() != Outcome::Succeeded) {
+    Log::Error("SelfCrossPromo: WWW error: " + download->error());
+    co_return;
+  }
+  if (logOn) Log::Info("SelfCrossPromo: Descriptor downloaded");
+  updateMoreAppsPage(download->data());
+}
+
+void VideoCrossPromotionHandler::RunDownloadPasses(bool isForceReplace) {
+  StartSequence(DownloadImages(isForceReplace), "DownloadImages");
+  StartSequence(DownloadVideos(isForceReplace), "DownloadVideos");
+}
+
+void VideoCrossPromotionHandler::updateMoreAppsPage(const std::string& responseJson) {
+  std::optional<VideoCrossPromoDescriptor> desc = parseResponse(responseJson);
+  if (!desc) {
+    Log::Error("SelfCrossPromo: Error parsing downloaded descriptor file");
+    return;
+  }
+  bool forceReplace = false;
+  if (VideoCrossPromoUtils::ConfigFileExists()) {
+    int32_t cachedVersion = _currentDesc ? _currentDesc->Version : 0;
+    if (desc->Version <= cachedVersion) {
+      // Not new: the cached descriptor stays; fetch what earlier passes missed.
+      RunDownloadPasses(false);
+      if (logOn) Log::Info("SelfCrossPromo: Downloaded version is not new.");
+      return;
+    }
+    int32_t oldCount = _currentDesc ? _currentDesc->AppsCount : 0;
+    for (int32_t i = desc->AppsCount; i < oldCount; ++i) {
+      for (std::optional<std::string> path :
+           {std::optional<std::string>(VideoCrossPromoUtils::GetVideoPath(i)),
+            VideoCrossPromoUtils::GetImagesPath(i, ImageType::Icon), VideoCrossPromoUtils::GetImagesPath(i, ImageType::Promo)}) {
+        if (path && DataFiles::Exists(*path)) DataFiles::Remove(*path);
+      }
+    }
+    forceReplace = true;
+  } else {
+    if (logOn) Log::Info("SelfCrossPromo: First time file load");
+  }
+  // Either the complete new descriptor is cached or the old one stays.
+  if (!DataFiles::Write(VideoCrossPromoUtils::GetSettingsFilePath(), responseJson)) return;
+  _currentDesc = std::move(desc);
+  RunDownloadPasses(forceReplace);
+}
+
+Sequence VideoCrossPromotionHandler::Fetch(std::string url, std::string path, SequenceWithResult::Slot out) {
+  if (std::string why = PromoLinks::WhyMediaRefused(configFileUrl, url); !why.empty()) {
+    Log::Error("SelfCrossPromo: WWW error: " + why);
+    *out = false;
+    co_return;
+  }
+  auto download = HttpDownload::Start(world(), url, DownloadOptions);
+  co_await download;
+  if (download->outcome() != Outcome::Succeeded) {
+    Log::Error("SelfCrossPromo: WWW error: " + download->error());
+    *out = false;
+    co_return;
+  }
+  *out = DataFiles::Write(path, download->data());
+}
+
+Sequence VideoCrossPromotionHandler::DownloadVideos(bool isForceReplace) {
+  if (!_currentDesc) {
+    Log::Error("SelfCrossPromo: desciptor is NULL");
+    co_return;
+  }
+  for (int32_t i = 0; _currentDesc && i < _currentDesc->AppsCount; ++i) {
+    if (isForceReplace || !DataFiles::Exists(VideoCrossPromoUtils::GetVideoPath(i))) {
+      SequenceWithResult step(*this, [this, i](SequenceWithResult::Slot out) { return DownloadVideo(i, out); });
+      co_await step.runner();
+      if (step.result() == false) Log::Error("SelfCrossPromo: Failded to load videos");
+    }
+  }
+}
+
+Sequence VideoCrossPromotionHandler::DownloadVideo(int index, SequenceWithResult::Slot out) {
+  if (!_currentDesc || static_cast<size_t>(index) >= _currentDesc->Items.size()) {
+    *out = false;
+    co_return;
+  }
+  std::string url = _currentDesc->Items[static_cast<size_t>(index)].VideoURL.value_or("");
+  co_await Fetch(url, VideoCrossPromoUtils::GetVideoPath(index), out);
+}
+
+Sequence VideoCrossPromotionHandler::DownloadImages(bool isForceReplace) {
+  // The list is read afresh at every step: a newer descriptor accepted
+  // meanwhile is what the remaining indexes belong to.
+  for (int32_t u = 0; _currentDesc && u < _currentDesc->AppsCount; ++u) {
+    const AppItem& item = _currentDesc->Items[static_cast<size_t>(u)];
+    if (!Is(item.IsFullScreen, "Yes") && !Is(item.IsLoading, "Yes")) continue;
+    std::string promoPath = *VideoCrossPromoUtils::GetImagesPath(u, ImageType::Promo);
+    if (isForceReplace || !DataFiles::Exists(promoPath)) {
+      SequenceWithResult step(*this, [this, u](SequenceWithResult::Slot out) { return DownloadPromos(u, out); });
+      co_await step.runner();
+      if (step.result() == false) {
+        Log::Error("SelfCrossPromo: Failded to load image");
+        continue;  // the icon waits for a pass in which the still arrives
+      }
+      // No outcome: the item has no still ("-"); its icon is still fetched.
+    }
+    std::string iconPath = *VideoCrossPromoUtils::GetImagesPath(u, ImageType::Icon);
+    if (isForceReplace || !DataFiles::Exists(iconPath)) {
+      SequenceWithResult step(*this, [this, u](SequenceWithResult::Slot out) { return DownloadIcons(u, out); });
+      co_await step.runner();
+      if (step.result() == false) Log::Error("SelfCrossPromo: Failded to load image");
+    }
+  }
+}
+
+Sequence VideoCrossPromotionHandler::DownloadPromos(int index, SequenceWithResult::Slot out) {
+  if (!_currentDesc || static_cast<size_t>(index) >= _currentDesc->Items.size()) {
+    *out = false;
+    co_return;
+  }
+  std::string url = _currentDesc->Items[static_cast<size_t>(index)].LoadingImageURL.value_or("");
+  if (url == "-") co_return;  // no still: no request and no outcome
+  co_await Fetch(url, *VideoCrossPromoUtils::GetImagesPath(index, ImageType::Promo), out);
+}
+
+Sequence VideoCrossPromotionHandler::DownloadIcons(int index, SequenceWithResult::Slot out) {
+  if (!_currentDesc || static_cast<size_t>(index) >= _currentDesc->Items.size()) {
+    *out = false;
+    co_return;
+  }
+  std::string url = _currentDesc->Items[static_cast<size_t>(index)].IconURL.value_or("");
+  co_await Fetch(url, *VideoCrossPromoUtils::GetImagesPath(index, ImageType::Icon), out);
+}
+
+// ---- Playback ----------------------------------------------------------------
+
+void VideoCrossPromotionHandler::SetAction(UiButton* button, std::function<void()> action) {
+  if (!button) return;
+  // One promotion on screen, one page: a new pick replaces the earlier action.
+  button->RemoveAllListeners();
+  button->AddListener(std::move(action));
+}
+
+std::function<void()> VideoCrossPromotionHandler::getBtnAction(const std::string& appId) {
+  return PromoLinks::OpenStore(world(), appId);
+}
+
+std::function<void()> VideoCrossPromotionHandler::AccountLink() {
+  // The address is read at the moment of the click.
+  Ref<VideoCrossPromotionHandler> self(this);
+  World* w = &world();
+  return [self, w] {
+    if (auto* h = self.Get()) w->app().OpenURL(h->AccountURL);
+  };
+}
+
+void VideoCrossPromotionHandler::ShowBuiltInHome() {
+  if (CrossPromoVideoPlayer) {
+    CrossPromoVideoPlayer->SetClip(LbwVideo);
+    CrossPromoVideoPlayer->Prepare();
+  }
+  if (HomeAdGameNameText) HomeAdGameNameText->SetText(kBuiltInHomeTitle);
+  SetAction(HomePlayButton, AccountLink());
+}
+
+void VideoCrossPromotionHandler::UpdateHomeCrossPromotion() {
+  if (!_currentDesc) {
+    ShowBuiltInHome();
+    return;
+  }
+  std::optional<int> r = DrawIndex(Place::Home);
+  if (r) {
+    randomNumberofApps = *r;
+    const AppItem& item = _currentDesc->Items[static_cast<size_t>(*r)];
+    id = item.Id.value_or("");
+    std::string video = VideoCrossPromoUtils::GetVideoPath(*r);
+    if (DataFiles::Exists(video)) {
+      if (CrossPromoVideoPlayer) {
+        CrossPromoVideoPlayer->SetUrl(video);
+        CrossPromoVideoPlayer->Prepare();
+      }
+      if (HomeAdGameNameText) HomeAdGameNameText->SetText(item.AppTitle.value_or(""));
+      SetAction(HomePlayButton, getBtnAction(id));
+    } else {
+      ShowBuiltInHome();
+    }
+  } else {
+    ShowBuiltInHome();  // no item may be shown at home
+  }
+  if (!_updatesChecked) checkForUpdates();
+}
+
+void VideoCrossPromotionHandler::ShowBuiltInLoading() {
+  if (LoadingGameNameText) LoadingGameNameText->SetText(kBuiltInLoadingTitle);
+  if (AccountNameText) AccountNameText->SetText(kBuiltInAccountName);
+  ShowTexture(IconImage, LbwIcon);
+  SetAction(LoadingPlayButton, AccountLink());
+  if (LoadingPromoVideoPlayer) {
+    LoadingPromoVideoPlayer->SetClip(LbwVideo);
+    LoadingPromoVideoPlayer->Prepare();
+    LoadingPromoVideoPlayer->isLooping = true;
+  }
+}
+
+void VideoCrossPromotionHandler::PlayLoadingCrossPromotion() {
+  if (CrossPromoVideoPlayer) CrossPromoVideoPlayer->Stop();
+  std::optional<int> r = _currentDesc ? DrawIndex(Place::Loading) : std::nullopt;
+  if (!r) {
+    ShowBuiltInLoading();
+    return;
+  }
+  const AppItem& item = _currentDesc->Items[static_cast<size_t>(*r)];
+  id = item.Id.value_or("");
+  std::string video = VideoCrossPromoUtils::GetVideoPath(*r);
+  std::string iconPath = *VideoCrossPromoUtils::GetImagesPath(*r, ImageType::Icon);
+  std::string promoPath = *VideoCrossPromoUtils::GetImagesPath(*r, ImageType::Promo);
+  RenderTexturePtr icon;
+  if (DataFiles::Exists(video)) {
+    Log::Info("video available");
+    if (LoadingPromoVideoPlayer) ShowTexture(LoadingVideoImage, LoadingPromoVideoPlayer->texture());
+    icon = VideoCrossPromoUtils::GetTexture(*r, ImageType::Icon);
+    if (LoadingPromoVideoPlayer) {
+      LoadingPromoVideoPlayer->SetUrl(video);
+      LoadingPromoVideoPlayer->Prepare();
+      LoadingPromoVideoPlayer->isLooping = true;
+    }
+  } else if (DataFiles::Exists(iconPath) && DataFiles::Exists(promoPath)) {
+    icon = VideoCrossPromoUtils::GetTexture(*r, ImageType::Icon);
+    ShowTexture(LoadingVideoImage, VideoCrossPromoUtils::GetTexture(*r, ImageType::Promo));
+  } else {
+    ShowBuiltInLoading();
+    return;
+  }
+  if (LoadingGameNameText) LoadingGameNameText->SetText(item.AppTitle.value_or(""));
+  ShowTexture(IconImage, icon);
+  if (AccountNameText) AccountNameText->SetText(item.AccountName.value_or(""));
+  SetAction(LoadingPlayButton, getBtnAction(id));
+}
+
+void VideoCrossPromotionHandler::StopLoadingCrossPromotion() {
+  if (LoadingPromoVideoPlayer) LoadingPromoVideoPlayer->Stop();
+}
+
+void VideoCrossPromotionHandler::PlayFullScreenPromoVideo() {
+  std::optional<int> r = _currentDesc ? DrawIndex(Place::FullScreen) : std::nullopt;
+  std::string video = r ? VideoCrossPromoUtils::GetVideoPath(*r) : "";
+  bool downloaded = r && DataFiles::Exists(video);
+  if (r) id = _currentDesc->Items[static_cast<size_t>(*r)].Id.value_or("");
+  UiButton* pictureButton = FullScreenVideoPromoImage ? FullScreenVideoPromoImage->gameObject()->GetComponent<UiButton>() : nullptr;
+  // Nothing downloaded to show: the publisher's own clip plays instead, and
+  // the picture opens the account page.
+  SetAction(pictureButton, downloaded ? getBtnAction(id) : AccountLink());
+  SetActive(FullScreenVideoPromoImage ? FullScreenVideoPromoImage->gameObject() : nullptr, true);
+  SetActive(FullScreenAdCloseButton ? FullScreenAdCloseButton->gameObject() : nullptr, false);
+  SetActive(FullScreenPromoSkipButton ? FullScreenPromoSkipButton->gameObject() : nullptr, false);
+  if (FullScreenPromoPlayer) {
+    if (downloaded) FullScreenPromoPlayer->SetUrl(video);
+    else FullScreenPromoPlayer->SetClip(LbwVideo);
+    ShowTexture(FullScreenVideoPromoImage, FullScreenPromoPlayer->texture());
+  }
+  FullScreenTexture = downloaded ? VideoCrossPromoUtils::GetTexture(*r, ImageType::Promo) : nullptr;
+  if (FullScreenPromoPlayer) {
+    FullScreenPromoPlayer->isLooping = false;
+    // The full-screen player has no prepared handler: it plays as soon as
+    // it is prepared.
+    FullScreenPromoPlayer->playOnPrepared = true;
+    FullScreenPromoPlayer->Prepare();
+  }
+  fullScreenEnded_ = false;
+  isSkipEnable = false;
+  isFullScreenPlaying = true;
+}
+
+// After the players' updates, so the step sees this frame's playback time.
+void VideoCrossPromotionHandler::OnLateUpdate() {
+  if (!isFullScreenPlaying || !FullScreenPromoPlayer) return;
+  if (FullScreenPromoPlayer->time() > static_cast<double>(TimeToShowSkip) && !isSkipEnable) {
+    isSkipEnable = true;
+    SetActive(FullScreenPromoSkipButton ? FullScreenPromoSkipButton->gameObject() : nullptr, true);
+  }
+  if (FullScreenPromoPlayer->frame() > static_cast<int64_t>(FullScreenPromoPlayer->frameCount()) ||
+      fullScreenEnded_) {
+    VideoCompleted();
+  }
+}
+
+void VideoCrossPromotionHandler::VideoCompleted() {
+  isSkipEnable = false;
+  isFullScreenPlaying = false;
+  SetActive(FullScreenPromoSkipButton ? FullScreenPromoSkipButton->gameObject() : nullptr, false);
+  SetActive(FullScreenAdCloseButton ? FullScreenAdCloseButton->gameObject() : nullptr, true);
+  StopFullScreenVideoPromo();
+}
+
+void VideoCrossPromotionHandler::StopFullScreenVideoPromo() {
+  if (FullScreenPromoPlayer) FullScreenPromoPlayer->Stop();
+  isFullScreenPlaying = false;
+  SetActive(FullScreenPromoSkipButton ? FullScreenPromoSkipButton->gameObject() : nullptr, false);
+  SetActive(FullScreenAdCloseButton ? FullScreenAdCloseButton->gameObject() : nullptr, true);
+  ShowTexture(FullScreenVideoPromoImage, FullScreenTexture);
+}
+
+void VideoCrossPromotionHandler::CloseFullScreenAd() {
+  SetActive(FullScreenVideoPromoImage ? FullScreenVideoPromoImage->gameObject() : nullptr, false);
+  SetActive(FullScreenAdCloseButton ? FullScreenAdCloseButton->gameObject() : nullptr, false);
+}
+
+void VideoCrossPromotionHandler::LoadingVideoPlayerCompleted(VideoPlayback& player) {
+  player.Stop();
+  player.Prepare();
+}
+void VideoCrossPromotionHandler::LoadingVideoPlayerPrepared(VideoPlayback& player) { player.Play(); }
+void VideoCrossPromotionHandler::HomeVideoPlayerCompleted(VideoPlayback& player) {
+  player.Stop();
+  player.Prepare();
+}
+void VideoCrossPromotionHandler::HomePlayerPrepared(VideoPlayback& player) { player.Play(); }
+
+void VideoCrossPromotionHandler::Describe(OpBinder& ops) {
+  ops.Op("PlayLoadingCrossPromotion", &VideoCrossPromotionHandler::PlayLoadingCrossPromotion);
+  ops.Op("StopLoadingCrossPromotion", &VideoCrossPromotionHandler::StopLoadingCrossPromotion);
+  ops.Op("PlayFullScreenPromoVideo", &VideoCrossPromotionHandler::PlayFullScreenPromoVideo);
+  ops.Op("StopFullScreenVideoPromo", &VideoCrossPromotionHandler::StopFullScreenVideoPromo);
+  ops.Op("CloseFullScreenAd", &VideoCrossPromotionHandler::CloseFullScreenAd);
+  ops.Op("UpdateHomeCrossPromotion", &VideoCrossPromotionHandler::UpdateHomeCrossPromotion);
+  ops.Op("checkForUpdates", &VideoCrossPromotionHandler::checkForUpdates);
+}
+
+void VideoCrossPromotionHandler::Inspect(Inspector& in) {
+  in.Field("configFileUrl", configFileUrl);
+  in.Field("logOn", logOn);
+  in.Field("TimeToShowSkip", TimeToShowSkip);
+  in.Field("randomNumberofApps", randomNumberofApps);
+  in.Field("id", id);
+  in.Field("isSkipEnable", isSkipEnable);
+  in.Field("isFullScreenPlaying", isFullScreenPlaying);
+  in.Field("Version", _currentDesc ? _currentDesc->Version : 0);
+  in.Field("AppsCount", _currentDesc ? _currentDesc->AppsCount : 0);
+  in.Field("HasDescriptor", _currentDesc.has_value());
+  in.Field("_updatesChecked", _updatesChecked);
+}
+
+}  // namespace hl
