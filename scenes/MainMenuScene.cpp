@@ -26,6 +26,7 @@
 #include "platform/ui/Animator.h"
 #include "platform/ui/UiText.h"
 #include "scenes/DogCameraRig.h"
+#include "ads/AdmobNativeAd.h"
 #include "scenes/NativeAdBillboard.h"
 #include "scenes/LoadingWindow.h"
 #include "scenes/PromoViews.h"
@@ -82,8 +83,11 @@ void BuildStreet(Scene& scene) {
   Model(scene, street, "Car", {-10, 0, -6}, {1, 1, 1}, {}, 90);
   Model(scene, street, "Car", {15, 0, -12}, {1, 1, 1}, {}, 90);
   for (float x : {-16.0f, -8.0f, 8.0f, 16.0f}) Model(scene, street, "Tree", {x, 0, -17}, {1, 1, 1});
-  // The native ad billboard beside the garage, turned to the main view.
-  BuildNativeAdBillboard(scene, street, {3.2f, 0, -7.7f}, -116.0f);
+  // The native ad billboard stands against the garage's back wall, above
+  // the dogs, turned to the main view (the promotions take the sides).
+  // Scaled so its top stays under the lintel as seen from the main view.
+  BuildNativeAdBillboard(scene, street, {0.0f, 0.0f, 3.4f}, -156.0f)->gameObject()->transform.localScale =
+      glm::vec3(0.8f);
 }
 
 // The stars of each mission button: the stored count, 0 to 3.
