@@ -190,7 +190,7 @@ PoCatalog PoReader::Parse(std::string_view text, std::string_view name) {
       field = Field::Str;
       if (!broken && !Unquote(value, entry.msgstr, why)) error(lineNo, why);
     } else if (keyword == "msgid_plural" || keyword.starts_with("msgstr[")) {
-      error(lineNo, "plural forms are not supported");
+      if (!broken) error(lineNo, "plural forms are not supported");
       field = Field::None;
     } else if (keyword == "msgctxt") {
       if (hasId || hasStr) finish();
