@@ -15,9 +15,11 @@
 #include "platform/i18n/Localization.h"
 #include "platform/i18n/PoReader.h"
 #include "platform/notify/NotificationCenter.h"
+#include "platform/render/RenderText.h"
 #include "platform/render/TextMesh.h"
 #include "platform/runner/ScenarioRunner.h"
 #include "platform/storage/DataFiles.h"
+#include "platform/ui/UiRect.h"
 #include "platform/ui/UiText.h"
 #include "state/DataProvider.h"
 
@@ -83,6 +85,48 @@ TEST(GameTextsTest, EveryTextTheGameShowsHasItsEntryInTheTemplate) {
   for (const std::string& text : GameTexts())
     if (!languageNames.count(text) && !table.Covers(text)) missing += "\nmsgid \"" + text + "\"";
   EXPECT_EQ(missing, "") << "texts without an entry in houndline.pot";
+}
+
+// Whether `text` at `pixels` fits `box` as the front end draws it: on one
+// line, or wrapped to the box's width where the box has room for lines.
+bool Fits(const std::string& text, float pixels, glm::vec2 box) {
+  const int px = static_cast<int>(pixels);
+  RenderBitmap line = RenderText::Rasterize(text, px, false);
+  if (line.width <= box.x * 1.02f && line.height <= box.y * 1.05f + 2) return true;
+  if (box.y < px * 2.4f || box.x < px * 4) return false;
+  RenderBitmap wrapped = RenderText::Rasterize(text, px, false, static_cast<int>(box.x));
+  return wrapped.width <= box.x * 1.02f && wrapped.height <= box.y * 1.05f + 2;
+}
+
+// Every label of the game's scenes, in each language, where the English
+// text fits its box (a translation runs longer than English often).
+TEST(GameTextsTest, EveryTranslationFitsTheBoxItsEnglishFits) {
+  if (!RenderText::Available()) GTEST_SKIP() << "no fonts";
+  Log::SetEcho(false);
+  std::string overflowing;
+  const char* scenes[] = {"StartUp", "Loading", "MainMenu", "GamePlay mission 2", "Pause"};
+  for (const char* scene : scenes) {
+    ScenarioRunner runner(MakeGameHooks(), {});
+    std::ostringstream out;
+    runner.RunLine(std::string("start ") + scene, 1, out);
+    runner.RunLine("advance 6", 2, out);
+    World& w = runner.world();
+    // Pop-ups wait at scale 0; measure them as they open.
+    for (UiRect* r : w.FindObjectsOfType<UiRect>(true))
+      if (r->transform().localScale.x == 0.0f) r->transform().localScale = glm::vec3{1.0f};
+    Localization& l = Localization::Of(w);
+    w.ForEachComponentOfType<UiText>([&](UiText& t) {
+      if (t.text.empty()) return;
+      glm::vec2 box = UiRect::CanvasBox(*t.gameObject(), {1920.0f, 1080.0f}).size();
+      if (!Fits(t.text, t.fontSize, box)) return;
+      for (const auto& language : l.languages()) {
+        auto shown = language.table.Translate(t.text);
+        if (shown && !Fits(*shown, t.fontSize, box))
+          overflowing += "\n" + std::string(scene) + " " + t.gameObject()->name + " (" + language.code + "): " + *shown;
+      }
+    }, true);
+  }
+  EXPECT_EQ(overflowing, "");
 }
 
 TEST(GameTextsTest, EveryShippedLanguageParsesAndTranslatesTheTemplate) {
