@@ -113,7 +113,6 @@ void InstallLocalization(World& world, const std::string& folder) {
   std::string code = !run.empty() ? run : world.prefs().GetString(Localization::kPreferenceKey, "");
   if (!code.empty() && !l.SetLanguage(code)) {
     Log::Warning("Localization: language \"" + code + "\" is not shipped; showing English");
-    l.SetLanguage(Localization::kEnglish);
   }
   world.app().RegisterSetting(
       "language", [&l](const std::string& value) { return l.SetLanguage(value); },

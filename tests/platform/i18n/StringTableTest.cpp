@@ -16,6 +16,9 @@ msgstr "X-Language-Name: Deutsch\n"
 msgid "PLAY"
 msgstr "SPIELEN"
 
+msgid "PLAY AGAIN"
+msgstr "NOCHMAL SPIELEN"
+
 msgid "SAVE"
 msgstr ""
 
@@ -65,9 +68,10 @@ TEST(StringTableTest, TranslatesExactTextsTemplatesAndTypedBeginnings) {
       {"2000 xp!", nullptr},
       {"3 of 15", "15: 3"},           // placeholders may change order
       {"MISSION 07\n go!", "EINSATZ 07\n los!"},
-      {"MISSION 07\n g", "EINSATZ 07\n lo"},  // typed out: the same share
+      {"MISSION 07\n g", "EINSATZ 07\n lo"},
       {"MIS", "EIN"},
-      {"PL", "SPIE"},
+      {"PLAY A", "NOCHMAL S"},        // typed out: the same share
+      {"PL", "NOC"},                  // of several beginnings the longest text
       {"Gr", "Grünes"},               // shares count characters, not bytes
       {"2000", nullptr},              // a bare number begins every "{0} ..."
       {"Time 5", nullptr},
