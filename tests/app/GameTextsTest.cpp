@@ -126,6 +126,7 @@ TEST(GameTextsTest, EveryTranslationFitsTheBoxItsEnglishFits) {
       }
     }, true);
   }
+  RenderText::Shutdown();  // fonts stay open for the process otherwise
   EXPECT_EQ(overflowing, "");
 }
 
