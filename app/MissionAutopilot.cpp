@@ -326,8 +326,13 @@ std::vector<AutopilotReport> MissionAutopilot::PlayFromStart(int lastMission) {
     // A failed mission leaves the next ones locked.
     if (!report.complete) return mission == lastMission ? reports : stuck(mission + 1, "locked");
     if (mission == lastMission) break;
-    // The result panel (or the rate-us pop-up over it) offers next.
-    if (!TapWhenShown("OnNextLevelClick", 10.0)) return stuck(mission + 1, "no next control after the mission");
+    // The result panel (or the rate-us pop-up over it) offers next; a rate-us
+    // pop-up that still asks for stars is put off with its later control.
+    auto next = [this] {
+      TapControl("OnLaterClick", nullptr);
+      return TapControl("OnNextLevelClick", nullptr);
+    };
+    if (!WaitFor(next, 10.0)) return stuck(mission + 1, "no next control after the mission");
     if (!TapWhenShown("SwitchScene", 30.0)) return stuck(mission + 1, "the loading window never let the menu in");
     if (!WaitFor(in("MainMenu"), 2.0)) return stuck(mission + 1, "the menu did not open after the mission");
   }

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "menu/FiveStarRateUs.h"
 #include "mission/BubbleFast.h"
 #include "mission/PlayUI.h"
 #include "platform/core/GameObject.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiText.h"
+#include "scenes/FiveStarRateUsUi.h"
 
 namespace hl {
 namespace {
@@ -175,10 +177,12 @@ GamePlayHud BuildGamePlayHud(Scene& scene) {
 
   GameObject* rate = Element(scene, canvas, "RateUsPopUp", center, {0, 0}, {1000, 640});
   Image(rate, kPanel);
-  Text(Element(scene, rate, "RateUsTitle", top, {0, -100}, {900, 140}), "Enjoying the game? Rate us!", 56.0f);
-  Button(scene, rate, "RateUsButton", "RATE", center, {0, -20}, {360, 120}, ui, "OnRateUsButtonClicked");
-  Button(scene, rate, "RateUsNextButton", "LATER", bottom, {180, 100}, {300, 110}, ui, "OnNextLevelClick");
-  Button(scene, rate, "RateUsHomeButton", "HOME", bottom, {-180, 100}, {300, 110}, ui, "OnHomeClick");
+  // Five stars, submit and later; once rated (or put off) the pop-up's way
+  // out is next and home.
+  GameObject* leave = Stretched(scene, rate, "RateUsLeaveControls");
+  Button(scene, leave, "RateUsNextButton", "NEXT", bottom, {180, 100}, {300, 110}, ui, "OnNextLevelClick");
+  Button(scene, leave, "RateUsHomeButton", "HOME", bottom, {-180, 100}, {300, 110}, ui, "OnHomeClick");
+  BuildFiveStarRateUs(scene, rate, leave)->StoreLinkHost = ui;
   rate->SetActive(false);
   ui->RateUsPopUp = rate;
 

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "menu/FiveStarRateUs.h"
 #include "menu/MainView.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSlider.h"
 #include "platform/ui/UiText.h"
+#include "scenes/FiveStarRateUsUi.h"
 
 namespace hl {
 namespace {
@@ -274,6 +276,23 @@ void BuildPopUps(Scene& scene, GameObject* canvas, MainView& view) {
   Button(scene, quit, "QuitNoButton", "NO", kBottom, {200, 110}, {320, 120}, view, "OnExitYesNoClick", 0,
          kBlueButton);
   view.QuitPopUp = quit;
+
+  // The rate control opens the five-star pop-up; a high rating goes on
+  // through the menu's own rate operation to the store page.
+  GameObject* rate = PopUp(scene, canvas, "RateUsPopUp", {1000, 640});
+  GameObject* leave = Stretched(scene, rate, "RateUsLeaveControls");
+  FiveStarRateUs* rateUs = BuildFiveStarRateUs(scene, rate, leave);
+  rateUs->LaterCloses = true;
+  rateUs->StoreLinkHost = &view;
+  GameObject* close = Element(scene, leave, "RateUsCloseButton", kBottom, {0, 100}, {300, 110});
+  Image(close, kButton);
+  close->AddComponent<UiButton>()->AddOperation(rateUs, "Close");
+  Text(Stretched(scene, close, "RateUsCloseButtonLabel"), "OK", 40.0f, kDark);
+  GameObject* rateButton = view.MainMenuPanel ? view.MainMenuPanel->FindChild("RateUsButton") : nullptr;
+  if (auto* b = rateButton ? rateButton->GetComponent<UiButton>() : nullptr) {
+    b->RemoveAllListeners();
+    b->AddOperation(rateUs, "Open");
+  }
 
   GameObject* again = Element(scene, canvas, "PressAgainMsg", kBottom, {0, 330}, {900, 130});
   Image(again, {0.0f, 0.0f, 0.0f, 0.8f}, false);
