@@ -63,10 +63,11 @@ std::set<std::string> GameTexts() {
   }
   for (const LevelItem& level : DataProvider::GetLevelsDataList()) texts.insert(level.Description);
   // Composed texts as the game writes them, the graphics labels the
-  // settings cycle through, and the toasts.
+  // settings cycle through, the rate-us pop-up's answers, and the toasts.
   for (const char* t : {"2000 xp", "25m", "12 Sec", "No Internet Available", "No Internet Available..",
                         "Sorry! No Video Available.", "No Internet Connection", "Come back tomorrow", "Low",
-                        "High"})
+                        "High", "Thank you for rating us!", "Thank you! Please rate us in the store too.",
+                        "Thank you! We will make the game better.", "Maybe next time!"})
     texts.insert(t);
   std::erase_if(texts, [](const std::string& t) { return !HasLetter(t); });
   return texts;
