@@ -116,16 +116,22 @@ TEST(GameTextsTest, EveryTranslationFitsTheBoxItsEnglishFits) {
     for (UiRect* r : w.FindObjectsOfType<UiRect>(true))
       if (r->transform().localScale.x == 0.0f) r->transform().localScale = glm::vec3{1.0f};
     Localization& l = Localization::Of(w);
-    w.ForEachComponentOfType<UiText>([&](UiText& t) {
-      if (t.text.empty()) return;
+    auto check = [&](UiText& t, const std::string& text) {
       glm::vec2 box = UiRect::CanvasBox(*t.gameObject(), {1920.0f, 1080.0f}).size();
-      if (!Fits(t.text, t.fontSize, box)) return;
+      if (!Fits(text, t.fontSize, box)) return;
       for (const auto& language : l.languages()) {
-        auto shown = language.table.Translate(t.text);
+        auto shown = language.table.Translate(text);
         if (shown && !Fits(*shown, t.fontSize, box))
           overflowing += "\n" + std::string(scene) + " " + t.gameObject()->name + " (" + language.code + "): " + *shown;
       }
+    };
+    w.ForEachComponentOfType<UiText>([&](UiText& t) {
+      if (!t.text.empty()) check(t, t.text);
     }, true);
+    // Each tip in the tip's box, not only the one drawn this time.
+    for (LoadingManager* loader : w.FindObjectsOfType<LoadingManager>(true))
+      if (loader->TipText)
+        for (const std::string& tip : loader->TipStrings) check(*loader->TipText, tip);
   }
   RenderText::Shutdown();  // fonts stay open for the process otherwise
   EXPECT_EQ(overflowing, "");
