@@ -15,6 +15,7 @@
 #include "app/PlayCommand.h"
 #include "platform/core/DataFolder.h"
 #include "platform/core/Log.h"
+#include "platform/i18n/Localization.h"
 #include "platform/runner/ScenarioRunner.h"
 
 namespace {
@@ -32,6 +33,8 @@ int Main(int argc, char** argv) {
   cli.add_option("--data", dataFolder, "data folder (default: a fresh temporary folder for runs)");
   cli.add_option("--seed", seed, "seed of the engine's random generator");
   cli.add_flag("-q,--quiet", quiet, "do not echo the debug log to stderr");
+  std::string language;
+  cli.add_option("--lang", language, "show the game's texts in this language for this run (en, de, es, ...)");
 
   std::string script;
   CLI::App* run = cli.add_subcommand("run", "run a scenario file (- for standard input)");
@@ -71,6 +74,7 @@ int Main(int argc, char** argv) {
 
   CLI11_PARSE(cli, argc, argv);
   if (quiet) hl::Log::SetEcho(false);
+  hl::Localization::SetRunLanguage(language);
 
   if (run->parsed()) {
     hl::ScenarioRunner::Options options;

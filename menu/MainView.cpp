@@ -15,6 +15,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/PreferenceStore.h"
 #include "platform/core/World.h"
+#include "platform/i18n/Localization.h"
 #include "platform/navigation/TargetWalker.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Toasts.h"
@@ -575,6 +576,7 @@ void MainView::SetSettingsData() {
     Log::Error("MainView: stored graphics quality " + std::to_string(q) +
                " is outside 0..2; quality and label left as they are");
   }
+  SetText(LanguageText, Localization::Of(world()).languageName());
 }
 
 void MainView::OnBgMusicVolumeSliderClick() {
@@ -601,6 +603,19 @@ void MainView::OnPreviousGraphicsButtonClick() {
   if (t == "Low") t = "High";
   else if (t == "High") t = "Medium";
   else if (t == "Medium") t = "Low";
+}
+
+void MainView::OnNextLanguageButtonClick() { StepLanguage(1); }
+void MainView::OnPreviousLanguageButtonClick() { StepLanguage(-1); }
+
+void MainView::StepLanguage(int step) {
+  ClickSound();
+  Localization& l = Localization::Of(world());
+  const Localization::Language& next = l.Neighbour(step);
+  l.SetLanguage(next.code);
+  world().prefs().SetString(Localization::kPreferenceKey, next.code);
+  world().prefs().Save();
+  SetText(LanguageText, next.name);
 }
 
 void MainView::OnSaveSettingsButtonClick() {
@@ -667,6 +682,8 @@ void MainView::Describe(OpBinder& b) {
   b.Op("OnNextGraphicsButtonClick", &MainView::OnNextGraphicsButtonClick);
   b.Op("OnPreviousGraphicsButtonClick", &MainView::OnPreviousGraphicsButtonClick);
   b.Op("OnSaveSettingsButtonClick", &MainView::OnSaveSettingsButtonClick);
+  b.Op("OnNextLanguageButtonClick", &MainView::OnNextLanguageButtonClick);
+  b.Op("OnPreviousLanguageButtonClick", &MainView::OnPreviousLanguageButtonClick);
 }
 
 void MainView::Inspect(Inspector& in) {

@@ -64,6 +64,7 @@ class MainView : public Component {
   UiSlider* BgMusicVolume = nullptr;
   UiSlider* SoundVolume = nullptr;
   UiText* GraphicsText = nullptr;
+  UiText* LanguageText = nullptr;  // the language's own name
   UiImage* SpeedFillBar = nullptr;
   UiImage* AttackFillBar = nullptr;
   UiImage* StaminaFillBar = nullptr;
@@ -157,6 +158,9 @@ class MainView : public Component {
   void OnSoundVolumeSliderClick();
   void OnNextGraphicsButtonClick();
   void OnPreviousGraphicsButtonClick();
+  // Cycle the shipped languages; the choice shows at once and is stored.
+  void OnNextLanguageButtonClick();
+  void OnPreviousLanguageButtonClick();
   void OnSaveSettingsButtonClick();
 
   // A stored volume for a slider; one outside 0..1 is logged (as `who`)
@@ -171,6 +175,7 @@ class MainView : public Component {
 
  private:
   void CloseSettings();
+  void StepLanguage(int step);
   void SetArrowsOn(bool on);
   bool ValidDogIndex(int index) const;
   static Ref<MainView> instance_;

@@ -40,6 +40,7 @@ UiText* TextNamed(MainView& v, const std::string& name) {
   if (name == "LevelsDescriptionText") return v.LevelsDescriptionText;
   if (name == "VehiclePriceText") return v.VehiclePriceText;
   if (name == "GraphicsText") return v.GraphicsText;
+  if (name == "LanguageText") return v.LanguageText;
   return nullptr;
 }
 

@@ -19,7 +19,9 @@
 //                            menu, dog panel, mission panel
 //   menu.text.NAME           a label: CashTextMainMenu, CashTextBoatPanel,
 //                            CashTextLevelsPanel, LevelsDescriptionText,
-//                            VehiclePriceText, GraphicsText
+//                            VehiclePriceText, GraphicsText, LanguageText
+//                            (the game's English; `get @NAME.text` reads
+//                            what the player sees)
 //   menu.grid                one word list per mission button:
 //                            "N pressable|locked lock? glow? stars=S"
 //   menu.grid.N.pressable    menu.grid.N.lock    menu.grid.N.glow

@@ -245,16 +245,22 @@ UiSlider* Slider(Scene& scene, GameObject* parent, const std::string& name, cons
 }
 
 void BuildPopUps(Scene& scene, GameObject* canvas, MainView& view) {
-  GameObject* settings = PopUp(scene, canvas, "SettingsPanel", {1100, 760});
+  GameObject* settings = PopUp(scene, canvas, "SettingsPanel", {1100, 880});
   Label(scene, settings, "SettingsTitle", "SETTINGS", kTop, {0, -80}, {800, 110}, 72.0f, {1.0f, 0.85f, 0.2f, 1.0f});
-  view.BgMusicVolume = Slider(scene, settings, "BgMusicVolume", "MUSIC", 150);
-  view.SoundVolume = Slider(scene, settings, "SoundVolume", "SOUND", 30);
-  Label(scene, settings, "GraphicsLabel", "GRAPHICS", kCenter, {-300, -100}, {300, 80}, 46.0f);
-  Button(scene, settings, "PreviousGraphicsButton", "<", kCenter, {-70, -100}, {100, 90}, view,
+  view.BgMusicVolume = Slider(scene, settings, "BgMusicVolume", "MUSIC", 180);
+  view.SoundVolume = Slider(scene, settings, "SoundVolume", "SOUND", 60);
+  Label(scene, settings, "GraphicsLabel", "GRAPHICS", kCenter, {-300, -70}, {300, 80}, 46.0f);
+  Button(scene, settings, "PreviousGraphicsButton", "<", kCenter, {-70, -70}, {100, 90}, view,
          "OnPreviousGraphicsButtonClick");
-  view.GraphicsText = Label(scene, settings, "GraphicsText", "Medium", kCenter, {130, -100}, {280, 90}, 50.0f);
-  Button(scene, settings, "NextGraphicsButton", ">", kCenter, {330, -100}, {100, 90}, view,
+  view.GraphicsText = Label(scene, settings, "GraphicsText", "Medium", kCenter, {130, -70}, {280, 90}, 50.0f);
+  Button(scene, settings, "NextGraphicsButton", ">", kCenter, {330, -70}, {100, 90}, view,
          "OnNextGraphicsButtonClick");
+  Label(scene, settings, "LanguageLabel", "LANGUAGE", kCenter, {-300, -190}, {300, 80}, 46.0f);
+  Button(scene, settings, "PreviousLanguageButton", "<", kCenter, {-70, -190}, {100, 90}, view,
+         "OnPreviousLanguageButtonClick");
+  view.LanguageText = Label(scene, settings, "LanguageText", "English", kCenter, {130, -190}, {280, 90}, 50.0f);
+  Button(scene, settings, "NextLanguageButton", ">", kCenter, {330, -190}, {100, 90}, view,
+         "OnNextLanguageButtonClick");
   Button(scene, settings, "SaveSettingsButton", "SAVE", kBottom, {0, 100}, {360, 120}, view,
          "OnSaveSettingsButtonClick");
   view.SettingsPanel = settings;

@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/WallClock.h"
 #include "platform/core/World.h"
+#include "platform/i18n/Localization.h"
 
 namespace hl {
 namespace {
@@ -60,10 +61,14 @@ const NotificationChannel* NotificationCenter::Channel(const std::string& id) co
 }
 
 void NotificationCenter::RegisterChannel(const NotificationChannel& channel) {
+  // The system's settings list channels by name, in the language of now.
+  NotificationChannel shown = channel;
+  shown.name = Localization::Shown(world_, channel.name);
+  shown.description = Localization::Shown(world_, channel.description);
   auto it = std::find_if(channels_.begin(), channels_.end(), [&](const NotificationChannel& c) { return c.id == channel.id; });
-  if (it != channels_.end()) *it = channel;
-  else channels_.push_back(channel);
-  if (persistent_) store_->Put(channel);
+  if (it != channels_.end()) *it = shown;
+  else channels_.push_back(shown);
+  if (persistent_) store_->Put(shown);
 }
 
 void NotificationCenter::Keep(const ScheduledNotification& n) {
@@ -76,7 +81,9 @@ bool NotificationCenter::Schedule(const std::string& channelId, int id, const Lo
                " not scheduled");
     return false;
   }
+  // The system shows it later, so it is kept in the language of now.
   ScheduledNotification entry{channelId, id, notification, NotificationState::Scheduled};
+  entry.notification.text = Localization::Shown(world_, notification.text);
   auto it = std::find_if(scheduled_.begin(), scheduled_.end(),
                          [&](const ScheduledNotification& s) { return s.channelId == channelId && s.id == id; });
   if (it != scheduled_.end()) *it = entry;

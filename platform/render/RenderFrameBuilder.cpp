@@ -11,6 +11,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
+#include "platform/i18n/Localization.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ModelRenderer.h"
 #include "platform/render/TextMesh.h"
@@ -162,7 +163,7 @@ void RenderFrameBuilder::Build(World& world, int width, int height, RenderFrame&
     RenderPanel p;
     p.model = m;
     p.colour = t.colour;
-    p.text = t.text;
+    p.text = Localization::Shown(world, t.text);
     p.bold = t.bold;
     p.textHeight = t.height;
     p.textWidth = t.width;

@@ -7,6 +7,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/i18n/Localization.h"
 #include "platform/ui/MinimapMarker.h"
 #include "platform/ui/MinimapOverlay.h"
 #include "platform/ui/Toasts.h"
@@ -153,7 +154,7 @@ void RenderUiPainter::PaintCanvases(World& world, const UiButton* pressed, Rende
       if (px < 1.0f) continue;  // scaled away (a closing pop-up)
       int align = text->alignment == UiText::Alignment::Left ? -1 : text->alignment == UiText::Alignment::Right ? 1 : 0;
       glm::vec4 colour = disabled ? Shade(text->color, 0.6f) : text->color;
-      frame.ui.push_back(Text(r, text->text, px, colour, align));
+      frame.ui.push_back(Text(r, Localization::Shown(world, text->text), px, colour, align));
     }
   }
   std::erase_if(fadeShownAt_, [&](const auto& entry) { return !fadeSeen_.count(entry.first); });
@@ -200,11 +201,12 @@ void RenderUiPainter::PaintToast(World& world, RenderFrame& frame) const {
   const Toasts::Toast* t = toasts->Visible();
   if (!t) return;
   const float W = static_cast<float>(frame.width), H = static_cast<float>(frame.height);
+  const std::string shown = Localization::Shown(world, t->text);
   float px = std::max(kMinFontPixels, H * 0.032f);
-  float w = std::min(W * 0.8f, px * 0.6f * static_cast<float>(t->text.size()) + px * 2);
+  float w = std::min(W * 0.8f, px * 0.6f * static_cast<float>(StringTable::Utf8Length(shown)) + px * 2);
   RenderRect r{(W - w) / 2, H * 0.82f, w, px * 2.0f};
   frame.ui.push_back(Rect(r, {0.1f, 0.1f, 0.1f, 0.8f}));
-  frame.ui.push_back(Text(r, t->text, px, {1, 1, 1, 1}));
+  frame.ui.push_back(Text(r, shown, px, {1, 1, 1, 1}));
 }
 
 }  // namespace hl

@@ -8,6 +8,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/i18n/Localization.h"
 #include "platform/runner/ScenarioRunner.h"
 #include "platform/storage/AnalyticsEvents.h"
 #include "platform/net/HttpDownloadService.h"
@@ -117,7 +118,12 @@ std::optional<Value> ServiceTarget(ScenarioRunner& r, const std::string& target)
   if (target == "net.inflight") return Value(static_cast<int64_t>(HttpDownloadService::Of(w).inFlight()));
   if (target == "tweens") return Value(TweenService::Of(w).ActiveCount());
   if (target == "links") return Value(w.app().openedLinks());
-  if (target == "toasts") return Value(Toasts::Of(w).texts());
+  if (target == "toasts") {
+    std::vector<std::string> shown;
+    for (const std::string& t : Toasts::Of(w).texts()) shown.push_back(Localization::Shown(w, t));
+    return Value(shown);
+  }
+  if (target == "language") return Value(Localization::Of(w).language());
   if (target == "events") return Value(AnalyticsEvents::Of(w).events());
   if (target == "audio.playing") return Value(PlayingClips(w));
   if (target.rfind("minimap.", 0) == 0) return MinimapTarget(r, target);
@@ -133,6 +139,7 @@ void InstallServices(World& world) {
   RemoteConfig& remote = RemoteConfig::Of(world);
   AnalyticsEvents::Of(world);
   Toasts::Of(world);
+  InstallLocalization(world);
   world.app().RegisterSetting(
       "remote.address",
       [&remote](const std::string& value) {
@@ -164,6 +171,10 @@ void AddServiceRunnerCommands(ScenarioRunner& runner) {
   runner.AddCommand("remote", Remote);
   runner.AddTarget(ServiceTarget);
   runner.AddObjectProperty("text", [](GameObject& o) -> std::optional<Value> {
+    if (auto* t = o.GetComponent<UiText>()) return Value(Localization::Shown(o.world(), t->text));
+    return std::nullopt;
+  });
+  runner.AddObjectProperty("sourceText", [](GameObject& o) -> std::optional<Value> {
     if (auto* t = o.GetComponent<UiText>()) return Value(t->text);
     return std::nullopt;
   });

@@ -1,7 +1,7 @@
 // Installs the engine services on a world (UI, tweens, audio with the
 // game's mixer, remote settings, analytics, toasts; the setting
 // "remote.address" fetches remote settings, "remote.minFetchInterval"
-// spaces fetches) and adds their runner
+// spaces fetches; the string tables, see Localization.h) and adds their runner
 // commands, targets and object properties:
 //
 //   tap NAME            presses the button on object NAME as a finger would
@@ -10,7 +10,10 @@
 //   get mixer.PARAM | tweens | links | toasts | events | audio.playing |
 //       remote.KEY | anim.OBJECT.PARAM |
 //       net.requests (every address downloaded, in order) | net.inflight
-//   get @Object.text | .fill | .value | .interactable
+//   get @Object.text (as shown, in the chosen language) | .sourceText (as the
+//       game wrote it) | .fill | .value | .interactable
+//   get language        the code of the language texts are shown in
+//   setting language CODE   shows texts in CODE for the rest of the run
 #pragma once
 
 namespace hl {
