@@ -17,40 +17,19 @@
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiText.h"
 #include "scenes/FiveStarRateUsUi.h"
+#include "scenes/SceneUi.h"
 
 namespace hl {
 namespace {
 
+using sceneui::Element;
+using sceneui::Image;
+using sceneui::Stretched;
+using sceneui::Text;
+
 const glm::vec4 kPanel{0.08f, 0.1f, 0.16f, 0.88f};
 const glm::vec4 kButton{0.95f, 0.75f, 0.1f, 1.0f};
 const glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-
-GameObject* Element(Scene& scene, GameObject* parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
-                    glm::vec2 size) {
-  GameObject* o = scene.CreateObject(name, parent);
-  o->AddComponent<UiRect>()->SetAnchors(anchor, anchor).SetSize(size).SetPosition(position);
-  return o;
-}
-
-GameObject* Stretched(Scene& scene, GameObject* parent, const std::string& name) {
-  GameObject* o = scene.CreateObject(name, parent);
-  o->AddComponent<UiRect>()->SetAnchors({0, 0}, {1, 1}).SetSize({0, 0});
-  return o;
-}
-
-UiImage* Image(GameObject* o, glm::vec4 colour) {
-  auto* image = o->AddComponent<UiImage>();
-  image->color = colour;
-  return image;
-}
-
-UiText* Text(GameObject* o, std::string text, float size, glm::vec4 colour = kWhite) {
-  auto* t = o->AddComponent<UiText>();
-  t->text = std::move(text);
-  t->fontSize = size;
-  t->color = colour;
-  return t;
-}
 
 UiButton* Button(Scene& scene, GameObject* parent, const std::string& name, const std::string& label,
                  glm::vec2 anchor, glm::vec2 position, glm::vec2 size, PlayUI* ui, const char* op) {

@@ -19,9 +19,15 @@
 #include "platform/ui/UiText.h"
 #include "scenes/DailyRewardPanel.h"
 #include "scenes/FiveStarRateUsUi.h"
+#include "scenes/SceneUi.h"
 
 namespace hl {
 namespace {
+
+using sceneui::Element;
+using sceneui::Image;
+using sceneui::Stretched;
+using sceneui::Text;
 
 const glm::vec4 kPanel{0.08f, 0.1f, 0.16f, 0.92f};
 const glm::vec4 kButton{0.95f, 0.75f, 0.1f, 1.0f};
@@ -30,34 +36,6 @@ const glm::vec4 kDark{0.1f, 0.1f, 0.1f, 1.0f};
 const glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 const glm::vec2 kCenter{0.5f, 0.5f}, kTop{0.5f, 1.0f}, kBottom{0.5f, 0.0f}, kLeft{0.0f, 0.5f}, kRight{1.0f, 0.5f};
 const glm::vec2 kTopLeft{0.0f, 1.0f}, kTopRight{1.0f, 1.0f}, kBottomLeft{0.0f, 0.0f}, kBottomRight{1.0f, 0.0f};
-
-GameObject* Element(Scene& scene, GameObject* parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
-                    glm::vec2 size) {
-  GameObject* o = scene.CreateObject(name, parent);
-  o->AddComponent<UiRect>()->SetAnchors(anchor, anchor).SetSize(size).SetPosition(position);
-  return o;
-}
-
-GameObject* Stretched(Scene& scene, GameObject* parent, const std::string& name) {
-  GameObject* o = scene.CreateObject(name, parent);
-  o->AddComponent<UiRect>()->SetAnchors({0, 0}, {1, 1}).SetSize({0, 0});
-  return o;
-}
-
-UiImage* Image(GameObject* o, glm::vec4 colour, bool blocksTaps = true) {
-  auto* image = o->AddComponent<UiImage>();
-  image->color = colour;
-  image->raycastTarget = blocksTaps;
-  return image;
-}
-
-UiText* Text(GameObject* o, std::string text, float size, glm::vec4 colour = kWhite) {
-  auto* t = o->AddComponent<UiText>();
-  t->text = std::move(text);
-  t->fontSize = size;
-  t->color = colour;
-  return t;
-}
 
 UiText* Label(Scene& scene, GameObject* parent, const std::string& name, const std::string& text, glm::vec2 anchor,
               glm::vec2 position, glm::vec2 size, float font, glm::vec4 colour = kWhite) {

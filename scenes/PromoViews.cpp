@@ -20,6 +20,7 @@
 #include "promo/PromoRunner.h"
 #include "promo/SelfCrossPromotionHandler.h"
 #include "promo/VideoCrossPromotionHandler.h"
+#include "scenes/SceneUi.h"
 
 #ifndef HOUNDLINE_ASSETS_DIR
 #define HOUNDLINE_ASSETS_DIR "assets"
@@ -28,36 +29,14 @@
 namespace hl {
 namespace {
 
+using sceneui::Element;
+using sceneui::Image;
+using sceneui::Stretched;
+using sceneui::Text;
+
 const glm::vec4 kPanel{0.07f, 0.09f, 0.15f, 0.92f};
 const glm::vec4 kInstall{0.25f, 0.75f, 0.35f, 1.0f};
 const glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-
-GameObject* Element(Scene& scene, GameObject* parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
-                    glm::vec2 size) {
-  GameObject* o = scene.CreateObject(name, parent);
-  o->AddComponent<UiRect>()->SetAnchors(anchor, anchor).SetSize(size).SetPosition(position);
-  return o;
-}
-
-GameObject* Stretched(Scene& scene, GameObject* parent, const std::string& name) {
-  GameObject* o = scene.CreateObject(name, parent);
-  o->AddComponent<UiRect>()->SetAnchors({0, 0}, {1, 1}).SetSize({0, 0});
-  return o;
-}
-
-UiImage* Image(GameObject* o, glm::vec4 colour) {
-  auto* image = o->AddComponent<UiImage>();
-  image->color = colour;
-  return image;
-}
-
-UiText* Text(GameObject* o, std::string text, float size, glm::vec4 colour = kWhite) {
-  auto* t = o->AddComponent<UiText>();
-  t->text = std::move(text);
-  t->fontSize = size;
-  t->color = colour;
-  return t;
-}
 
 // Stretched over the place, as its only child of this name.
 GameObject* Fill(Scene& scene, GameObject* place, const std::string& name) {

@@ -1,4 +1,4 @@
-// The UI builders of the start-up, loading and sample scenes.
+// The UI builders the game's scenes share.
 #include "scenes/SceneUi.h"
 
 #include "platform/core/GameObject.h"
@@ -30,9 +30,10 @@ GameObject* Stretched(Scene& scene, GameObject* parent, const std::string& name)
   return o;
 }
 
-UiImage* Image(GameObject* o, glm::vec4 colour) {
+UiImage* Image(GameObject* o, glm::vec4 colour, bool blocksTaps) {
   auto* image = o->AddComponent<UiImage>();
   image->color = colour;
+  image->raycastTarget = blocksTaps;
   return image;
 }
 

@@ -1,4 +1,5 @@
-// Small builders for the UI of the start-up, loading and sample scenes:
+// Small builders for the UI of the game's scenes (start-up, loading, menu,
+// mission HUD, promotions, samples):
 // elements anchored to a point of their parent, stretched ones, images,
 // labels and buttons bound to a component's operation.
 #pragma once
@@ -29,7 +30,8 @@ GameObject* Canvas(Scene& scene, const std::string& name, int sortingOrder = 0);
 GameObject* Element(Scene& scene, GameObject* parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
                     glm::vec2 size);
 GameObject* Stretched(Scene& scene, GameObject* parent, const std::string& name);
-UiImage* Image(GameObject* o, glm::vec4 colour);
+// `blocksTaps` false: a backdrop that lets taps through to what lies below.
+UiImage* Image(GameObject* o, glm::vec4 colour, bool blocksTaps = true);
 UiText* Text(GameObject* o, std::string text, float size, glm::vec4 colour = kWhite);
 // A yellow button with a dark label; `target` and `op` may be null.
 UiButton* Button(Scene& scene, GameObject* parent, const std::string& name, const std::string& label,
