@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <ostream>
 
 #include <glm/geometric.hpp>
@@ -339,8 +340,13 @@ std::vector<AutopilotReport> MissionAutopilot::PlayFromStart(int lastMission) {
   return reports;
 }
 
-int MissionAutopilot::Run(const GameHooks& hooks, const std::string& dataFolder, uint64_t seed, int mission,
-                          bool idle, std::ostream& out) {
+namespace {
+
+// A fresh world on `dataFolder` (a temporary one when empty, removed after),
+// the bot's `play` in it, then one line a report and the count; 0 only when
+// every mission asked for was completed.
+int PlayInFreshWorld(const GameHooks& hooks, const std::string& dataFolder, uint64_t seed, std::ostream& out,
+                     const std::function<std::vector<AutopilotReport>(World&)>& play) {
   std::string folder = dataFolder.empty() ? MakeTempFolder("houndline-autoplay-") : dataFolder;
   int complete = 0, asked = 0;
   {
@@ -350,6 +356,24 @@ int MissionAutopilot::Run(const GameHooks& hooks, const std::string& dataFolder,
     wo.seed = seed;
     World world(wo);
     if (hooks.install) hooks.install(world);
+    for (const AutopilotReport& r : play(world)) {
+      out << r.Line() << "\n";
+      out.flush();
+      ++asked;
+      if (r.complete) ++complete;
+    }
+    world.Quit();
+  }
+  if (dataFolder.empty()) RemoveFolder(folder);
+  out << complete << " of " << asked << " missions complete\n";
+  return complete == asked && asked > 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int MissionAutopilot::Run(const GameHooks& hooks, const std::string& dataFolder, uint64_t seed, int mission,
+                          bool idle, std::ostream& out) {
+  return PlayInFreshWorld(hooks, dataFolder, seed, out, [&](World& world) {
     if (hooks.createLongLived) hooks.createLongLived(world);
     world.ApplyEndOfFrame();
     world.Step(1.0 / 60.0);
@@ -367,42 +391,16 @@ int MissionAutopilot::Run(const GameHooks& hooks, const std::string& dataFolder,
     } else {
       reports.push_back(bot.Play(mission));
     }
-    for (const AutopilotReport& r : reports) {
-      out << r.Line() << "\n";
-      out.flush();
-      ++asked;
-      if (r.complete) ++complete;
-    }
-    world.Quit();
-  }
-  if (dataFolder.empty()) RemoveFolder(folder);
-  out << complete << " of " << asked << " missions complete\n";
-  return complete == asked && asked > 0 ? 0 : 1;
+    return reports;
+  });
 }
 
 int MissionAutopilot::RunFromStart(const GameHooks& hooks, const std::string& dataFolder, uint64_t seed, int mission,
                                    std::ostream& out) {
-  std::string folder = dataFolder.empty() ? MakeTempFolder("houndline-autoplay-") : dataFolder;
-  int complete = 0, asked = 0;
-  {
-    WorldOptions wo;
-    wo.dataFolder = folder;
-    wo.storage = SqlitePreferenceStorage();
-    wo.seed = seed;
-    World world(wo);
-    if (hooks.install) hooks.install(world);
+  return PlayInFreshWorld(hooks, dataFolder, seed, out, [&](World& world) {
     MissionAutopilot bot(world, Options{});
-    for (const AutopilotReport& r : bot.PlayFromStart(mission == 0 ? 15 : mission)) {
-      out << r.Line() << "\n";
-      out.flush();
-      ++asked;
-      if (r.complete) ++complete;
-    }
-    world.Quit();
-  }
-  if (dataFolder.empty()) RemoveFolder(folder);
-  out << complete << " of " << asked << " missions complete\n";
-  return complete == asked && asked > 0 ? 0 : 1;
+    return bot.PlayFromStart(mission == 0 ? 15 : mission);
+  });
 }
 
 }  // namespace hl

@@ -22,11 +22,6 @@ std::string LocalTime(int64_t seconds) {
   return text;
 }
 
-const char* Importance(NotificationImportance i) {
-  static const char* names[] = {"none", "min", "low", "default", "high"};
-  return names[static_cast<int>(i)];
-}
-
 }  // namespace
 
 int ListNotifications(const std::string& dataFolder, std::ostream& out, std::ostream& err) {
@@ -44,7 +39,7 @@ int ListNotifications(const std::string& dataFolder, std::ostream& out, std::ost
     return 1;
   }
   for (const NotificationChannel& c : center.channels())
-    out << "channel " << c.id << " \"" << c.name << "\" " << Importance(c.importance) << ": " << c.description
+    out << "channel " << c.id << " \"" << c.name << "\" " << NotificationImportanceName(c.importance) << ": " << c.description
         << "\n";
   for (const ScheduledNotification& n : center.scheduled())
     out << "notification " << n.channelId << "#" << n.id << " at " << LocalTime(n.notification.fireTime) << " "

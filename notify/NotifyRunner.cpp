@@ -14,17 +14,6 @@ namespace hl {
 
 namespace {
 
-const char* ImportanceName(NotificationImportance i) {
-  switch (i) {
-    case NotificationImportance::None: return "none";
-    case NotificationImportance::Min: return "min";
-    case NotificationImportance::Low: return "low";
-    case NotificationImportance::Default: return "default";
-    case NotificationImportance::High: return "high";
-  }
-  return "default";
-}
-
 int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
 constexpr const char* kDefaultTexts =
@@ -89,7 +78,7 @@ void ExtendRunnerWithNotifications(ScenarioRunner& runner) {
     std::vector<std::string> lines;
     if (target == "notify.channels") {
       for (const NotificationChannel& c : center.channels())
-        lines.push_back(c.id + " (" + c.name + ", " + ImportanceName(c.importance) + ")");
+        lines.push_back(c.id + " (" + c.name + ", " + NotificationImportanceName(c.importance) + ")");
       return Value(lines);
     }
     const int64_t now = WallClock::Of(r.world()).NowSeconds();

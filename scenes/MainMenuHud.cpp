@@ -43,12 +43,12 @@ UiText* Label(Scene& scene, GameObject* parent, const std::string& name, const s
 }
 
 UiButton* Button(Scene& scene, GameObject* parent, const std::string& name, const std::string& label,
-                 glm::vec2 anchor, glm::vec2 position, glm::vec2 size, MainView& view, const char* op, OpArg arg = {},
-                 glm::vec4 colour = kButton) {
+                 glm::vec2 anchor, glm::vec2 position, glm::vec2 size, Component& target, const char* op,
+                 OpArg arg = {}, glm::vec4 colour = kButton) {
   GameObject* o = Element(scene, parent, name, anchor, position, size);
   Image(o, colour);
   auto* b = o->AddComponent<UiButton>();
-  b->AddOperation(&view, op, std::move(arg));
+  b->AddOperation(&target, op, std::move(arg));
   Text(Stretched(scene, o, name + "Label"), label, size.y >= 120 ? 52.0f : 40.0f,
        colour == kButton ? kDark : kWhite);
   return b;
@@ -318,11 +318,8 @@ MainMenuHud BuildMainMenuHud(Scene& scene, MainView& view) {
   BuildPopUps(scene, popUps, view);
   // The daily prize: a button under the free-cash offer opens its pop-up.
   DailyRewardCalendar* daily = BuildDailyRewardPanel(scene, popUps);
-  GameObject* dailyButton =
-      Element(scene, view.MainMenuPanel, "DailyRewardButton", kTopRight, {-230, -295}, {300, 96});
-  Image(dailyButton, kBlueButton);
-  dailyButton->AddComponent<UiButton>()->AddOperation(daily, "Open");
-  Text(Stretched(scene, dailyButton, "DailyRewardButtonLabel"), "DAILY PRIZE", 40.0f, kWhite);
+  Button(scene, view.MainMenuPanel, "DailyRewardButton", "DAILY PRIZE", kTopRight, {-230, -295}, {300, 96}, *daily,
+         "Open", {}, kBlueButton);
 
   return hud;
 }

@@ -29,6 +29,17 @@ class LogNotificationDisplay final : public NotificationDisplay {
 
 }  // namespace
 
+const char* NotificationImportanceName(NotificationImportance importance) {
+  switch (importance) {
+    case NotificationImportance::None: return "none";
+    case NotificationImportance::Min: return "min";
+    case NotificationImportance::Low: return "low";
+    case NotificationImportance::Default: return "default";
+    case NotificationImportance::High: return "high";
+  }
+  return "default";
+}
+
 std::unique_ptr<NotificationStore> MakeMemoryNotificationStore() { return std::make_unique<MemoryNotificationStore>(); }
 std::unique_ptr<NotificationDisplay> MakeLogNotificationDisplay() { return std::make_unique<LogNotificationDisplay>(); }
 

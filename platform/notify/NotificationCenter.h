@@ -21,6 +21,9 @@ namespace hl {
 enum class NotificationImportance { None, Min, Low, Default, High };
 enum class NotificationState { Scheduled, Delivered };
 
+// "none", "min", "low", "default", "high": for listings and readouts.
+const char* NotificationImportanceName(NotificationImportance importance);
+
 struct NotificationChannel {
   std::string id;
   std::string name;

@@ -302,22 +302,32 @@ class Quieter : public Component {
   HL_COMPONENT(Quieter)
  public:
   Component* victim = nullptr;
+  bool destroy = false;  // destroy the victim instead of disabling it
   void OnUpdate() override {
-    if (victim) victim->SetEnabled(false);
+    if (!victim) return;
+    if (destroy) world().Destroy(victim);
+    else victim->SetEnabled(false);
+    victim = nullptr;
   }
 };
 
+// A component disabled or destroyed by an earlier one's update gets no
+// call later in that update (a destroy takes effect only at the frame's end).
 TEST(WorldTest, ComponentDisabledDuringUpdateIsNotCalledLaterInIt) {
-  std::vector<std::string> journal;
-  World world;
-  auto* q = world.CreateObject("q")->AddComponent<Quieter>();
-  auto* r = world.CreateObject("r")->AddComponent<test::Recorder>(&journal, "r");
-  world.Step(0.01);
-  q->victim = r;
-  journal.clear();
-  world.Step(0.01);
-  for (auto& e : journal) EXPECT_FALSE(e.ends_with(":update")) << e;
-  EXPECT_FALSE(r->enabled());
+  for (bool destroy : {false, true}) {
+    SCOPED_TRACE(destroy ? "destroyed" : "disabled");
+    std::vector<std::string> journal;
+    World world;
+    auto* q = world.CreateObject("q")->AddComponent<Quieter>();
+    auto* r = world.CreateObject("r")->AddComponent<test::Recorder>(&journal, "r");
+    world.Step(0.01);
+    q->victim = r;
+    q->destroy = destroy;
+    journal.clear();
+    world.Step(0.01);
+    for (auto& e : journal) EXPECT_FALSE(e.ends_with(":update")) << e;
+    if (!destroy) EXPECT_FALSE(r->enabled());
+  }
 }
 
 }  // namespace
