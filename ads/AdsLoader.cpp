@@ -16,6 +16,7 @@
 #include "platform/storage/RemoteConfig.h"
 #include "platform/ui/UiText.h"
 #include "state/LongLived.h"
+#include "state/PreferenceKeys.h"
 
 namespace hl {
 
@@ -200,8 +201,8 @@ void AdsLoader::GameOver_RestartAds() {
 void AdsLoader::FreeCash() {
   Guarded("FreeCash", [&] {
     PreferenceStore& prefs = world().prefs();
-    prefs.SetString("IsFreeCash", "Yes");
-    prefs.SetInt("FreeCash", 1);
+    PreferenceKeys::IsFreeCash.Write(prefs, "Yes");
+    PreferenceKeys::FreeCashAsked.Write(prefs, 1);
     // Saved before any ad is asked for, so the owed reward survives a kill
     // while the video plays.
     prefs.Save();
@@ -212,7 +213,7 @@ void AdsLoader::FreeCash() {
 void AdsLoader::DoubleDailyReward() {
   RequestAdSequence(FreeCashSequence, std::string(kRewardedKey));
   PreferenceStore& prefs = world().prefs();
-  prefs.SetInt("DoubleDailyReward", 1);
+  PreferenceKeys::DoubleDailyReward.Write(prefs, 1);
   prefs.Save();
 }
 

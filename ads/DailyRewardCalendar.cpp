@@ -8,19 +8,20 @@
 #include "platform/core/World.h"
 #include "platform/ui/UiText.h"
 #include "state/GameManager.h"
+#include "state/PreferenceKeys.h"
 
 namespace hl {
 namespace {
 // Before any claim the last day reads as this, far enough back that the
 // first claim starts a streak.
-constexpr int32_t kNeverClaimed = INT32_MIN;
+constexpr int32_t kNeverClaimed = PreferenceKeys::DailyLastDay.absent;
 }  // namespace
 
 void DailyRewardCalendar::OnEnable() { Refresh(); }
 
 bool DailyRewardCalendar::CanClaim() const {
   const int64_t today = WallClock::Of(world()).Today();
-  const int32_t last = world().prefs().GetInt(kLastDayKey, kNeverClaimed);
+  const int32_t last = PreferenceKeys::DailyLastDay.Read(world().prefs());
   // A clock set back before the last claim pays nothing until the day after
   // that claim comes round; a prize a day is the rule either way.
   return today > last;
@@ -28,8 +29,8 @@ bool DailyRewardCalendar::CanClaim() const {
 
 int DailyRewardCalendar::TodayIndex() const {
   const int64_t today = WallClock::Of(world()).Today();
-  const int32_t last = world().prefs().GetInt(kLastDayKey, kNeverClaimed);
-  const int32_t streak = world().prefs().GetInt(kStreakKey, 0);
+  const int32_t last = PreferenceKeys::DailyLastDay.Read(world().prefs());
+  const int32_t streak = PreferenceKeys::DailyStreak.Read(world().prefs());
   if (Prizes.empty() || last == kNeverClaimed || today != static_cast<int64_t>(last) + 1 || streak <= 0) return 0;
   return streak % static_cast<int>(Prizes.size());
 }
@@ -57,9 +58,9 @@ bool DailyRewardCalendar::Claim() {
   const int prize = Prizes[static_cast<std::size_t>(index)];
   PreferenceStore& prefs = world().prefs();
   const int64_t today = WallClock::Of(world()).Today();
-  prefs.SetInt(kLastDayKey, static_cast<int32_t>(today));
-  prefs.SetInt(kStreakKey, index + 1);
-  prefs.SetInt(kGotDailyKey, prize);
+  PreferenceKeys::DailyLastDay.Write(prefs, static_cast<int32_t>(today));
+  PreferenceKeys::DailyStreak.Write(prefs, index + 1);
+  PreferenceKeys::GotDaily.Write(prefs, prize);
   // The balance's save commits the claim's keys with it, in one transaction.
   gm->UpdateCurrencyStatus(prize);
   Log::Info("DailyRewardCalendar: claimed day " + std::to_string(index + 1) + " prize " + std::to_string(prize));
@@ -106,8 +107,8 @@ void DailyRewardCalendar::Describe(OpBinder& b) {
 void DailyRewardCalendar::Inspect(Inspector& in) {
   in.Field("CanClaim", CanClaim());
   in.Field("TodayPrize", TodayPrize());
-  in.Field("Streak", world().prefs().GetInt(kStreakKey, 0));
-  in.Field("GotDaily", world().prefs().GetInt(kGotDailyKey, 0));
+  in.Field("Streak", PreferenceKeys::DailyStreak.Read(world().prefs()));
+  in.Field(PreferenceKeys::GotDaily.name, PreferenceKeys::GotDaily.Read(world().prefs()));  // read as the key
 }
 
 }  // namespace hl

@@ -22,9 +22,6 @@ class UiText;
 class DailyRewardCalendar : public Component {
   HL_COMPONENT(DailyRewardCalendar)
  public:
-  static constexpr const char* kLastDayKey = "DailyRewardLastDay";
-  static constexpr const char* kStreakKey = "DailyRewardStreak";
-  static constexpr const char* kGotDailyKey = "GotDaily";
 
   // The prize of the first, second, ... consecutive day; set with the scene.
   std::vector<int> Prizes{50, 100, 150, 200, 250, 300, 500};

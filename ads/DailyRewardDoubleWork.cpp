@@ -8,6 +8,7 @@
 #include "platform/core/World.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
+#include "state/PreferenceKeys.h"
 
 namespace hl {
 
@@ -51,7 +52,7 @@ void DailyRewardDoubleWork::DailyRewardDouble() {
   }
   ads->FreeCash();
   PreferenceStore& prefs = world().prefs();
-  prefs.SetInt("DoubleDailyReward", 1);
+  PreferenceKeys::DoubleDailyReward.Write(prefs, 1);
   prefs.Save();
 }
 

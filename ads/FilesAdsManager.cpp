@@ -10,6 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "state/LongLived.h"
+#include "state/PreferenceKeys.h"
 
 namespace hl {
 namespace {
@@ -89,7 +90,7 @@ void FilesAdsManager::showRewardedVideoAd() {
     return;
   }
   Log::Info("FilesAdsManager --> showRewardedVideoAdEpicWin() no rewarded available");
-  if (world().prefs().GetString("IsFreeCash") == "Yes") ToastHelper::ShowToast("Sorry! No Video Available.", false);
+  if (PreferenceKeys::IsFreeCash.Read(world().prefs()) == "Yes") ToastHelper::ShowToast("Sorry! No Video Available.", false);
 }
 
 void FilesAdsManager::OnSdkEvent(const AdEvent& e) {

@@ -11,6 +11,7 @@
 #include "platform/core/World.h"
 #include "state/GameManager.h"
 #include "state/LongLived.h"
+#include "state/PreferenceKeys.h"
 
 namespace hl {
 
@@ -27,13 +28,15 @@ void OnRewardedComplete::GiveReward() {
     Log::Error("OnRewardedComplete: no progress object; the owed reward stays for a later completion");
     return;
   }
-  if (prefs.GetInt("FreeCash", 0) == 1 && prefs.GetInt("DoubleDailyReward", 0) == 0) {
-    prefs.SetInt("FreeCash", 0);
+  const IntKey& freeCash = PreferenceKeys::FreeCashAsked;
+  const IntKey& doubleDaily = PreferenceKeys::DoubleDailyReward;
+  if (freeCash.Read(prefs) == 1 && doubleDaily.Read(prefs) == 0) {
+    freeCash.Write(prefs, 0);
     gm->UpdateCurrencyStatus(kFreeCashReward);
   }
-  if (prefs.GetInt("DoubleDailyReward", 0) == 1) {
-    const int amount = prefs.GetInt("GotDaily", 0);
-    prefs.SetInt("DoubleDailyReward", 0);
+  if (doubleDaily.Read(prefs) == 1) {
+    const int amount = PreferenceKeys::GotDaily.Read(prefs);
+    doubleDaily.Write(prefs, 0);
     gm->UpdateCurrencyStatus(amount);
   }
 }

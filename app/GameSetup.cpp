@@ -1,5 +1,5 @@
-// Scene list and runner hooks of the game. Each subsystem adds its scenes
-// and runner extensions here as it lands.
+// What the game installs on a world (services, systems, settings and its
+// scenes) and the runner extensions of its subsystems.
 #include "app/GameSetup.h"
 
 #include "ads/AdNetworkAdapters.h"
@@ -17,12 +17,7 @@
 #include "platform/runner/PhysicsRunnerCommands.h"
 #include "platform/runner/Services.h"
 #include "promo/PromoRunner.h"
-#include "scenes/DemoScene.h"
-#include "scenes/NativeAdBillboard.h"
-#include "scenes/GamePlayScene.h"
-#include "scenes/MainMenuScene.h"
-#include "scenes/PromoPreviewScene.h"
-#include "scenes/SampleScenes.h"
+#include "scenes/SceneTable.h"
 #include "scenes/StartUpScene.h"
 #include "state/ProgressRunner.h"
 
@@ -35,17 +30,8 @@ void InstallGame(World& world) {
   InstallAds(world);
   InstallNotifications(world);
   InstallAdNetworkAdapters(world);
-  // Build position 0 is the scene the application opens first; the one at
-  // position 1 leads on to the menu (2).
-  RegisterStartUpScene(world, 0);
-  RegisterLoadingScene(world, 1);
-  RegisterMainMenuScene(world, 2);
-  RegisterGamePlayScene(world, 3);
-  RegisterDemoScene(world.scenes(), 4);
-  RegisterSampleScenes(world, 5);
-  RegisterBillboardPreviewScene(world.scenes(), 8);
   PromoRunner::Install(world);
-  RegisterPromoPreviewScene(world, 20);
+  RegisterGameScenes(world);
 }
 
 GameHooks MakeGameHooks() {

@@ -27,6 +27,7 @@
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
 #include "scenes/GamePlayScene.h"
+#include "scenes/SceneTable.h"
 #include "state/GameManager.h"
 
 namespace hl {
@@ -292,7 +293,7 @@ std::vector<AutopilotReport> MissionAutopilot::PlayFromStart(int lastMission) {
   };
   auto in = [&](const char* scene) { return [this, scene] { return world_.scenes().activeSceneName() == scene; }; };
 
-  world_.scenes().LoadScene(0);
+  world_.scenes().LoadScene(kFirstScenePosition);
   world_.ApplyEndOfFrame();
   world_.Step(options_.frameSeconds);
   // A first run asks for consent; a later one goes straight on.

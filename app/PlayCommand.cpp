@@ -6,6 +6,7 @@
 
 #include "app/GameSetup.h"
 #include "platform/core/World.h"
+#include "scenes/SceneTable.h"
 
 namespace hl {
 
@@ -19,7 +20,7 @@ std::vector<std::string> PlayStartLines(World& world, const PlayOptions& o) {
   // replaced by something else.
   bool chosen = o.mission > 0 || o.dog > 0;
   if (!o.scene.empty()) return {withChoice("start " + o.scene, o.mission, o.dog)};
-  auto first = world.scenes().NameAt(0);
+  auto first = world.scenes().NameAt(kFirstScenePosition);
   bool startUpExists = first && *first != "EngineDemo" && *first != "GamePlay";
   if (startUpExists && !chosen) return {"start"};
   if (world.scenes().Has("GamePlay")) {

@@ -11,6 +11,7 @@
 #include "platform/ui/TweenService.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiText.h"
+#include "state/PreferenceKeys.h"
 
 namespace hl {
 namespace {
@@ -26,10 +27,10 @@ const glm::vec4 kDarkStar{0.45f, 0.47f, 0.52f, 1.0f};
 
 int32_t FiveStarRateUs::ReadStoredRating(World& world) {
   PreferenceStore& prefs = world.prefs();
-  if (!prefs.HasKey(kRatingKey)) return 0;
-  int32_t stored = prefs.GetInt(kRatingKey, 0);
+  if (!PreferenceKeys::RateUs.Stored(prefs)) return 0;
+  int32_t stored = PreferenceKeys::RateUs.Read(prefs);
   if (stored < 1 || stored > kStarCount) {
-    Log::Warning("FiveStarRateUs: stored rating \"RateUs\" = " + std::to_string(stored) +
+    Log::Warning("FiveStarRateUs: stored rating \"" + std::string(PreferenceKeys::RateUs.name) + "\" = " + std::to_string(stored) +
                  " is outside 1..5; asking for a rating again");
     return 0;
   }
@@ -103,7 +104,7 @@ void FiveStarRateUs::OnSubmitClick() {
     return;
   }
   PreferenceStore& prefs = world().prefs();
-  prefs.SetInt(kRatingKey, SelectedStars);
+  PreferenceKeys::RateUs.Write(prefs, SelectedStars);
   prefs.Save();
   StoredRating = SelectedStars;
   ShowStars(StoredRating, false);

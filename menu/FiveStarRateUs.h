@@ -23,7 +23,6 @@ class FiveStarRateUs : public Component {
   HL_COMPONENT(FiveStarRateUs)
  public:
   static constexpr int kStarCount = 5;
-  static constexpr std::string_view kRatingKey = "RateUs";
   static constexpr const char* kStoreLinkSetting = "StoreDetailsLink";
   // Ratings from here up are sent on to the store page.
   static constexpr int kStoreRating = 4;

@@ -13,14 +13,14 @@
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiText.h"
 #include "state/GameManager.h"
-#include "state/GameUtils.h"
+#include "state/PreferenceKeys.h"
 
 namespace hl {
 
 void LevelSelection::OnCreate() { SetData(); }
 
 void LevelSelection::SetData() {
-  if (CurrencyText) CurrencyText->SetText(std::to_string(world().prefs().GetInt(GameUtils::TAG_CURRENCY, 0)));
+  if (CurrencyText) CurrencyText->SetText(std::to_string(PreferenceKeys::GridCurrency.Read(world().prefs())));
   CheckLevelsStatus();
   GetMaxLevelUnlockedIndex();
 }

@@ -24,6 +24,7 @@ class LevelSelection : public Component {
 
   void SetData();
   void CheckLevelsStatus();
+  // Preselects the newest unlocked mission; returns nothing despite its name.
   void GetMaxLevelUnlockedIndex();
   void OnLevelButtonClick(int level);
 

@@ -25,7 +25,7 @@
 #include "platform/ui/UiSlider.h"
 #include "platform/ui/UiText.h"
 #include "state/GameManager.h"
-#include "state/GameUtils.h"
+#include "state/PreferenceKeys.h"
 
 namespace hl {
 
@@ -56,11 +56,11 @@ const char* const kQualityLabels[] = {"Low", "Medium", "High"};
 
 // A stored volume as a slider position: outside 0..1 (or not a number) it
 // is logged and brought to the nearest end.
-float StoredVolume(PreferenceStore& prefs, std::string_view key, float absent, const char* who) {
-  float v = prefs.GetFloat(key, absent);
+float StoredVolume(const PreferenceStore& prefs, const FloatKey& key, float absent, const char* who) {
+  float v = key.ReadOr(prefs, absent);
   if (std::isnan(v) || v < 0.0f || v > 1.0f) {
     float safe = std::isnan(v) ? absent : std::clamp(v, 0.0f, 1.0f);
-    Log::Error(std::string(who) + ": stored volume \"" + std::string(key) + "\" = " + std::to_string(v) +
+    Log::Error(std::string(who) + ": stored volume \"" + std::string(key.name) + "\" = " + std::to_string(v) +
                " is outside 0..1; the slider shows " + std::to_string(safe));
     return safe;
   }
@@ -69,7 +69,7 @@ float StoredVolume(PreferenceStore& prefs, std::string_view key, float absent, c
 
 }  // namespace
 
-float MainView::ReadStoredVolume(PreferenceStore& prefs, std::string_view key, float absent, const char* who) {
+float MainView::ReadStoredVolume(const PreferenceStore& prefs, const FloatKey& key, float absent, const char* who) {
   return StoredVolume(prefs, key, absent, who);
 }
 
@@ -81,7 +81,7 @@ void MainView::OnStart() {
   // the grid are filled, whichever object started first.
   if (GameManager* gm = GameManager::Instance()) gm->EnsureStartedUp();
   world().time().SetScale(1.0f);
-  if (world().prefs().GetInt(kPrivacyKey, 0) == 0) {
+  if (PreferenceKeys::MenuPrivacy.Read(world().prefs()) == 0) {
     SetActive(PlayButtonAds, false);
     SetActive(Native, false);
   }
@@ -297,7 +297,7 @@ void MainView::OnPrivacyPolicyButtonClicked() {
 
 void MainView::OnAcceptClick() {
   ClickSound();
-  world().prefs().SetInt(kPrivacyKey, 1);
+  PreferenceKeys::MenuPrivacy.Write(world().prefs(), 1);
   world().prefs().Save();
   SetActive(PrivacyPanel, false);
   IsPrivacyOn = false;
@@ -444,7 +444,7 @@ void MainView::OnBuyButtonYesClicked() {
   DogItem& dog = *gm->SelectedDog;
   if (!dog.IsLocked) return;
   if (gm->Currency < dog.Price) return;
-  world().prefs().SetInt(GameUtils::LockKey(dog.Name), 0);
+  PreferenceKeys::Lock.Write(world().prefs(), dog.Name, 0);
   gm->UpdateVehicleIndex(SelectedIndex);
   world().prefs().Save();
   dog.IsLocked = false;
@@ -560,15 +560,18 @@ void MainView::OnSettingsButtonClicked() {
 void MainView::SetSettingsData() {
   PreferenceStore& prefs = world().prefs();
   if (BgMusicVolume)
-    BgMusicVolume->SetValueWithoutNotify(StoredVolume(prefs, GameUtils::BG_MUSIC_VOLUME, 0.0f, "MainView"));
-  if (SoundVolume) SoundVolume->SetValueWithoutNotify(StoredVolume(prefs, GameUtils::SOUND_VOLUME, 0.0f, "MainView"));
+    BgMusicVolume->SetValueWithoutNotify(StoredVolume(prefs, PreferenceKeys::MusicVolume,
+                                                      PreferenceKeys::MusicVolume.absent, "MainView"));
+  if (SoundVolume)
+    SoundVolume->SetValueWithoutNotify(
+        StoredVolume(prefs, PreferenceKeys::SoundVolume, PreferenceKeys::SoundVolume.absent, "MainView"));
   if (!slidersConnected_) {
     // Connected once: a second connection would change the mixer twice.
     if (BgMusicVolume) BgMusicVolume->AddOperation(this, "OnBgMusicVolumeSliderClick");
     if (SoundVolume) SoundVolume->AddOperation(this, "OnSoundVolumeSliderClick");
     slidersConnected_ = true;
   }
-  const int q = prefs.GetInt(GameUtils::QUALITY_LEVEL, 1);
+  const int q = PreferenceKeys::Quality.Read(prefs);
   if (q >= 0 && q <= 2) {
     world().app().SetQualityLevel(q);
     SetText(GraphicsText, kQualityLabels[q]);
@@ -613,7 +616,7 @@ void MainView::StepLanguage(int step) {
   Localization& l = Localization::Of(world());
   const Localization::Language& next = l.Neighbour(step);
   l.SetLanguage(next.code);
-  world().prefs().SetString(Localization::kPreferenceKey, next.code);
+  PreferenceKeys::Language.Write(world().prefs(), next.code);
   world().prefs().Save();
   SetText(LanguageText, next.name);
 }
@@ -624,7 +627,7 @@ void MainView::OnSaveSettingsButtonClick() {
     for (int q = 0; q < 3; ++q) {
       if (GraphicsText->text != kQualityLabels[q]) continue;
       world().app().SetQualityLevel(q);
-      prefs.SetInt(GameUtils::QUALITY_LEVEL, q);
+      PreferenceKeys::Quality.Write(prefs, q);
     }
   }
   Sound([this](SoundManager& s) {

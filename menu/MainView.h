@@ -15,6 +15,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/ui/TweenEase.h"
+#include "state/PreferenceKeys.h"
 
 namespace hl {
 
@@ -39,7 +40,6 @@ class MainView : public Component {
   static constexpr double kShowMainDelay = 0.5;
   static constexpr double kNextMissionPanelDelay = 0.1;
   static constexpr double kMainMenuDelay = 0.3;
-  static constexpr const char* kPrivacyKey = "Privacy";
 
   GameObject* DummyPanel = nullptr;
   GameObject* MainMenuPanel = nullptr;
@@ -55,7 +55,7 @@ class MainView : public Component {
   Ease EaseIn = Ease::OutBack;
   Ease EaseOut = Ease::InBack;
   UiText* CashTextMainMenu = nullptr;
-  UiText* CashTextBoatPanel = nullptr;
+  UiText* CashTextBoatPanel = nullptr;  // the dog panel's currency label (the name is the scene's)
   UiText* CashTextLevelsPanel = nullptr;
   std::vector<GameObject*> Levels;
   std::vector<GameObject*> LevelButtonGlow;
@@ -72,11 +72,11 @@ class MainView : public Component {
   GameObject* PriceObject = nullptr;
   GameObject* BuyButton = nullptr;
   GameObject* NoCashAvailableMsg = nullptr;
-  GameObject* NewVehicleUnlockedMsg = nullptr;
+  GameObject* NewVehicleUnlockedMsg = nullptr;  // the "new dog unlocked" pop-up
   GameObject* WatchAdPopUp = nullptr;
   GameObject* QuitPopUp = nullptr;
   GameObject* PressAgainMsg = nullptr;
-  UiText* VehiclePriceText = nullptr;
+  UiText* VehiclePriceText = nullptr;  // the shown dog's price
   std::vector<GameObject*> Dogs;
   GameObject* Middle = nullptr;
   GameObject* Right = nullptr;
@@ -144,6 +144,8 @@ class MainView : public Component {
   // Mission grid.
   void OnDogSelectionPlayClicked();
   void CheckLevelsStatus();
+  // Finds the newest unlocked mission and preselects it (sets
+  // MaxLevelUnlockedIndex and the glow); returns nothing despite its name.
   void GetMaxLevelUnlockedIndex();
   void SetLevelsData();
   void OnLevelButtonClick(int level);
@@ -163,9 +165,10 @@ class MainView : public Component {
   void OnPreviousLanguageButtonClick();
   void OnSaveSettingsButtonClick();
 
-  // A stored volume for a slider; one outside 0..1 is logged (as `who`)
-  // and brought to the nearest end, a NaN reads as `absent`.
-  static float ReadStoredVolume(PreferenceStore& prefs, std::string_view key, float absent, const char* who);
+  // A stored volume for a slider, `absent` when none is stored; one outside
+  // 0..1 is logged (as `who`) and brought to the nearest end, a NaN reads as
+  // `absent`.
+  static float ReadStoredVolume(const PreferenceStore& prefs, const FloatKey& key, float absent, const char* who);
 
   // The endless shakes started on mission buttons during this visit.
   int shakesStarted() const { return shakesStarted_; }

@@ -10,6 +10,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "state/PreferenceKeys.h"
 
 namespace hl {
 
@@ -46,7 +47,7 @@ void PrivacyWork::OnCreate() {
   World& w = world();
   EmptyObj = w.CreateObjectIn(*gameObject()->scene(), "SceneLoaderObj");
   PrivacyPannel = gameObject();
-  if (w.prefs().GetInt(kPrivacyPanelKey, 0) == 1) {
+  if (PreferenceKeys::StartUpConsent.Read(w.prefs()) == 1) {
     EmptyObj->AddComponent<LoadingSplashPrivacy>();
     PrivacyPannel->SetActive(false);
   } else {
@@ -68,7 +69,7 @@ void PrivacyWork::OnStart() {
 void PrivacyWork::AcceptPrivacy() {
   World& w = world();
   w.time().SetScale(1.0f);
-  w.prefs().SetInt(kPrivacyPanelKey, 1);
+  PreferenceKeys::StartUpConsent.Write(w.prefs(), 1);
   // Consent is for good: written now, not only at quit.
   w.prefs().Save();
   if (EmptyObj) EmptyObj->AddComponent<LoadingSplashPrivacy>();

@@ -26,7 +26,6 @@ class PrivacyWork : public Component {
     Kestrel_Forge = 5,
   };
   static constexpr int kAccountCount = 6;
-  static constexpr const char* kPrivacyPanelKey = "PrivacyPanel";
   static constexpr const char* kLinksSetting = "PrivacyDocumentLinks";
 
   GameObject* EmptyObj = nullptr;

@@ -14,7 +14,7 @@
 #include "platform/ui/UiSlider.h"
 #include "platform/ui/UiText.h"
 #include "state/GameManager.h"
-#include "state/GameUtils.h"
+#include "state/PreferenceKeys.h"
 
 namespace hl {
 namespace {
@@ -25,13 +25,18 @@ void ClickSound() {
 
 // A control-type key holds 0 or 1; anything else is logged and counts as
 // not chosen.
-bool Chosen(PreferenceStore& prefs, std::string_view key) {
-  const int v = prefs.GetInt(key, 0);
+bool Chosen(const PreferenceStore& prefs, const IntKey& key) {
+  const int v = key.Read(prefs);
   if (v != 0 && v != 1)
-    Log::Error("SettingsView: stored control type \"" + std::string(key) + "\" = " + std::to_string(v) +
+    Log::Error("SettingsView: stored control type \"" + std::string(key.name) + "\" = " + std::to_string(v) +
                " is neither 0 nor 1; counted as not chosen");
   return v == 1;
 }
+
+// This panel's sliders show full volume while nothing is stored, unlike the
+// menu's pop-up and the audio manager, which read a missing volume as the
+// table's default.
+constexpr float kSliderWhenNoneStored = 1.0f;
 
 }  // namespace
 
@@ -49,18 +54,19 @@ void SettingsView::SetDefaults() {
   PreferenceStore& prefs = world().prefs();
   if (bgMusicVolume)
     bgMusicVolume->SetValueWithoutNotify(
-        MainView::ReadStoredVolume(prefs, GameUtils::BG_MUSIC_VOLUME, 1.0f, "SettingsView"));
+        MainView::ReadStoredVolume(prefs, PreferenceKeys::MusicVolume, kSliderWhenNoneStored, "SettingsView"));
   if (soundVolume)
-    soundVolume->SetValueWithoutNotify(MainView::ReadStoredVolume(prefs, GameUtils::SOUND_VOLUME, 1.0f, "SettingsView"));
+    soundVolume->SetValueWithoutNotify(
+        MainView::ReadStoredVolume(prefs, PreferenceKeys::SoundVolume, kSliderWhenNoneStored, "SettingsView"));
   if (!slidersConnected_) {
     if (bgMusicVolume) bgMusicVolume->AddOperation(this, "OnBgMusicVolumeSliderClick");
     if (soundVolume) soundVolume->AddOperation(this, "OnSoundVolumeSliderClick");
     slidersConnected_ = true;
   }
   // Every key is read (and a bad one reported) before the first match wins.
-  const bool steering = Chosen(prefs, GameUtils::STEERING_CONTROL);
-  const bool arrows = Chosen(prefs, GameUtils::ARROWS_CONTROL);
-  const bool tilt = Chosen(prefs, GameUtils::TILT_CONTROL);
+  const bool steering = Chosen(prefs, PreferenceKeys::SteeringControl);
+  const bool arrows = Chosen(prefs, PreferenceKeys::ArrowsControl);
+  const bool tilt = Chosen(prefs, PreferenceKeys::TiltControl);
   if (steering) {
     SetActive(steeringWheelGlow, true);
   } else if (arrows) {
@@ -86,29 +92,26 @@ void SettingsView::OnBackButtonClicked() {
   SetActive(settingsPanel, false);
 }
 
-void SettingsView::Choose(GameObject* glow, std::string_view first, std::string_view second, std::string_view chosen) {
+void SettingsView::Choose(GameObject* glow, const IntKey& first, const IntKey& second, const IntKey& chosen) {
   for (GameObject* g : {steeringWheelGlow, arrowButtonsGlow, joyStickGlow}) SetActive(g, g == glow);
   ClickSound();
   PreferenceStore& prefs = world().prefs();
-  prefs.SetInt(first, 0);
-  prefs.SetInt(second, 0);
-  prefs.SetInt(chosen, 1);
+  first.Write(prefs, 0);
+  second.Write(prefs, 0);
+  chosen.Write(prefs, 1);
   prefs.Save();
 }
 
 void SettingsView::OnSteeringWheelButtonClick() {
-  Choose(steeringWheelGlow, GameUtils::TILT_CONTROL, GameUtils::ARROWS_CONTROL,
-         GameUtils::STEERING_CONTROL);
+  Choose(steeringWheelGlow, PreferenceKeys::TiltControl, PreferenceKeys::ArrowsControl, PreferenceKeys::SteeringControl);
 }
 
 void SettingsView::OnArrowControlButtonClick() {
-  Choose(arrowButtonsGlow, GameUtils::TILT_CONTROL, GameUtils::STEERING_CONTROL,
-         GameUtils::ARROWS_CONTROL);
+  Choose(arrowButtonsGlow, PreferenceKeys::TiltControl, PreferenceKeys::SteeringControl, PreferenceKeys::ArrowsControl);
 }
 
 void SettingsView::OnTiltButtonClick() {
-  Choose(joyStickGlow, GameUtils::STEERING_CONTROL, GameUtils::ARROWS_CONTROL,
-         GameUtils::TILT_CONTROL);
+  Choose(joyStickGlow, PreferenceKeys::SteeringControl, PreferenceKeys::ArrowsControl, PreferenceKeys::TiltControl);
 }
 
 void SettingsView::Describe(OpBinder& b) {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/core/Component.h"
+#include "state/PreferenceKeys.h"
 
 namespace hl {
 
@@ -39,7 +40,7 @@ class SettingsView : public Component {
 
  private:
   // Stores the three control-type keys in the given order of names.
-  void Choose(GameObject* glow, std::string_view first, std::string_view second, std::string_view chosen);
+  void Choose(GameObject* glow, const IntKey& first, const IntKey& second, const IntKey& chosen);
   bool slidersConnected_ = false;
 };
 

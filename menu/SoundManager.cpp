@@ -6,7 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
-#include "state/GameUtils.h"
+#include "state/PreferenceKeys.h"
 #include "state/LongLived.h"
 
 namespace hl {
@@ -59,8 +59,8 @@ void SoundManager::OnStart() {
 
 void SoundManager::SetDefaults() {
   PreferenceStore& prefs = world().prefs();
-  SetParameter(MusicVolume, MusicVolumeParameter, prefs.GetFloat(GameUtils::BG_MUSIC_VOLUME, 0.0f));
-  SetParameter(GameSound, GameSoundParameter, prefs.GetFloat(GameUtils::SOUND_VOLUME, 0.0f));
+  SetParameter(MusicVolume, MusicVolumeParameter, PreferenceKeys::MusicVolume.Read(prefs));
+  SetParameter(GameSound, GameSoundParameter, PreferenceKeys::SoundVolume.Read(prefs));
 }
 
 void SoundManager::SetPreviuosValues() { SetDefaults(); }
@@ -77,9 +77,9 @@ void SoundManager::ChangeSoundVolume(float value) { SetParameter(GameSound, Game
 
 // The settings panels save the store when they close; these only set.
 void SoundManager::SetBackgroundMusicVolume(float value) {
-  world().prefs().SetFloat(GameUtils::BG_MUSIC_VOLUME, value);
+  PreferenceKeys::MusicVolume.Write(world().prefs(), value);
 }
-void SoundManager::SetSoundVolume(float value) { world().prefs().SetFloat(GameUtils::SOUND_VOLUME, value); }
+void SoundManager::SetSoundVolume(float value) { PreferenceKeys::SoundVolume.Write(world().prefs(), value); }
 
 void SoundManager::SetBackgroundMusicPitch(float value) {
   if (AudioSource* s = MainBackgroundLoop.Get()) {

@@ -13,13 +13,14 @@
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
+#include "state/PreferenceKeys.h"
 
 namespace hl {
 namespace {
 
 std::optional<Value> Resolve(World& world, const std::string& target) {
   if (target == "consent")
-    return Value(world.prefs().GetInt(PrivacyWork::kPrivacyPanelKey, 0) == 1 ? "given" : "not given");
+    return Value(PreferenceKeys::StartUpConsent.Read(world.prefs()) == 1 ? "given" : "not given");
   if (target.rfind("loader.", 0) != 0) return std::nullopt;
   std::string what = target.substr(7);
   LoadingManager* lm = LoadingManager::instance();

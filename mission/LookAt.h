@@ -10,7 +10,7 @@ class LookAt : public Component {
   HL_COMPONENT(LookAt)
  public:
   Transform* Target = nullptr;
-  bool IsBoatIn = false;
+  bool IsBoatIn = false;  // a scene flag that nothing reads
 
   void OnStart() override;
   void OnUpdate() override;

@@ -178,7 +178,7 @@ void PlayUI::SaveGameStatus() {
   std::size_t next = static_cast<std::size_t>(gm->SelectedLevel->Id);
   if (next < gm->LevelsDataList.size()) {
     LevelItem& item = gm->LevelsDataList[next];
-    world().prefs().SetInt(GameUtils::LockKey(item.Name), 0);
+    PreferenceKeys::Lock.Write(world().prefs(), item.Name, 0);
     item.IsLocked = false;
   }
   world().prefs().SaveInBackground();

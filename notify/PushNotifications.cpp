@@ -9,12 +9,9 @@
 #include "platform/core/Random.h"
 #include "platform/core/WallClock.h"
 #include "platform/core/World.h"
+#include "state/PreferenceKeys.h"
 
 namespace hl {
-
-namespace {
-constexpr const char* kSentKey = "NotificationsSent";
-}  // namespace
 
 void PushNotifications::Write(const std::string& line) {
   if (AdsLoader* ads = AdsLoader::instance()) ads->Log(line);
@@ -33,7 +30,7 @@ void PushNotifications::IntilizeNotification() {
       "<color=red>Local Notification:</color> Make sure you have entered strings in AdsLoader NotificationStrings";
   Log::Info(reminder);
   ads->Log(reminder);
-  if (world().prefs().GetInt(kSentKey, 0) != 0) return;
+  if (PreferenceKeys::NotificationsSent.Read(world().prefs()) != 0) return;
   ads->Log("Creating Channels....");
   for (int i = 0; i < kChannelCount; ++i) {
     NotificationChannel& c = channels[static_cast<std::size_t>(i)];
@@ -76,7 +73,7 @@ Sequence PushNotifications::SendNotifications() {
     NotificationCenter::Of(world()).Schedule("channel_" + std::to_string(i), i, n);
     Write("Notification sent: " + std::to_string(i));
   }
-  world().prefs().SetInt(kSentKey, 1);
+  PreferenceKeys::NotificationsSent.Write(world().prefs(), 1);
   world().prefs().Save();
 }
 

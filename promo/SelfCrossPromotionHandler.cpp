@@ -13,6 +13,7 @@
 #include "promo/DescriptorReader.h"
 #include "promo/PromoLinks.h"
 #include "promo/SelfCrossPromoUtils.h"
+#include "state/PreferenceKeys.h"
 
 namespace hl {
 
@@ -45,7 +46,7 @@ std::optional<SelfCrossPromotionHandler::CrossPromoDescriptor> SelfCrossPromotio
 
 void SelfCrossPromotionHandler::ShowCurrency() {
   if (!Coins) return;
-  Coins->SetText(std::to_string(world().prefs().GetInt("FreeCash1", 0)) + "Xp");
+  Coins->SetText(std::to_string(PreferenceKeys::Currency.Read(world().prefs())) + "Xp");
 }
 
 void SelfCrossPromotionHandler::OnEnable() { ShowCurrency(); }
@@ -53,7 +54,7 @@ void SelfCrossPromotionHandler::OnUpdate() { ShowCurrency(); }
 
 void SelfCrossPromotionHandler::OnStart() {
   ShowCurrency();
-  Log::Info(Coins ? Coins->text : std::to_string(world().prefs().GetInt("FreeCash1", 0)) + "Xp");
+  Log::Info(Coins ? Coins->text : std::to_string(PreferenceKeys::Currency.Read(world().prefs())) + "Xp");
   SetActive(AdsCrossPro, false);
   if (SelfCrossPromoUtils::ConfigFileExists()) {
     loadConfig();

@@ -126,7 +126,7 @@ void VideoCrossPromotionHandler::OnStart() {
     else checkForUpdates();
     if (logOn) Log::Info("SelfCrossPromo: data path: " + VideoCrossPromoUtils::GetSettingsFilePath());
   } else {
-    Log::Error("VideoCrossPromotion Disabled......................................");
+    Log::Info("VideoCrossPromotion Disabled......................................");
   }
   UpdateHomeCrossPromotion();
 }

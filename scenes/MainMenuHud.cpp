@@ -286,7 +286,7 @@ void BuildPopUps(Scene& scene, GameObject* canvas, MainView& view) {
   view.NoCashAvailableMsg = noCash;
   GameObject* unlocked = PopUp(scene, canvas, "NewVehicleUnlockedMsg", {1400, 300});
   unlocked->GetComponent<UiImage>()->color = {0.15f, 0.5f, 0.25f, 0.95f};
-  Text(Stretched(scene, unlocked, "NewVehicleUnlockedText"), "New dog unlocked!", 110.0f);
+  Text(Stretched(scene, unlocked, "NewDogUnlockedText"), "New dog unlocked!", 110.0f);
   view.NewVehicleUnlockedMsg = unlocked;
 
   GameObject* privacy = Stretched(scene, canvas, "PrivacyPanel");

@@ -32,6 +32,7 @@
 #include "scenes/PromoViews.h"
 #include "scenes/MainMenuHud.h"
 #include "state/GameUtils.h"
+#include "state/PreferenceKeys.h"
 
 namespace hl {
 namespace {
@@ -93,8 +94,9 @@ void BuildStreet(Scene& scene) {
 // The stars of each mission button: the stored count, 0 to 3.
 void WriteStars(World& world, MainView& view) {
   for (std::size_t i = 0; i < view.Levels.size(); ++i) {
-    const std::string key = GameUtils::StarsKey("Level" + std::to_string(i + 1));
-    int stars = world.prefs().GetInt(key, 0);
+    const std::string record = "Level" + std::to_string(i + 1);
+    const std::string key = PreferenceKeys::Stars.For(record);
+    int stars = PreferenceKeys::Stars.Read(world.prefs(), record);
     if (stars < 0 || stars > GameUtils::MAX_STARS_TO_EARN) {
       Log::Error("MainMenu: stored stars \"" + key + "\" = " + std::to_string(stars) + " are outside 0..3; shown as " +
                  std::to_string(std::clamp(stars, 0, GameUtils::MAX_STARS_TO_EARN)));

@@ -15,7 +15,7 @@ class DataProvider {
 
   // The fifteen missions in Id order.
   static std::vector<LevelItem> GetLevelsDataList();
-  // The four dogs in Id order.
+  // The four dogs in Id order (the dog catalogue, whatever the name says).
   static std::vector<DogItem> GetVehiclesDataList();
 };
 

@@ -8,7 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "state/DataProvider.h"
-#include "state/GameUtils.h"
+#include "state/PreferenceKeys.h"
 #include "state/LongLived.h"
 
 namespace hl {
@@ -71,8 +71,8 @@ namespace {
 // A stored lock is 0 (unlocked) or 1 (locked); anything else is reported
 // and keeps the record locked, as an absent key does.
 bool StoredUnlocked(const PreferenceStore& prefs, const std::string& name) {
-  const std::string key = GameUtils::LockKey(name);
-  const int v = prefs.GetInt(key, 1);
+  const std::string key = PreferenceKeys::Lock.For(name);
+  const int v = PreferenceKeys::Lock.Read(prefs, name);
   if (v != 0 && v != 1)
     Log::Error("GameManager: stored lock \"" + key + "\" = " + std::to_string(v) + " is neither 0 nor 1; kept locked");
   return v == 0;
@@ -81,8 +81,8 @@ bool StoredUnlocked(const PreferenceStore& prefs, const std::string& name) {
 
 void GameManager::SetSavedStates() {
   PreferenceStore& prefs = world().prefs();
-  Currency = prefs.GetInt(CurrencyKey, 0);
-  UpdatedDogIndex = prefs.GetInt(GameUtils::UPDATED_VEHICLE, 0);
+  Currency = PreferenceKeys::Currency.Read(prefs);
+  UpdatedDogIndex = PreferenceKeys::UpdatedDog.Read(prefs);
   for (DogItem& dog : DogsDataList)
     if (StoredUnlocked(prefs, dog.Name)) dog.IsLocked = false;
   if (WriteFirstRunDefaults()) return;
@@ -95,9 +95,9 @@ bool GameManager::WriteFirstRunDefaults() {
   // Until the second mission is unlocked every start is a first start: the
   // first mission's keys get their defaults and the others are not read.
   PreferenceStore& prefs = world().prefs();
-  if (prefs.GetInt(GameUtils::LockKey(LevelsDataList[1].Name), 1) != 1) return false;
-  prefs.SetInt(GameUtils::LockKey(LevelsDataList[0].Name), 0);
-  prefs.SetInt(GameUtils::StarsKey(LevelsDataList[0].Name), 0);
+  if (PreferenceKeys::Lock.Read(prefs, LevelsDataList[1].Name) != 1) return false;
+  PreferenceKeys::Lock.Write(prefs, LevelsDataList[0].Name, 0);
+  PreferenceKeys::Stars.Write(prefs, LevelsDataList[0].Name, 0);
   prefs.Save();
   return true;
 }
@@ -110,19 +110,19 @@ void GameManager::UpdateCurrencyStatus(int amount) {
   if (clamped != sum) Log::Error("GameManager: balance out of range, kept at " + std::to_string(clamped));
   Currency = static_cast<int32_t>(clamped);
   PreferenceStore& prefs = world().prefs();
-  prefs.SetInt(CurrencyKey, Currency);
+  PreferenceKeys::Currency.Write(prefs, Currency);
   IsVideoRewardEarned = true;
   // Balance changes come mid-play (a mission's reward, a watched video):
   // the commit runs on a worker so the frame does not wait for the disk.
   prefs.SaveInBackground();
 }
 
-float GameManager::ShowCurrency() { return static_cast<float>(world().prefs().GetInt(CurrencyKey, 0)); }
+float GameManager::ShowCurrency() { return static_cast<float>(PreferenceKeys::Currency.Read(world().prefs())); }
 
 void GameManager::UpdateVehicleIndex(int index) {
   UpdatedDogIndex = index;
   PreferenceStore& prefs = world().prefs();
-  prefs.SetInt(GameUtils::UPDATED_VEHICLE, index);
+  PreferenceKeys::UpdatedDog.Write(prefs, index);
   prefs.Save();
 }
 
@@ -132,7 +132,7 @@ void GameManager::UnlockDog(int position) {
     return;
   }
   DogItem& dog = DogsDataList[position];
-  world().prefs().SetInt(GameUtils::LockKey(dog.Name), 0);
+  PreferenceKeys::Lock.Write(world().prefs(), dog.Name, 0);
   dog.IsLocked = false;
 }
 
@@ -143,7 +143,7 @@ void GameManager::UnlockAllDog() {
 void GameManager::UnlockAllLevel() {
   PreferenceStore& prefs = world().prefs();
   for (LevelItem& level : LevelsDataList) {
-    prefs.SetInt(GameUtils::LockKey(level.Name), 0);
+    PreferenceKeys::Lock.Write(prefs, level.Name, 0);
     level.IsLocked = false;
   }
 }

@@ -20,9 +20,6 @@ namespace hl {
 class GameManager : public Component {
   HL_COMPONENT(GameManager)
  public:
-  // Preference key of the balance (the more-apps page reads it directly).
-  static constexpr std::string_view CurrencyKey = "FreeCash1";
-
   bool ShowDebugLogs = false;
   // Element i is the record whose Id is i + 1. The lists are built once at
   // start and never resized afterwards, so pointers to their elements stay
@@ -52,6 +49,7 @@ class GameManager : public Component {
   void SetSavedStates();
   void UpdateCurrencyStatus(int amount);
   float ShowCurrency();
+  // Stores the garage position of the dog just bought ("_UpdatedVehicle").
   void UpdateVehicleIndex(int index);
   void UnlockDog(int position);  // 0-based list position, not an Id
   void UnlockAllDog();

@@ -3,16 +3,8 @@
 
 namespace hl {
 
-std::string GameUtils::LockKey(std::string_view recordName) {
-  std::string key(recordName);
-  key += TAG_IS_LOCKED;
-  return key;
-}
+std::string GameUtils::LockKey(std::string_view recordName) { return PreferenceKeys::Lock.For(recordName); }
 
-std::string GameUtils::StarsKey(std::string_view recordName) {
-  std::string key(recordName);
-  key += TAG_EARNED_STARS;
-  return key;
-}
+std::string GameUtils::StarsKey(std::string_view recordName) { return PreferenceKeys::Stars.For(recordName); }
 
 }  // namespace hl

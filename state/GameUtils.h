@@ -1,9 +1,12 @@
-// Names of the preference keys and a few game constants shared by the
-// menu, the mission and the progress store.
+// The names of the preference keys the progress store's callers use, as
+// PreferenceKeys defines them, and a few game constants shared by the menu,
+// the mission and the progress store.
 #pragma once
 
 #include <string>
 #include <string_view>
+
+#include "state/PreferenceKeys.h"
 
 namespace hl {
 
@@ -11,18 +14,20 @@ class GameUtils {
  public:
   GameUtils() = delete;
 
-  static constexpr std::string_view TAG_IS_LOCKED = "_isLocked";
-  static constexpr std::string_view TAG_EARNED_STARS = "_earnedStars";
-  static constexpr std::string_view UPDATED_VEHICLE = "_UpdatedVehicle";
-  static constexpr std::string_view TAG_CURRENCY = "KPLR_Curreny";
-  static constexpr std::string_view BG_MUSIC_VOLUME = "_bgMusicVolume";
-  static constexpr std::string_view SOUND_VOLUME = "_soundVolume";
-  static constexpr std::string_view STEERING_CONTROL = "_steeringControl";
-  static constexpr std::string_view ARROWS_CONTROL = "_arrowControl";
-  static constexpr std::string_view TILT_CONTROL = "_TiltControl";
-  static constexpr std::string_view QUALITY_LEVEL = "_Quality";
-  static constexpr std::string_view LAST_UPDATED_COLOR = "_lastUpdatedColor";
-  static constexpr std::string_view LAST_UPDATED_RIM = "_lastUpdatedRim";
+  static constexpr std::string_view TAG_IS_LOCKED = PreferenceKeys::Lock.suffix;
+  static constexpr std::string_view TAG_EARNED_STARS = PreferenceKeys::Stars.suffix;
+  // Garage position of the dog last bought.
+  static constexpr std::string_view UPDATED_VEHICLE = PreferenceKeys::UpdatedDog.name;
+  static constexpr std::string_view TAG_CURRENCY = PreferenceKeys::GridCurrency.name;
+  static constexpr std::string_view BG_MUSIC_VOLUME = PreferenceKeys::MusicVolume.name;
+  static constexpr std::string_view SOUND_VOLUME = PreferenceKeys::SoundVolume.name;
+  static constexpr std::string_view STEERING_CONTROL = PreferenceKeys::SteeringControl.name;
+  static constexpr std::string_view ARROWS_CONTROL = PreferenceKeys::ArrowsControl.name;
+  static constexpr std::string_view TILT_CONTROL = PreferenceKeys::TiltControl.name;
+  static constexpr std::string_view QUALITY_LEVEL = PreferenceKeys::Quality.name;
+  static constexpr std::string_view LAST_UPDATED_COLOR = PreferenceKeys::LastUpdatedColor.name;
+  // A key nothing reads or writes (the name is the store layout's).
+  static constexpr std::string_view LAST_UPDATED_RIM = PreferenceKeys::LastUpdatedRim.name;
   static constexpr std::string_view SALON_MODE_EXIT = "Exit";
   static constexpr int VIDEO_AD_REWARD = 300;
   static constexpr int START_CURRENCY = 100;

@@ -4,8 +4,11 @@
 // World::Step(realDelta):
 //  1. Clocks: unscaled delta = realDelta; scaled delta = realDelta * scale;
 //     both clocks advance. At time scale 0 the scaled clock stands still.
-//  2. Main-thread work posted from other threads runs (MainThread::Post),
-//     then queued input events are applied (back key, axes, taps).
+//  2. Main-thread work posted from other threads runs
+//     (World::PostToMainThread), then a preference save handed to a worker
+//     in an earlier frame is collected (a headless world waits for it, so it
+//     lands in the same frame every run; the front end only looks), then
+//     queued input events are applied (back key, axes, taps).
 //  3. Start: OnStart for every enabled, active component that has not
 //     started yet, in creation order (components made during this phase
 //     start in it too).

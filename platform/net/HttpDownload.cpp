@@ -7,6 +7,7 @@
 
 #include "platform/core/Assert.h"
 #include "platform/core/Log.h"
+#include "platform/core/PercentEncode.h"
 #include "platform/core/World.h"
 #include "platform/net/HttpDownloadService.h"
 #include "platform/net/HttpTransfer.h"
@@ -40,18 +41,7 @@ std::string HttpDownload::FileAddress(const std::string& path) {
   std::error_code ec;
   std::string abs = std::filesystem::absolute(path, ec).lexically_normal().string();
   if (ec) abs = path;
-  static const char* hex = "0123456789ABCDEF";
-  std::string out = "file://";
-  for (unsigned char c : abs) {
-    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  return out;
+  return "file://" + PercentEncode(abs, "/");
 }
 
 std::shared_ptr<HttpDownload> HttpDownload::Start(std::string url, HttpDownloadOptions options) {

@@ -18,6 +18,7 @@
 
 #include "platform/core/DataFolder.h"
 #include "platform/core/Log.h"
+#include "platform/core/PercentEncode.h"
 #include "platform/core/PreferenceStore.h"
 #include "platform/storage/PreferenceBackendSqlite.h"
 
@@ -83,18 +84,7 @@ enum class Access { ReadWrite, ReadOnly, Immutable };
 std::string FileUri(const std::string& path, const char* query) {
   std::error_code ec;
   const std::string absolute = std::filesystem::absolute(path, ec).string();
-  std::string uri = "file:";
-  static const char* hex = "0123456789ABCDEF";
-  for (unsigned char c : ec ? path : absolute) {
-    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
-      uri += static_cast<char>(c);
-    } else {
-      uri += '%';
-      uri += hex[c >> 4];
-      uri += hex[c & 15];
-    }
-  }
-  return uri + "?" + query;
+  return "file:" + PercentEncode(ec ? path : absolute, "/") + "?" + query;
 }
 
 std::string ColumnText(sqlite3_stmt* stmt, int column) {

@@ -18,6 +18,7 @@
 #include "platform/ads/AdServer.h"
 #include "platform/core/DataFolder.h"
 #include "platform/storage/PreferenceBackendSqlite.h"
+#include "state/PreferenceKeys.h"
 #include "tests/ads/AdsFixture.h"
 
 namespace hl {
@@ -66,7 +67,7 @@ TEST_F(RewardTest, EachCompletionPaysAtMostOneOwedRewardAndCommitsItsFlag) {
       EXPECT_EQ(balance - before, c.paidPerCompletion[i]) << "completion " << i;
       const int freeCash = w.prefs().GetInt("FreeCash"), doubling = w.prefs().GetInt("DoubleDailyReward");
       World reopened(Stored());  // (the game's accessors now reach this world)
-      EXPECT_EQ(reopened.prefs().GetInt(GameManager::CurrencyKey), balance) << "completion " << i;
+      EXPECT_EQ(reopened.prefs().GetInt(PreferenceKeys::Currency.name), balance) << "completion " << i;
       EXPECT_EQ(reopened.prefs().GetInt("FreeCash"), freeCash) << "completion " << i;
       EXPECT_EQ(reopened.prefs().GetInt("DoubleDailyReward"), doubling) << "completion " << i;
     }
@@ -193,7 +194,7 @@ TEST_F(RewardTest, AKillAtAnyMomentNeitherLosesNorRepeatsAReward) {
     reports += writer.reports;
     World stored(Stored());
     PreferenceStore& p = stored.prefs();
-    const int paid = p.GetInt(GameManager::CurrencyKey) - p.GetInt("LedgerStart");
+    const int paid = p.GetInt(PreferenceKeys::Currency.name) - p.GetInt("LedgerStart");
     const int owed = 100 * p.GetInt("FreeCash") + 40 * p.GetInt("DoubleDailyReward");
     const int asked = 100 * p.GetInt("Ledger100") + 40 * p.GetInt("Ledger40");
     EXPECT_EQ(paid + owed, asked) << "paid " << paid << ", owed " << owed;

@@ -12,6 +12,7 @@
 #include "platform/storage/PreferenceBackendSqlite.h"
 #include "platform/ui/UiImage.h"
 #include "state/GameUtils.h"
+#include "state/PreferenceKeys.h"
 
 namespace hl {
 namespace {
@@ -116,7 +117,7 @@ TEST_F(GarageTest, ABalanceEqualToThePriceBuysTheDogAndOneLessDoesNot) {
   };
   for (Case c : {Case{2000, true}, Case{1999, false}}) {
     SCOPED_TRACE(c.balance);
-    MenuWorld m([&c](World& w) { w.prefs().SetInt(GameManager::CurrencyKey, c.balance); });
+    MenuWorld m([&c](World& w) { w.prefs().SetInt(PreferenceKeys::Currency.name, c.balance); });
     MainView& v = m.view();
     m.Call("OnMainMenuPlayButtonClicked");
     m.Call("OnRightArrowButtonClicked");
@@ -143,7 +144,7 @@ TEST_F(GarageTest, APurchasedDogIsOwnedAfterARestartAndBuyingItAgainDoesNothing)
   const std::string folder = MakeTempFolder("hl-garage-");
   auto onDisk = [&folder] { return WorldOptions{.dataFolder = folder, .storage = SqlitePreferenceStorage()}; };
   {
-    MenuWorld m([](World& w) { w.prefs().SetInt(GameManager::CurrencyKey, 2500); }, {}, onDisk());
+    MenuWorld m([](World& w) { w.prefs().SetInt(PreferenceKeys::Currency.name, 2500); }, {}, onDisk());
     m.Call("OnRightArrowButtonClicked");
     m.Advance(2.6);
     m.Call("OnBuyButtonYesClicked");

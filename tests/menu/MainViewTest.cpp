@@ -15,6 +15,7 @@
 #include "platform/ui/Toasts.h"
 #include "platform/ui/UiRect.h"
 #include "state/GameUtils.h"
+#include "state/PreferenceKeys.h"
 
 namespace hl {
 namespace {
@@ -234,7 +235,7 @@ TEST(MainViewTest, EveryControlOfTheSceneReachesAnOperationOfTheMenu) {
 }
 
 TEST(MainViewTest, CurrencyLabelsShowTheBalanceAndFollowAChangeOnTheNextFrame) {
-  MenuWorld m([](World& w) { w.prefs().SetInt(GameManager::CurrencyKey, 2000); });
+  MenuWorld m([](World& w) { w.prefs().SetInt(PreferenceKeys::Currency.name, 2000); });
   MainView& v = m.view();
   for (UiText* label : {v.CashTextMainMenu, v.CashTextBoatPanel, v.CashTextLevelsPanel})
     EXPECT_EQ(label->text, "2000 xp");
@@ -249,7 +250,7 @@ TEST(MainViewTest, CurrencyLabelsShowTheBalanceAndFollowAChangeOnTheNextFrame) {
 TEST(MainViewTest, ANextMissionReturnOpensTheDogPanelWithTheNewestMissionPreselected) {
   MenuWorld m([](World& w) {
     for (int i = 1; i <= 5; ++i) w.prefs().SetInt(GameUtils::LockKey("Level" + std::to_string(i)), 0);
-    w.prefs().SetInt(MainView::kPrivacyKey, 1);
+    w.prefs().SetInt(PreferenceKeys::MenuPrivacy.name, 1);
   },
               [](GameManager& gm) { gm.IsNextLevelCicked = true; });
   MainView& v = m.view();
@@ -270,7 +271,7 @@ TEST(MainViewTest, ANextMissionReturnOpensTheDogPanelWithTheNewestMissionPresele
 }
 
 TEST(MainViewTest, AnyOtherReturnSlidesTheMainMenuInAfterThreeTenths) {
-  MenuWorld m([](World& w) { w.prefs().SetInt(MainView::kPrivacyKey, 1); });
+  MenuWorld m([](World& w) { w.prefs().SetInt(PreferenceKeys::MenuPrivacy.name, 1); });
   MainView& v = m.view();
   EXPECT_FALSE(v.IsDogSelectionOn);
   EXPECT_TRUE(m.Shown(v.PlayButtonAds)) << "the accepted notice keeps the ad objects";
@@ -290,7 +291,7 @@ TEST(MainViewTest, PrivacyNoticeHidesTheAdObjectsUntilAcceptedAndTheNextStart) {
   EXPECT_TRUE(m.Shown(v.PrivacyPanel));
   m.Call("OnAcceptClick");
   EXPECT_FALSE(m.Shown(v.PrivacyPanel));
-  EXPECT_EQ(m.world->prefs().GetInt(MainView::kPrivacyKey, 0), 1);
+  EXPECT_EQ(m.world->prefs().GetInt(PreferenceKeys::MenuPrivacy.name, 0), 1);
   EXPECT_FALSE(m.Shown(v.PlayButtonAds)) << "nothing shows them again during this visit";
 }
 

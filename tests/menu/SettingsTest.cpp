@@ -9,6 +9,7 @@
 #include "menu/MenuFixture.h"
 #include "menu/SettingsView.h"
 #include "state/GameUtils.h"
+#include "state/PreferenceKeys.h"
 
 namespace hl {
 namespace {
@@ -160,7 +161,7 @@ TEST(SettingsTest, StoredValuesOutsideTheirRangesAreReportedAndMadeSafe) {
 }
 
 TEST(SettingsTest, TheStandAlonePanelStoresAControlTypeAndVolumesAtOnce) {
-  MenuWorld m([](World& w) { w.prefs().SetInt(GameManager::CurrencyKey, 750); });
+  MenuWorld m([](World& w) { w.prefs().SetInt(PreferenceKeys::Currency.name, 750); });
   Panel p = MakeSettingsView(m);
   EXPECT_EQ(p.view->currency->text, "750");
   const int clicks = m.Clicks();

@@ -172,6 +172,8 @@ TEST(VideoCrossPromotionHandlerTest, NoNetworkOrNoAddressMeansNoRequest) {
     EXPECT_EQ(w.Requests(), 0u);
     EXPECT_FALSE(h->_currentDesc);  // the cache is not read either
     EXPECT_EQ(w.LogCount("VideoCrossPromotion Disabled......................................"), 1);
+    for (const LogLine& line : Log::Lines())  // switched off is not a fault
+      if (line.text.starts_with("VideoCrossPromotion Disabled")) EXPECT_EQ(line.level, LogLevel::Info);
     EXPECT_EQ(h->HomeAdGameNameText->text, "Lantern Bay works");
     // The built-in clip plays on its own and the button opens the account page.
     EXPECT_EQ(h->CrossPromoVideoPlayer->source, VideoPlayback::Source::Clip);
