@@ -1,7 +1,6 @@
 // The build positions of the game's scenes.
 #include "scenes/SceneTable.h"
 
-#include "menu/LoadingSplashPrivacy.h"
 #include "platform/core/World.h"
 #include "scenes/DemoScene.h"
 #include "scenes/GamePlayScene.h"
@@ -10,6 +9,7 @@
 #include "scenes/PromoPreviewScene.h"
 #include "scenes/SampleScenes.h"
 #include "scenes/StartUpScene.h"
+#include "startup/LoadingSplashPrivacy.h"
 
 namespace hl {
 
