@@ -152,7 +152,13 @@ void CreateAdsCompanions(World& world, AdsLoader& ads) {
 }
 
 void ExtendRunnerWithAds(ScenarioRunner& runner) {
-  runner.AddCommand("clock", [](ScenarioRunner& r, const std::vector<std::string>& a, std::ostream&) {
+  runner.AddCommand("clock",
+                    {
+                        {"clock set SECONDS", "sets the calendar clock (seconds since 1970 UTC)"},
+                        {"clock advance SECONDS|HOURSh", "moves the calendar clock on"},
+                        {"clock system", "lets the calendar clock follow the system clock"},
+                    },
+                    [](ScenarioRunner& r, const std::vector<std::string>& a, std::ostream&) {
     WallClock& clock = WallClock::Of(r.world());
     int64_t seconds = 0;
     if (a.size() == 2 && a[1] == "system") return clock.UseSystem();
@@ -165,7 +171,13 @@ void ExtendRunnerWithAds(ScenarioRunner& runner) {
     else
       Refuse("clock set SECONDS | clock advance SECONDS|HOURSh | clock system");
   });
-  runner.AddTarget([](ScenarioRunner& r, const std::string& target) -> std::optional<Value> {
+  runner.AddReadouts(
+      {
+          {"ads.requests", "the network codes the last placement asked, in order"},
+          {"ads.log", "the on-screen debug text of the ad object's Log"},
+          {"ads.clock.today", "the calendar clock's day number"},
+      },
+      [](ScenarioRunner& r, const std::string& target) -> std::optional<Value> {
     if (target == "ads.clock.today") return Value(static_cast<int64_t>(WallClock::Of(r.world()).Today()));
     if (target != "ads.requests" && target != "ads.log") return std::nullopt;
     AdsLoader* ads = AdsLoader::instance();

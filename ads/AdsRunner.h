@@ -8,15 +8,10 @@
 //                          AdmobNativeId, TesselAdId, IronSourceAdId)
 //   clock.now SECONDS|system   the calendar clock (seconds since 1970 UTC)
 //
-// Runner:
-//   clock set SECONDS | clock advance SECONDS|HOURSh | clock system
-//   get ads.requests     the network codes the last placement asked, in order
-//   get ads.log          the on-screen debug text of the ad object's Log
-//   get ads.clock.today  the calendar clock's day number
-// Counters, sequences and play time read as AdsLoader.FIELD (for example
-// AdsLoader.MainMenu_Ads_Counter, AdsLoader.FreeCashSequence); reward flags
-// through `pref get FreeCash`, `pref get DoubleDailyReward`,
-// `pref get IsFreeCash`, `pref get GotDaily`.
+// Runner: the `clock` command and the ads.* readouts of the ad object
+// (`houndline run --list`). Counters, sequences and play time read as
+// AdsLoader.FIELD (for example AdsLoader.MainMenu_Ads_Counter); reward
+// flags through `pref get FreeCash` and the like.
 #pragma once
 
 namespace hl {

@@ -12,7 +12,11 @@
 namespace hl {
 
 void ExtendRunnerWithNativeAd(ScenarioRunner& runner) {
-  runner.AddTarget([](ScenarioRunner& r, const std::string& target) -> std::optional<Value> {
+  runner.AddReadouts(
+      {{"native.billboard",
+        "\"TITLE | CALL TO ACTION | STORE | STARS\" of the billboard, a star \"*\" lit, \".\" unlit, \"-\" hidden; "
+        "\"no ad\" before one"}},
+      [](ScenarioRunner& r, const std::string& target) -> std::optional<Value> {
     if (target != "native.billboard") return std::nullopt;
     AdmobNativeAd* ad = r.world().FindObjectOfType<AdmobNativeAd>();
     if (!ad) throw ScenarioError{2, "native.billboard: no billboard in the loaded scenes"};

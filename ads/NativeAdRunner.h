@@ -1,8 +1,5 @@
-// Runner readout of the native ad billboard:
-//
-//   get native.billboard   "TITLE | CALL TO ACTION | STORE | STARS" of the
-//                          live billboard, STARS one letter a star: "*" lit,
-//                          "." unlit, "-" hidden; "no ad" before one arrives
+// Runner readout of the native ad billboard: native.billboard (`houndline
+// run --list`).
 #pragma once
 
 namespace hl {

@@ -43,19 +43,11 @@ GameHooks MakeGameHooks() {
   };
   hooks.selectMission = SelectMissionForRun;
   hooks.selectDog = SelectDogForRun;
-  hooks.extend = [](ScenarioRunner& runner) {
-    AddServiceRunnerCommands(runner);
-    ExtendRunnerWithProgress(runner);
-    ExtendRunnerWithSound(runner);
-    ExtendRunnerWithStartUp(runner);
-    ExtendRunnerWithMission(runner);
-    ExtendRunnerWithMenu(runner);
-    AddPhysicsRunnerCommands(runner);
-    AddAdsRunnerCommands(runner);
-    ExtendRunnerWithAds(runner);
-    ExtendRunnerWithNotifications(runner);
-    ExtendRunnerWithNativeAd(runner);
-    PromoRunner::Extend(runner);
+  // Each subsystem's commands and readouts, in the order `--list` shows them.
+  hooks.extensions = {
+      ExtendRunnerWithServices, ExtendRunnerWithProgress,   ExtendRunnerWithSound,      ExtendRunnerWithStartUp,
+      ExtendRunnerWithMission,  ExtendRunnerWithMenu,       ExtendRunnerWithPhysics,    ExtendRunnerWithAdNetworks,
+      ExtendRunnerWithAds,      ExtendRunnerWithNotifications, ExtendRunnerWithNativeAd, ExtendRunnerWithPromo,
   };
   return hooks;
 }

@@ -37,8 +37,11 @@ int Main(int argc, char** argv) {
   cli.add_option("--lang", language, "show the game's texts in this language for this run (en, de, es, ...)");
 
   std::string script;
+  bool listRunner = false;
   CLI::App* run = cli.add_subcommand("run", "run a scenario file (- for standard input)");
-  run->add_option("FILE", script, "scenario file")->required();
+  auto* fileOpt = run->add_option("FILE", script, "scenario file");
+  run->add_flag("--list", listRunner, "print every scenario command, readout, object property and setting")
+      ->excludes(fileOpt);
 
   int autoMission = 0;
   bool autoAll = false;
@@ -77,10 +80,18 @@ int Main(int argc, char** argv) {
   hl::Localization::SetRunLanguage(language);
 
   if (run->parsed()) {
+    if (!listRunner && script.empty()) {
+      std::cerr << "houndline run: give a scenario FILE (- for standard input) or --list\n";
+      return 2;
+    }
     hl::ScenarioRunner::Options options;
     options.dataFolder = dataFolder;
     options.seed = seed;
     hl::ScenarioRunner runner(hl::MakeGameHooks(), options);
+    if (listRunner) {
+      runner.PrintCatalogue(std::cout);
+      return 0;
+    }
     if (script == "-") return runner.Run(std::cin, std::cout, std::cerr);
     std::error_code ec;
     if (std::filesystem::is_directory(script, ec)) {

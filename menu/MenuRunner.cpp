@@ -186,8 +186,34 @@ std::optional<Value> Resolve(ScenarioRunner& runner, const std::string& t) {
 }  // namespace
 
 void ExtendRunnerWithMenu(ScenarioRunner& runner) {
-  runner.AddTarget([](ScenarioRunner& r, const std::string& target) { return Resolve(r, target); });
-  runner.AddCommand("menu", [](ScenarioRunner& r, const std::vector<std::string>& args, std::ostream& out) {
+  runner.AddReadouts(
+      {
+          {"menu.FIELD",
+           "a field of the menu controller (IsSettingsOn, IsQuitOn, IsLevelSelectionOn, IsDogSelectionOn, "
+           "IsPrivacyOn, IsWatchAdOn, CanQuitGame, SelectedIndex, MaxLevelUnlockedIndex, ...)"},
+          {"menu.current", "\"main\", \"dogs\" or \"missions\": the current panel"},
+          {"menu.panel.NAME", "local height of MainMenuPanel, DogPanel, LevelsPanel or DummyPanel (0 in, -3000 out)"},
+          {"menu.popup.NAME",
+           "scale of SettingsPanel, WatchAdPopUp, QuitPopUp, PressAgainMsg, NoCashAvailableMsg, "
+           "NewVehicleUnlockedMsg (0 closed, 1.01 open)"},
+          {"menu.popups", "the pop-ups shown (scale above 0)"},
+          {"menu.shown", "the other screens shown: PrivacyPanel, LoadingPanel, HandPng, PlayButtonAds, Native"},
+          {"menu.cash", "the three currency labels: main menu, dog panel, mission panel"},
+          {"menu.text.NAME",
+           "a label in the game's English: CashTextMainMenu, CashTextBoatPanel, CashTextLevelsPanel, "
+           "LevelsDescriptionText, VehiclePriceText, GraphicsText, LanguageText"},
+          {"menu.grid", "one word list per mission button: \"N pressable|locked lock? glow? stars=S\""},
+          {"menu.grid.N.pressable|lock|glow|stars", "one mission button's state (N 1 to 15)"},
+          {"menu.garage", "the shown dogs and which of owned label, price, buy and play controls show"},
+          {"menu.arrows", "whether the two arrow controls are pressable"},
+          {"menu.bars", "speed, attack and stamina fill amounts"},
+          {"menu.dog.N.position|shown", "world position of garage dog N (1 to 4), whether it is shown"},
+          {"menu.sliders", "the music and sound slider values"},
+          {"menu.camera", "the \"DogCamera\" animator parameter"},
+          {"menu.quality", "the engine's graphics quality level"},
+      },
+      [](ScenarioRunner& r, const std::string& target) { return Resolve(r, target); });
+  runner.AddCommand("menu", {{"menu", "prints the main menu readouts as \"menu.X = VALUE\" lines"}}, [](ScenarioRunner& r, const std::vector<std::string>& args, std::ostream& out) {
     if (args.size() != 1) throw ScenarioError{2, "menu takes no argument"};
     for (const char* t :
          {"menu.current", "menu.IsSettingsOn", "menu.IsWatchAdOn", "menu.IsQuitOn", "menu.IsPrivacyOn",

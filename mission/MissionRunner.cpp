@@ -110,8 +110,22 @@ std::optional<Value> Resolve(const std::string& t) {
 }  // namespace
 
 void ExtendRunnerWithMission(ScenarioRunner& runner) {
-  runner.AddTarget([](ScenarioRunner&, const std::string& target) { return Resolve(target); });
-  runner.AddCommand("mission", [](ScenarioRunner&, const std::vector<std::string>& args, std::ostream& out) {
+  runner.AddReadouts(
+      {
+          {"mission.timer", "the countdown text (\"02:30\")"},
+          {"mission.distance", "the distance readout (\"12m\")"},
+          {"mission.outcome", "\"none\", \"complete\" or \"failed\""},
+          {"mission.panels", "the HUD panels shown (active, scale above 0)"},
+          {"mission.IsGameEnded", "whether the mission's outcome is decided"},
+          {"mission.IsBusted", "whether the criminal is caught"},
+          {"mission.position.WHO", "world position of WHO: dog, criminal, policeman, bag, officer, arrow (null: none)"},
+          {"mission.anim.WHO.PARAM", "a bool animator parameter of WHO: dog, criminal, policeman"},
+          {"mission.CLASS.FIELD",
+           "a field of the mission's own LevelManager, LevelsData, Player, PlayUI, Patrol, PolicemanMovement or "
+           "ArrowFollowTarget"},
+      },
+      [](ScenarioRunner&, const std::string& target) { return Resolve(target); });
+  runner.AddCommand("mission", {{"mission", "prints the main mission readouts as \"mission.X = VALUE\" lines"}}, [](ScenarioRunner&, const std::vector<std::string>& args, std::ostream& out) {
     if (args.size() != 1) Refuse("mission takes no argument");
     for (const char* t : {"mission.timer", "mission.distance", "mission.outcome", "mission.panels",
                           "mission.IsGameEnded", "mission.IsBusted", "mission.position.dog", "mission.position.criminal",

@@ -72,7 +72,14 @@ PushNotifications* CreatePushNotificationsObject(World& world) {
 }
 
 void ExtendRunnerWithNotifications(ScenarioRunner& runner) {
-  runner.AddTarget([](ScenarioRunner& r, const std::string& target) -> std::optional<Value> {
+  runner.AddReadouts(
+      {
+          {"notify.channels", "the registered channels: \"ID (NAME, IMPORTANCE)\""},
+          {"notify.scheduled",
+           "the notifications: \"CHANNEL#ID in H h STATE\", H whole hours from the calendar clock, "
+           "STATE scheduled|delivered"},
+      },
+      [](ScenarioRunner& r, const std::string& target) -> std::optional<Value> {
     if (target != "notify.channels" && target != "notify.scheduled") return std::nullopt;
     NotificationCenter& center = NotificationCenter::Of(r.world());
     std::vector<std::string> lines;

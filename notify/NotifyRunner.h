@@ -6,12 +6,8 @@
 //   notification.texts T|T|..  its NotificationStrings, separated by "|"
 //                            (default: the game's seven reminders)
 //
-// Runner targets:
-//   get notify.channels    the registered channels: "ID (NAME, IMPORTANCE)"
-//   get notify.scheduled   the notifications: "CHANNEL#ID in H h STATE", with
-//                          H the hours from the calendar clock to the fire
-//                          time (rounded down) and STATE scheduled|delivered
-// The calendar clock moves with `clock advance 36h` (hours) or seconds.
+// Runner readouts: notify.channels and notify.scheduled (`houndline run
+// --list`); the calendar clock moves with `clock advance 36h`.
 #pragma once
 
 namespace hl {

@@ -139,6 +139,18 @@ std::string PromoRunner::AccountAddress(World& world) {
 
 bool PromoRunner::LogOn(World& world) { return world.app().GetString(kLog, "yes") == "yes"; }
 
-void PromoRunner::Extend(ScenarioRunner& runner) { runner.AddTarget(Target); }
+void ExtendRunnerWithPromo(ScenarioRunner& runner) {
+  runner.AddReadouts(
+      {
+          {"promo.files", "the promotion files of the data folder (and any temporary file a write left), sorted"},
+          {"promo.current", "\"more-apps vV nN; video vV nN\" (\"none\" for a handler without a descriptor)"},
+          {"promo.home.title", "the home promotion's title"},
+          {"promo.loading.title", "the loading promotion's title"},
+          {"promo.player.OBJECT.state|time|frame|frames",
+           "the video player on OBJECT (state: stopped, preparing, prepared or playing)"},
+          {"promo.requests", "downloads started in this run"},
+      },
+      Target);
+}
 
 }  // namespace hl

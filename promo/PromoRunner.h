@@ -13,17 +13,7 @@
 //                            the PromoPreview scene presses that button 1 s
 //                            after its start (scenes/PromoPreviewScene.h)
 //
-// Runner targets:
-//   promo.files              the promotion files of the data folder (and any
-//                            temporary file a write left behind), sorted
-//   promo.current            "more-apps vV nN; video vV nN" ("none" for a
-//                            handler without a descriptor or absent)
-//   promo.home.title         the home promotion's title
-//   promo.loading.title      the loading promotion's title
-//   promo.player.OBJECT.state | .time | .frame | .frames
-//                            the video player on OBJECT: state is stopped,
-//                            preparing, prepared or playing
-//   promo.requests           downloads started in this run
+// Runner readouts: promo.* (`houndline run --list` describes each).
 // Buttons are pressed with `tap OBJECT` (HomePromoInstall, LoadingPromoInstall,
 // FullScreenPromo, FullScreenPromoSkip, FullScreenPromoClose, MoreAppsInstall,
 // MoreAppsRowNInstall); operations with
@@ -47,7 +37,6 @@ class PromoRunner {
   // Registers the settings and starts a process run: the handlers' "once
   // a run" flags are cleared.
   static void Install(World& world);
-  static void Extend(ScenarioRunner& runner);
 
   // The configured addresses (the sample catalogue when nothing is set).
   static std::string MoreAppsAddress(World& world);
@@ -56,5 +45,7 @@ class PromoRunner {
   static bool LogOn(World& world);
   static std::string CatalogueFolder();
 };
+
+void ExtendRunnerWithPromo(ScenarioRunner& runner);
 
 }  // namespace hl

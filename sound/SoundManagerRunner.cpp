@@ -48,7 +48,8 @@ SoundManager* CreateSoundManagerObject(World& world) {
 }
 
 void ExtendRunnerWithSound(ScenarioRunner& runner) {
-  AddReadoutCommand<SoundManager>(runner, "sound");
+  AddReadoutCommand<SoundManager>(
+      runner, "sound", "prints the playing loops and the two mixer parameters as \"SoundManager.FIELD = VALUE\" lines");
 }
 
 }  // namespace hl

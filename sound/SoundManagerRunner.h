@@ -15,12 +15,9 @@ class World;
 // "SoundEffects" (game-sound group, one-shots), with the game's own clips.
 SoundManager* CreateSoundManagerObject(World& world);
 
-// Adds the `sound` command:
-//   sound     prints "SoundManager.PlayingLoops = [...]" and the two mixer
-//             parameters "SoundManager.musicVolume", "SoundManager.gameSound"
-// Single values read as targets: SoundManager.PlayingLoops,
-// SoundManager.musicVolume, SoundManager.gameSound,
-// SoundManager.MainBackgroundLoop.playing (also GamePlayLoop, FireSound).
+// Adds the `sound` command (the playing loops and the two mixer
+// parameters); single values read as targets (SoundManager.musicVolume,
+// SoundManager.MainBackgroundLoop.playing, ...).
 void ExtendRunnerWithSound(ScenarioRunner& runner);
 
 }  // namespace hl

@@ -39,8 +39,20 @@ std::optional<Value> Resolve(World& world, const std::string& target) {
 }  // namespace
 
 void ExtendRunnerWithStartUp(ScenarioRunner& runner) {
-  runner.AddTarget([](ScenarioRunner& r, const std::string& target) { return Resolve(r.world(), target); });
-  runner.AddCommand("loader", [](ScenarioRunner& r, const std::vector<std::string>& args, std::ostream& out) {
+  runner.AddReadouts(
+      {
+          {"consent", "\"given\" once the start-up consent is stored, else \"not given\""},
+          {"loader.state", "\"idle\", \"loading\", \"ready\" or \"switching\" (\"none\" without a scene loader)"},
+          {"loader.progress", "the platform's load progress (0 to 1; 0.9 = ready)"},
+          {"loader.fill", "the loading bar's fill amount"},
+          {"loader.continue", "whether the continue control can be pressed"},
+          {"loader.window", "whether the loading window is shown"},
+          {"loader.tip", "the tip shown"},
+          {"loader.loading", "the scene being loaded"},
+          {"loader.leaving", "the scene being left"},
+      },
+      [](ScenarioRunner& r, const std::string& target) { return Resolve(r.world(), target); });
+  runner.AddCommand("loader", {{"loader", "prints the start-up and loader readouts as lines"}}, [](ScenarioRunner& r, const std::vector<std::string>& args, std::ostream& out) {
     if (args.size() != 1) throw ScenarioError{2, "loader takes no argument"};
     for (const char* t : {"consent", "loader.state", "loader.progress", "loader.fill", "loader.continue",
                           "loader.window", "loader.tip", "loader.loading", "loader.leaving"})

@@ -27,7 +27,8 @@ bool SelectDogForRun(World&, int id) {
 }
 
 void ExtendRunnerWithProgress(ScenarioRunner& runner) {
-  AddReadoutCommand<GameManager>(runner, "progress");
+  AddReadoutCommand<GameManager>(
+      runner, "progress", "prints every progress field (balance, flags, choices, locks) as \"GameManager.FIELD = VALUE\"");
 }
 
 }  // namespace hl

@@ -18,11 +18,9 @@ GameManager* CreateGameManagerObject(World& world);
 bool SelectMissionForRun(World& world, int id);
 bool SelectDogForRun(World& world, int id);
 
-// Adds the `progress` command:
-//   progress     prints every progress field as "GameManager.FIELD = VALUE"
-// (balance, flags, chosen mission and dog, unlocked missions and dogs).
-// Single fields and record locks read as targets:
-//   GameManager.Currency, GameManager.SelectedLevel, GameManager.Level2.IsLocked
+// Adds the `progress` command, which prints every progress field; single
+// fields and record locks read as targets (GameManager.Currency,
+// GameManager.Level2.IsLocked).
 void ExtendRunnerWithProgress(ScenarioRunner& runner);
 
 }  // namespace hl

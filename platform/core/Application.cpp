@@ -152,6 +152,11 @@ std::vector<std::string> Application::SettingNames() const {
   return out;
 }
 
+std::string Application::SettingHelp(const std::string& name) const {
+  auto it = settings_.find(name);
+  return it == settings_.end() ? "" : it->second.help;
+}
+
 std::string Application::GetString(const std::string& name, const std::string& fallback) const {
   auto it = strings_.find(name);
   return it == strings_.end() ? fallback : it->second;

@@ -68,6 +68,8 @@ class Application {
   bool SetSetting(const std::string& name, const std::string& value);
   bool HasSetting(const std::string& name) const { return settings_.count(name) != 0; }
   std::vector<std::string> SettingNames() const;
+  // What a setting takes, as registered ("" for an unknown one).
+  std::string SettingHelp(const std::string& name) const;
 
   // Plain string settings that subsystems read (store links and the like).
   void SetString(const std::string& name, std::string value) { strings_[name] = std::move(value); }

@@ -97,9 +97,29 @@ std::optional<Value> AdsTarget(ScenarioRunner& r, const std::string& target) {
 
 }  // namespace
 
-void AddAdsRunnerCommands(ScenarioRunner& runner) {
-  runner.AddCommand("ads", Ads);
-  runner.AddTarget(AdsTarget);
+void ExtendRunnerWithAdNetworks(ScenarioRunner& runner) {
+  runner.AddCommand("ads",
+                    {
+                        {"ads fill NETWORK FORMAT yes|no|RATE",
+                         "whether the network (admob, applovin, tessel, ironsource) fills the format "
+                         "(interstitial, rewarded, banner, native)"},
+                        {"ads latency NETWORK SECONDS", "how long the network takes to answer a load"},
+                        {"ads message NETWORK FORMAT TEXT", "the failure message of a load without fill"},
+                        {"ads ending wait|finish|close|fail", "how later shown ads end by themselves"},
+                        {"ads finish|close|fail", "ends the ad on screen: watched to the end, closed early, failed"},
+                        {"ads native rating 0..5|none", "the AdMob native ad's star rating"},
+                        {"ads native fill yes|no|RATE", "whether AdMob fills native ads"},
+                        {"ads applovin TEXT", "the AppLovin SDK sends the event TEXT (it arrives with the next frame)"},
+                    },
+                    Ads);
+  runner.AddReadouts(
+      {
+          {"ads.showing", "\"NETWORK FORMAT\" of the ad on screen, or null"},
+          {"ads.remaining", "seconds of the rewarded video still to watch"},
+          {"ads.banners", "the banners on screen: \"NETWORK POSITION\""},
+          {"ads.ready.NETWORK.FORMAT", "whether the network has that ad ready"},
+      },
+      AdsTarget);
 }
 
 }  // namespace hl

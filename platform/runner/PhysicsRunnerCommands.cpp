@@ -30,9 +30,12 @@ float Number(const std::string& text) {
 
 }  // namespace
 
-void AddPhysicsRunnerCommands(ScenarioRunner& runner) {
+void ExtendRunnerWithPhysics(ScenarioRunner& runner) {
   auto last = std::make_shared<LastRay>();
-  runner.AddCommand("ray", [last](ScenarioRunner& r, const std::vector<std::string>& a, std::ostream& out) {
+  runner.AddCommand("ray",
+                    {{"ray X Y Z DX DY DZ LENGTH",
+                      "casts a ray; prints \"ray = OBJECT DISTANCE\" or \"ray = null\" and keeps the result"}},
+                    [last](ScenarioRunner& r, const std::vector<std::string>& a, std::ostream& out) {
     if (a.size() != 8) throw ScenarioError{2, "usage: ray X Y Z DX DY DZ LENGTH"};
     glm::vec3 origin(Number(a[1]), Number(a[2]), Number(a[3]));
     glm::vec3 dir(Number(a[4]), Number(a[5]), Number(a[6]));
@@ -48,7 +51,9 @@ void AddPhysicsRunnerCommands(ScenarioRunner& runner) {
       out << "ray = null\n";
     }
   });
-  runner.AddCommand("place", [](ScenarioRunner& r, const std::vector<std::string>& a, std::ostream&) {
+  runner.AddCommand("place",
+                    {{"place OBJECT X Y Z", "moves an object (a body is teleported); coordinates within +-100000"}},
+                    [](ScenarioRunner& r, const std::vector<std::string>& a, std::ostream&) {
     if (a.size() != 5) throw ScenarioError{2, "usage: place OBJECT X Y Z"};
     GameObject* o = r.FindObject(a[1]);
     // Far beyond any level, positions only overflow what reads them.
@@ -59,25 +64,26 @@ void AddPhysicsRunnerCommands(ScenarioRunner& runner) {
     if (Rigidbody* rb = o->GetComponent<Rigidbody>()) rb->MovePosition(to);
     else o->transform.SetPosition(to);
   });
-  runner.AddTarget([last](ScenarioRunner&, const std::string& target) -> std::optional<Value> {
+  runner.AddReadouts({{"ray.hit", "the last ray's collider object, or null"}, {"ray.distance", "the last ray's distance"}},
+                     [last](ScenarioRunner&, const std::string& target) -> std::optional<Value> {
     if (target == "ray.hit") return last->hit.empty() ? Value(nullptr) : Value::Object(last->hit);
     if (target == "ray.distance") return Value(last->distance);
     return std::nullopt;
   });
-  runner.AddObjectProperty("velocity", [](GameObject& o) -> std::optional<Value> {
+  runner.AddObjectProperty("velocity", "of its rigid body, else of its navigation agent", [](GameObject& o) -> std::optional<Value> {
     if (Rigidbody* rb = o.GetComponent<Rigidbody>()) return Value(rb->velocity());
     if (NavigationAgent* a = o.GetComponent<NavigationAgent>()) return Value(a->velocity());
     return std::nullopt;
   });
-  runner.AddObjectProperty("remainingDistance", [](GameObject& o) -> std::optional<Value> {
+  runner.AddObjectProperty("remainingDistance", "of its navigation agent", [](GameObject& o) -> std::optional<Value> {
     if (NavigationAgent* a = o.GetComponent<NavigationAgent>()) return Value(a->remainingDistance());
     return std::nullopt;
   });
-  runner.AddObjectProperty("pathPending", [](GameObject& o) -> std::optional<Value> {
+  runner.AddObjectProperty("pathPending", "whether its navigation agent waits for a path", [](GameObject& o) -> std::optional<Value> {
     if (NavigationAgent* a = o.GetComponent<NavigationAgent>()) return Value(a->pathPending());
     return std::nullopt;
   });
-  runner.AddObjectProperty("contacts", [](GameObject& o) -> std::optional<Value> {
+  runner.AddObjectProperty("contacts", "names of what its colliders touch", [](GameObject& o) -> std::optional<Value> {
     auto colliders = o.GetComponents<Collider>();
     if (colliders.empty()) return std::nullopt;
     PhysicsWorld* physics = o.world().GetSystem<PhysicsWorld>();
@@ -89,7 +95,7 @@ void AddPhysicsRunnerCommands(ScenarioRunner& runner) {
             names.push_back(other->gameObject()->name);
     return Value(names);
   });
-  runner.AddObjectProperty("colliderEnabled", [](GameObject& o) -> std::optional<Value> {
+  runner.AddObjectProperty("colliderEnabled", "whether its first collider is enabled", [](GameObject& o) -> std::optional<Value> {
     if (Collider* c = o.GetComponent<Collider>()) return Value(c->enabled());
     return std::nullopt;
   });

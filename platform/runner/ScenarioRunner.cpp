@@ -8,6 +8,8 @@
 #include <ostream>
 #include <sstream>
 
+#include "platform/core/Application.h"
+#include "platform/core/Assert.h"
 #include "platform/core/Component.h"
 #include "platform/core/DataFolder.h"
 #include "platform/core/GameObject.h"
@@ -210,8 +212,95 @@ ScenarioRunner::ScenarioRunner(GameHooks hooks, Options options) : hooks_(std::m
   }
   logStart_ = Log::NextSequence();
   logShown_ = logStart_;
+  DescribeBuiltIns();
   NewWorld();
-  if (hooks_.extend) hooks_.extend(*this);
+  for (RunnerExtension extend : hooks_.extensions) extend(*this);
+}
+
+void ScenarioRunner::DescribeBuiltIns() {
+  using K = RunnerCatalogueEntry::Kind;
+  Describe(K::Command, {
+      {"start", "loads the scene at build position 0, as the application starts"},
+      {"start SCENE [mission N] [dog N]", "makes the long-lived objects, chooses mission and dog (1-based), loads SCENE"},
+      {"advance SECONDS", "steps frames of 1/60 s until SECONDS of real time have passed (at most a day)"},
+      {"frames N", "steps N frames of 1/60 s"},
+      {"call OP [ARG ...]", "runs Class.Operation (or @PATH.Class.Operation) with arguments in declared order"},
+      {"key back", "presses the device back key (read in the next frame)"},
+      {"axes H V", "sets the touch axes Horizontal and Vertical (-1 to 1)"},
+      {"pref set KEY int|float|string VALUE", "stores a preference value (not saved until a save)"},
+      {"pref get KEY", "prints the stored value, or absent"},
+      {"pref save", "saves the preference store"},
+      {"pref delete KEY", "deletes a preference key"},
+      {"setting NAME VALUE", "changes a setting for the rest of the run (see Settings)"},
+      {"relaunch", "quits (saving at quit) and starts again on the same data folder"},
+      {"get TARGET", "prints \"TARGET = VALUE\" (see Readouts)"},
+      {"log", "prints the log lines since the start or the last log"},
+      {"expect TARGET = VALUE", "checks a readout; a mismatch fails the run (status 1)"},
+      {"expect TARGET ~ PATTERN", "checks a readout against an RE2 pattern"},
+      {"expect log \"TEXT\"", "checks that a log line of the run contains TEXT"},
+      {"expect no log \"TEXT\"", "checks that no log line since the start or the last log contains TEXT"},
+      {"expect count log \"TEXT\" = N", "checks how many log lines since the start or the last log contain TEXT"},
+      {"expect pref KEY = VALUE", "checks a stored preference (as pref get prints it)"},
+  });
+  Describe(K::Readout, {
+      {"Class.Field", "a field of the first live component of that class (an active one first)"},
+      {"@PATH.PROPERTY", "a property of the object at PATH (see Object properties)"},
+      {"@PATH.Class.Field", "a field of that object's component"},
+      {"call OP [ARG ...]", "what the operation returns"},
+      {"pref KEY", "a stored value, or absent"},
+      {"prefs.dirty", "whether the store has unsaved changes"},
+      {"prefs.saves", "how many saves the store committed"},
+      {"time.scale", "the time scale"},
+      {"time.now", "the scaled clock in seconds"},
+      {"time.real", "the real clock in seconds"},
+      {"frame", "the frame count"},
+      {"scene", "the active scene's name"},
+  });
+  Describe(K::ObjectProperty, {
+      {"active", "whether the object is active in the hierarchy"},
+      {"scale", "its local scale"},
+      {"position", "its world position"},
+      {"rotation", "its rotation as Euler degrees"},
+      {"forward", "its forward direction"},
+      {"tag", "its tag"},
+  });
+}
+
+void ScenarioRunner::Describe(RunnerCatalogueEntry::Kind kind, std::vector<RunnerHelp> forms) {
+  HL_ASSERT(!forms.empty(), "a runner entry needs at least one described form");
+  for (RunnerHelp& h : forms) {
+    HL_ASSERT(!h.form.empty() && !h.description.empty() && h.description.find('\n') == std::string::npos,
+              "a runner form needs a one-line description");
+    catalogue_.push_back({kind, std::move(h)});
+  }
+}
+
+void ScenarioRunner::PrintCatalogue(std::ostream& out) {
+  using K = RunnerCatalogueEntry::Kind;
+  auto section = [&](K kind, const char* title) {
+    std::vector<const RunnerHelp*> rows;
+    std::size_t width = 0;
+    for (const auto& e : catalogue_)
+      if (e.kind == kind) rows.push_back(&e.help), width = std::max(width, e.help.form.size());
+    out << title << "\n";
+    for (const RunnerHelp* h : rows)
+      out << "  " << h->form << std::string(width - h->form.size() + 2, ' ') << h->description << "\n";
+  };
+  section(K::Command, "Commands:");
+  out << "\n";
+  section(K::Readout, "Readouts (get TARGET, expect TARGET = VALUE):");
+  out << "\n";
+  section(K::ObjectProperty, "Object properties (get @PATH.PROPERTY):");
+  out << "\n";
+  Application& app = world_->app();
+  std::vector<std::string> names = app.SettingNames();
+  std::size_t width = 0;
+  for (const auto& n : names) width = std::max(width, n.size());
+  out << "Settings (setting NAME VALUE):\n";
+  for (const auto& n : names) {
+    std::string help = app.SettingHelp(n);
+    out << "  " << n << std::string(width - n.size() + 2, ' ') << (help.empty() ? "-" : help) << "\n";
+  }
 }
 
 ScenarioRunner::~ScenarioRunner() {
@@ -230,9 +319,18 @@ void ScenarioRunner::NewWorld() {
   if (hooks_.install) hooks_.install(*world_);
 }
 
-void ScenarioRunner::AddCommand(const std::string& name, Command command) { commands_[name] = std::move(command); }
-void ScenarioRunner::AddTarget(Target target) { targets_.push_back(std::move(target)); }
-void ScenarioRunner::AddObjectProperty(const std::string& name, ObjectProperty property) {
+void ScenarioRunner::AddCommand(const std::string& name, std::vector<RunnerHelp> forms, Command command) {
+  for (const RunnerHelp& h : forms)
+    HL_ASSERT(h.form == name || h.form.rfind(name + " ", 0) == 0, "a command's forms begin with its name");
+  Describe(RunnerCatalogueEntry::Kind::Command, std::move(forms));
+  commands_[name] = std::move(command);
+}
+void ScenarioRunner::AddReadouts(std::vector<RunnerHelp> forms, Target target) {
+  Describe(RunnerCatalogueEntry::Kind::Readout, std::move(forms));
+  targets_.push_back(std::move(target));
+}
+void ScenarioRunner::AddObjectProperty(const std::string& name, std::string description, ObjectProperty property) {
+  Describe(RunnerCatalogueEntry::Kind::ObjectProperty, {{name, std::move(description)}});
   properties_[name] = std::move(property);
 }
 

@@ -1,15 +1,10 @@
 // The scenario runner: drives a fresh world from a script, one command a
 // line, as a tester would drive the game, and checks what it sees.
 //
-//   start [SCENE [mission N] [dog N]]     advance SECONDS      frames N
-//   call OP [ARG ...]                     key back             axes H V
-//   pref set KEY int|float|string VALUE   pref get KEY         pref save
-//   pref delete KEY                       setting NAME VALUE   relaunch
-//   get TARGET                            log
-//   get call OP [ARG ...]                 (prints what OP returns)
-//   expect TARGET = VALUE                 expect TARGET ~ PATTERN
-//   expect log "TEXT"                     expect no log "TEXT"
-//   expect count log "TEXT" = N           expect pref KEY = VALUE
+// Every command, readout and object property, the built-in ones and those
+// the game's subsystems add, is registered with a one-line description of
+// each form; `houndline run --list` prints them (DescribeBuiltIns has the
+// built-in ones).
 //
 // OP is Class.Operation (the first live component of that class, an active
 // one before an inactive one) or @PATH.Class.Operation (that component of
@@ -17,13 +12,6 @@
 // floats, bools (true, false) and strings (quoted, or a bare word); a wrong
 // count or type is refused with the operation's signature.
 //
-// Targets: Class.Field (first live component, as for call),
-// @PATH.property, @PATH.Class.Field, time.scale, time.now, time.real,
-// scene, frame, pref KEY (a stored value, or absent), prefs.dirty (unsaved
-// changes), prefs.saves (saves committed), call OP [ARG ...] (what the
-// operation returns; refused for one that returns nothing), and whatever
-// the game's subsystems add. Object properties: active, scale,
-// position, rotation (Euler degrees), forward, tag, and the subsystems'.
 // A field that references a scene object reads as
 // "NAME: active|inactive, scale (x, y, z)"; one that references a UI element
 // reads as its state (a label's text, a slider's value, an image's fill,
@@ -62,6 +50,22 @@ namespace hl {
 
 class ScenarioRunner;
 
+// One form of a runner entry as a script line uses it, and what it does.
+struct RunnerHelp {
+  std::string form;         // "ads fill NETWORK FORMAT yes|no|RATE", "mission.timer"
+  std::string description;  // one line
+};
+
+struct RunnerCatalogueEntry {
+  enum class Kind { Command, Readout, ObjectProperty };
+  Kind kind;
+  RunnerHelp help;
+};
+
+// A subsystem's additions to the runner: its commands, readouts and object
+// properties, registered through the runner's Add... forms.
+using RunnerExtension = void (*)(ScenarioRunner&);
+
 // What the game plugs into the runner.
 struct GameHooks {
   // Registers scenes, settings and systems on a new world.
@@ -71,8 +75,8 @@ struct GameHooks {
   // Sets the chosen mission or dog (1-based); false when not possible.
   std::function<bool(World&, int)> selectMission;
   std::function<bool(World&, int)> selectDog;
-  // Adds the subsystems' runner commands, targets and object properties.
-  std::function<void(ScenarioRunner&)> extend;
+  // The subsystems' runner commands, readouts and object properties.
+  std::vector<RunnerExtension> extensions;
 };
 
 class ScenarioError {
@@ -103,15 +107,23 @@ class ScenarioRunner {
   World& world() { return *world_; }
   const std::string& dataFolder() const { return dataFolder_; }
 
-  // Extension points. A command gets its arguments (quoted ones unquoted);
-  // it throws ScenarioError on misuse.
+  // Extension points, one form for all: what a subsystem adds comes with
+  // its forms, each described in one line, which `houndline run --list`
+  // prints. A command gets its arguments (quoted ones unquoted); it throws
+  // ScenarioError on misuse.
   using Command = std::function<void(ScenarioRunner&, const std::vector<std::string>& args, std::ostream& out)>;
-  void AddCommand(const std::string& name, Command command);
-  // A target resolver answers for targets it knows, else returns nullopt.
+  void AddCommand(const std::string& name, std::vector<RunnerHelp> forms, Command command);
+  // A readout resolver answers for the targets it knows (`forms` says which),
+  // else returns nullopt.
   using Target = std::function<std::optional<Value>(ScenarioRunner&, const std::string& target)>;
-  void AddTarget(Target target);
+  void AddReadouts(std::vector<RunnerHelp> forms, Target target);
   using ObjectProperty = std::function<std::optional<Value>(GameObject&)>;
-  void AddObjectProperty(const std::string& name, ObjectProperty property);
+  void AddObjectProperty(const std::string& name, std::string description, ObjectProperty property);
+
+  // Every command, readout and object property (the built-in ones first),
+  // and the world's settings, one described form a line.
+  const std::vector<RunnerCatalogueEntry>& Catalogue() const { return catalogue_; }
+  void PrintCatalogue(std::ostream& out);
 
   // The printed form of a target, or ScenarioError (status 2).
   std::string Query(const std::string& target);
@@ -157,6 +169,9 @@ class ScenarioRunner {
   std::map<std::string, Command> commands_;
   std::vector<Target> targets_;
   std::map<std::string, ObjectProperty> properties_;
+  std::vector<RunnerCatalogueEntry> catalogue_;
+  void Describe(RunnerCatalogueEntry::Kind kind, std::vector<RunnerHelp> forms);
+  void DescribeBuiltIns();
   std::size_t logStart_ = 0;
   std::size_t logShown_ = 0;
   int failures_ = 0;

@@ -132,28 +132,46 @@ std::optional<Value> ServiceTarget(ScenarioRunner& r, const std::string& target)
 
 }  // namespace
 
-void AddServiceRunnerCommands(ScenarioRunner& runner) {
-  runner.AddCommand("tap", Tap);
-  runner.AddCommand("slide", Slide);
-  runner.AddCommand("remote", Remote);
-  runner.AddTarget(ServiceTarget);
-  runner.AddObjectProperty("text", [](GameObject& o) -> std::optional<Value> {
+void ExtendRunnerWithServices(ScenarioRunner& runner) {
+  runner.AddCommand("tap", {{"tap NAME", "presses the button on object NAME (or a path @Canvas/Panel/Button) as a finger would"}},
+                    Tap);
+  runner.AddCommand("slide", {{"slide NAME VALUE", "drags the slider on object NAME (or a path) to VALUE"}}, Slide);
+  runner.AddCommand("remote", {{"remote set KEY VALUE", "sets a remote setting, as a fetch would"}}, Remote);
+  runner.AddReadouts(
+      {
+          {"mixer.PARAM", "an exposed parameter of the game's audio mixer"},
+          {"remote.KEY", "a remote setting's text, or null"},
+          {"anim.OBJECT.PARAM", "a boolean parameter of the object's animator"},
+          {"net.requests", "every address downloaded in this run, in order"},
+          {"net.inflight", "downloads still running"},
+          {"tweens", "how many tweens run"},
+          {"links", "the links opened, in order"},
+          {"toasts", "the toasts shown, as the player reads them"},
+          {"language", "the code of the language texts are shown in"},
+          {"events", "the analytics events sent, in order"},
+          {"audio.playing", "the clips playing (headless audio)"},
+          {"minimap.markers", "the objects whose markers the shown minimap shows"},
+          {"minimap.OBJECT", "where OBJECT's marker is on the minimap ((0, 0) the centre, +-1 the edges); null when not shown"},
+          {"minimap.OBJECT.rim", "whether that marker is held on the minimap's rim"},
+      },
+      ServiceTarget);
+  runner.AddObjectProperty("text", "its label as shown, in the chosen language", [](GameObject& o) -> std::optional<Value> {
     if (auto* t = o.GetComponent<UiText>()) return Value(Localization::Shown(o.world(), t->text));
     return std::nullopt;
   });
-  runner.AddObjectProperty("sourceText", [](GameObject& o) -> std::optional<Value> {
+  runner.AddObjectProperty("sourceText", "its label as the game wrote it", [](GameObject& o) -> std::optional<Value> {
     if (auto* t = o.GetComponent<UiText>()) return Value(t->text);
     return std::nullopt;
   });
-  runner.AddObjectProperty("fill", [](GameObject& o) -> std::optional<Value> {
+  runner.AddObjectProperty("fill", "its image's fill amount", [](GameObject& o) -> std::optional<Value> {
     if (auto* i = o.GetComponent<UiImage>()) return Value(i->fillAmount());
     return std::nullopt;
   });
-  runner.AddObjectProperty("value", [](GameObject& o) -> std::optional<Value> {
+  runner.AddObjectProperty("value", "its slider's value", [](GameObject& o) -> std::optional<Value> {
     if (auto* s = o.GetComponent<UiSlider>()) return Value(s->value());
     return std::nullopt;
   });
-  runner.AddObjectProperty("interactable", [](GameObject& o) -> std::optional<Value> {
+  runner.AddObjectProperty("interactable", "whether its button or slider takes input", [](GameObject& o) -> std::optional<Value> {
     if (auto* b = o.GetComponent<UiButton>()) return Value(b->interactable);
     if (auto* s = o.GetComponent<UiSlider>()) return Value(s->interactable);
     return std::nullopt;

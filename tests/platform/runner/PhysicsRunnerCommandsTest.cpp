@@ -34,7 +34,7 @@ GameHooks YardHooks() {
       });
     });
   };
-  hooks.extend = AddPhysicsRunnerCommands;
+  hooks.extensions = {ExtendRunnerWithPhysics};
   return hooks;
 }
 

@@ -119,15 +119,14 @@ GameHooks ProbeHooks() {
     InstallServices(world);
     world.scenes().Register("Probe", 0, BuildProbeScene);
   };
-  hooks.extend = [](ScenarioRunner& runner) {
-    AddServiceRunnerCommands(runner);
-    AddPhysicsRunnerCommands(runner);
+  hooks.extensions = {ExtendRunnerWithServices, ExtendRunnerWithPhysics, [](ScenarioRunner& runner) {
     // A command that prints before it finds fault with its argument.
-    runner.AddCommand("half", [](ScenarioRunner&, const std::vector<std::string>& a, std::ostream& out) {
-      out << "half-way\n";
-      if (a.size() != 2) throw ScenarioError{2, "half WORD"};
-    });
-  };
+    runner.AddCommand("half", {{"half WORD", "prints, then checks its argument"}},
+                      [](ScenarioRunner&, const std::vector<std::string>& a, std::ostream& out) {
+                        out << "half-way\n";
+                        if (a.size() != 2) throw ScenarioError{2, "half WORD"};
+                      });
+  }};
   return hooks;
 }
 

@@ -88,7 +88,7 @@ RunResult RunMenu(const std::string& script) {
     InstallServices(world);
     world.scenes().Register("Menu", 0, BuildMenu);
   };
-  hooks.extend = AddServiceRunnerCommands;
+  hooks.extensions = {ExtendRunnerWithServices};
   ScenarioRunner runner(hooks, {});
   std::istringstream in(script);
   std::ostringstream out, err;
