@@ -329,7 +329,7 @@ void AdsLoader::ShowIronSourceInterstitial() {
 
 // ---- Analytics ----
 
-std::string AdsLoader::ConvertToTime(float Seconds) { return UAnalytical::ConvertToTime(Seconds); }
+std::string AdsLoader::ConvertToTime(float Seconds) { return GameEvents::ConvertToTime(Seconds); }
 
 void AdsLoader::SendEvent(const std::string& name) {
   UAnalytical* sink = Analyticals.Get();
@@ -341,27 +341,24 @@ void AdsLoader::SendEvent(const std::string& name) {
   sink->LogEvent(name);
 }
 
-void AdsLoader::GameQuitLogEvent() { SendEvent("GameQuit_GameplayTime: " + ConvertToTime(TotalGamePlayTime)); }
-void AdsLoader::OpenGarageEventLog() { SendEvent("GarageOpened" + ConvertToTime(TotalGamePlayTime)); }
-void AdsLoader::OpenShopEventLog() { SendEvent("ShopOpened:" + ConvertToTime(TotalGamePlayTime)); }
-void AdsLoader::MissionOrLevelStartedEventLog(int) { SendEvent("MissionStarted" + ConvertToTime(TotalGamePlayTime)); }
+GameEvents AdsLoader::Events() const { return {GameEvents::Sender::AdObject, TotalGamePlayTime}; }
+
+void AdsLoader::GameQuitLogEvent() { SendEvent(Events().GameQuit()); }
+void AdsLoader::OpenGarageEventLog() { SendEvent(Events().OpenGarage()); }
+void AdsLoader::OpenShopEventLog() { SendEvent(Events().OpenShop()); }
+void AdsLoader::MissionOrLevelStartedEventLog(int MissionNumber) {
+  SendEvent(Events().MissionOrLevelStarted(MissionNumber));
+}
 void AdsLoader::MissionResultEventLog(int LevelScore, bool IsMissionSuccessful) {
-  SendEvent("MissionComplete_Score:" + std::to_string(LevelScore) + "Mission Status:" +
-            (IsMissionSuccessful ? " Successfull" : " Failed"));
+  SendEvent(Events().MissionResult(LevelScore, IsMissionSuccessful));
 }
 void AdsLoader::ItemPurchaseEventLog(const std::string& ItemName, int ItemPrice) {
-  SendEvent("ItemPurchased_Name:" + ItemName + "_ItemPrice:" + std::to_string(ItemPrice));
+  SendEvent(Events().ItemPurchase(ItemName, ItemPrice));
 }
-void AdsLoader::PauseEventLog() { SendEvent("GamePaused_AtGameTime:" + ConvertToTime(TotalGamePlayTime)); }
-void AdsLoader::BackToMenuFromPauseEventLog() {
-  SendEvent("BackToMenuFromPause_GameTime:" + ConvertToTime(TotalGamePlayTime));
-}
-void AdsLoader::BackToMenuFromMissionResultEventLog() {
-  SendEvent("BackToMenuFromMission_GameTime:" + ConvertToTime(TotalGamePlayTime));
-}
-void AdsLoader::NextFromMissionResultEventLog() {
-  SendEvent("NextMissionFromGameOver_GameTime" + ConvertToTime(TotalGamePlayTime));
-}
+void AdsLoader::PauseEventLog() { SendEvent(Events().Pause()); }
+void AdsLoader::BackToMenuFromPauseEventLog() { SendEvent(Events().BackToMenuFromPause()); }
+void AdsLoader::BackToMenuFromMissionResultEventLog() { SendEvent(Events().BackToMenuFromMissionResult()); }
+void AdsLoader::NextFromMissionResultEventLog() { SendEvent(Events().NextFromMissionResult()); }
 
 // ---- Runner ----
 
@@ -395,14 +392,7 @@ void AdsLoader::Describe(OpBinder& b) {
   b.Op("ShowApplovinRewarded", &AdsLoader::ShowApplovinRewarded);
   b.Op("ShowIronSourceRewarded", &AdsLoader::ShowIronSourceRewarded);
   b.Op("ShowIronSourceInterstitial", &AdsLoader::ShowIronSourceInterstitial);
-  b.Op("GameQuitLogEvent", &AdsLoader::GameQuitLogEvent);
-  b.Op("OpenGarageEventLog", &AdsLoader::OpenGarageEventLog);
-  b.Op("OpenShopEventLog", &AdsLoader::OpenShopEventLog);
-  b.Op("MissionOrLevelStartedEventLog", &AdsLoader::MissionOrLevelStartedEventLog);
-  b.Op("PauseEventLog", &AdsLoader::PauseEventLog);
-  b.Op("BackToMenuFromPauseEventLog", &AdsLoader::BackToMenuFromPauseEventLog);
-  b.Op("BackToMenuFromMissionResultEventLog", &AdsLoader::BackToMenuFromMissionResultEventLog);
-  b.Op("NextFromMissionResultEventLog", &AdsLoader::NextFromMissionResultEventLog);
+  GameEvents::DescribeOps<AdsLoader>(b);
 }
 
 void AdsLoader::Inspect(Inspector& in) {

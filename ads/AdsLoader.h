@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "analytics/GameEvents.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 
@@ -131,7 +132,7 @@ class AdsLoader : public Component {
   void ShowIronSourceInterstitial();
 
   // Analytics events, timed by this object's play-time counter and sent
-  // through Analyticals.
+  // through Analyticals; their texts are GameEvents' (AdObject).
   void GameQuitLogEvent();
   void OpenGarageEventLog();
   void OpenShopEventLog();
@@ -159,6 +160,7 @@ class AdsLoader : public Component {
   void Guarded(const char* what, F&& body);
   bool BannerSwitchedOn() const;
   void SendEvent(const std::string& name);
+  GameEvents Events() const;
 
   bool startedUp_ = false;
   std::vector<int> lastRequests_;

@@ -1,7 +1,7 @@
 // Analytics events with the game-play time in "H:M:S".
 #include "analytics/UAnalytical.h"
 
-#include <cmath>
+#include "analytics/GameEvents.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -22,52 +22,30 @@ void UAnalytical::OnApplicationQuit() { GameQuitLogEvent(); }
 
 void UAnalytical::LogEvent(const std::string& Message) { AnalyticsEvents::Of(world()).CustomEvent(Message); }
 
-std::string UAnalytical::ConvertToTime(float Seconds) {
-  // Single precision throughout, as the times are kept. A value that no
-  // clock reaches (not finite, or centuries long) reads as 0.
-  if (!std::isfinite(Seconds) || std::fabs(Seconds) > 1e12f) Seconds = 0.0f;
-  const int64_t hours = static_cast<int64_t>(Seconds / 3600.0f);
-  const float rest = Seconds - static_cast<float>(hours) * 3600.0f;
-  const int64_t minutes = static_cast<int64_t>(rest / 60.0f);
-  const int64_t seconds = static_cast<int64_t>(rest - static_cast<float>(minutes) * 60.0f);
-  return std::to_string(hours) + ":" + std::to_string(minutes) + ":" + std::to_string(seconds);
-}
+std::string UAnalytical::ConvertToTime(float Seconds) { return GameEvents::ConvertToTime(Seconds); }
 
-void UAnalytical::GameQuitLogEvent() { LogEvent("GameQuit_GameplayTime: " + ConvertToTime(TotalGamePlayTime)); }
-void UAnalytical::OpenGarageEventLog() { LogEvent("GarageOpened_GamePlayTime:" + ConvertToTime(TotalGamePlayTime)); }
-void UAnalytical::OpenShopEventLog() { LogEvent("ShopOpened_GameTime:" + ConvertToTime(TotalGamePlayTime)); }
+GameEvents UAnalytical::Events() const { return {GameEvents::Sender::AnalyticsObject, TotalGamePlayTime}; }
+
+void UAnalytical::GameQuitLogEvent() { LogEvent(Events().GameQuit()); }
+void UAnalytical::OpenGarageEventLog() { LogEvent(Events().OpenGarage()); }
+void UAnalytical::OpenShopEventLog() { LogEvent(Events().OpenShop()); }
 void UAnalytical::MissionOrLevelStartedEventLog(int MissionNumber) {
-  LogEvent("MissionStarted_MissionNumber:" + std::to_string(MissionNumber) + "_GameTime" +
-           ConvertToTime(TotalGamePlayTime));
+  LogEvent(Events().MissionOrLevelStarted(MissionNumber));
 }
 void UAnalytical::MissionResultEventLog(int LevelScore, bool IsMissionSuccessful) {
-  LogEvent("MissionComplete_Score:" + std::to_string(LevelScore) + "Mission Status:" +
-           (IsMissionSuccessful ? " Successfull" : " Failed"));
+  LogEvent(Events().MissionResult(LevelScore, IsMissionSuccessful));
 }
 void UAnalytical::ItemPurchaseEventLog(const std::string& ItemName, int ItemPrice) {
-  LogEvent("ItemPurchased_Name:" + ItemName + "_ItemPrice:" + std::to_string(ItemPrice));
+  LogEvent(Events().ItemPurchase(ItemName, ItemPrice));
 }
-void UAnalytical::PauseEventLog() { LogEvent("GamePaused_AtGameTime:" + ConvertToTime(TotalGamePlayTime)); }
-void UAnalytical::BackToMenuFromPauseEventLog() {
-  LogEvent("BackToMenuFromPause_GameTime:" + ConvertToTime(TotalGamePlayTime));
-}
-void UAnalytical::BackToMenuFromMissionResultEventLog() {
-  LogEvent("BackToMenuFromMission_GameTime:" + ConvertToTime(TotalGamePlayTime));
-}
-void UAnalytical::NextFromMissionResultEventLog() {
-  LogEvent("NextMissionFromGameOver_GameTime" + ConvertToTime(TotalGamePlayTime));
-}
+void UAnalytical::PauseEventLog() { LogEvent(Events().Pause()); }
+void UAnalytical::BackToMenuFromPauseEventLog() { LogEvent(Events().BackToMenuFromPause()); }
+void UAnalytical::BackToMenuFromMissionResultEventLog() { LogEvent(Events().BackToMenuFromMissionResult()); }
+void UAnalytical::NextFromMissionResultEventLog() { LogEvent(Events().NextFromMissionResult()); }
 
 void UAnalytical::Describe(OpBinder& b) {
   b.Op("LogEvent", &UAnalytical::LogEvent);
-  b.Op("GameQuitLogEvent", &UAnalytical::GameQuitLogEvent);
-  b.Op("OpenGarageEventLog", &UAnalytical::OpenGarageEventLog);
-  b.Op("OpenShopEventLog", &UAnalytical::OpenShopEventLog);
-  b.Op("MissionOrLevelStartedEventLog", &UAnalytical::MissionOrLevelStartedEventLog);
-  b.Op("PauseEventLog", &UAnalytical::PauseEventLog);
-  b.Op("BackToMenuFromPauseEventLog", &UAnalytical::BackToMenuFromPauseEventLog);
-  b.Op("BackToMenuFromMissionResultEventLog", &UAnalytical::BackToMenuFromMissionResultEventLog);
-  b.Op("NextFromMissionResultEventLog", &UAnalytical::NextFromMissionResultEventLog);
+  GameEvents::DescribeOps<UAnalytical>(b);
 }
 
 void UAnalytical::Inspect(Inspector& in) { in.Field("TotalGamePlayTime", TotalGamePlayTime); }

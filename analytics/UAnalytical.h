@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "analytics/GameEvents.h"
 #include "platform/core/Component.h"
 
 namespace hl {
@@ -32,6 +33,8 @@ class UAnalytical : public Component {
   void BackToMenuFromMissionResultEventLog();
   void NextFromMissionResultEventLog();
   static std::string ConvertToTime(float Seconds);
+  // The events' texts with this object's play time.
+  GameEvents Events() const;
 
   void Describe(OpBinder& b) override;
   void Inspect(Inspector& in) override;
