@@ -29,10 +29,7 @@ FilesAdsManager* FilesAdsManager::instance() { return FindLongLived(instance_); 
 
 void FilesAdsManager::OnCreate() {
   // Only an empty slot is taken; a second adapter stays but does nothing.
-  if (LiveLongLived(instance_, &world())) return;
-  instance_ = this;
-  world().DontDestroyOnLoad(gameObject());
-  startedUp_ = true;
+  startedUp_ = ClaimFreeLongLived(instance_, this);
 }
 
 void FilesAdsManager::OnStart() {

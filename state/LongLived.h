@@ -1,7 +1,11 @@
-// Lifetime rules shared by the long-lived singletons (progress, audio):
-// the first object created keeps the slot and survives scene loads; a copy
-// that a later scene brings destroys its own object. Each world has its own
-// objects, so an instance registered in another world never counts.
+// The one way the game's singleton components are registered and reached:
+// a static slot per class behind the class's accessor (`Instance()` or
+// `instance()`, as each class's callers spell it), filled and read through
+// these helpers. The first object created keeps the slot and survives scene
+// loads; a copy that a later scene brings destroys its own object. Each
+// world has its own objects, so an instance registered in another world
+// never counts. (Engine services are not components: they are reached as
+// `Service::Of(world)`.)
 #pragma once
 
 #include "platform/core/GameObject.h"
@@ -32,6 +36,18 @@ bool ClaimLongLived(Ref<T>& slot, T* self) {
   }
   self->world().Destroy(self->gameObject());
   return false;
+}
+
+// For a component whose copies stay but do nothing (an ad adapter a later
+// scene brings): `self` takes the slot only when it is free. True when
+// `self` is (now) the instance.
+template <class T>
+bool ClaimFreeLongLived(Ref<T>& slot, T* self) {
+  T* live = LiveLongLived(slot, &self->world());
+  if (live) return live == self;
+  slot = self;
+  self->world().DontDestroyOnLoad(self->gameObject());
+  return true;
 }
 
 // The accessor: the registered instance, else the first one found in the
