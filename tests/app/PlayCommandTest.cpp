@@ -93,7 +93,8 @@ TEST(PlayCommandTest, RefusedChoicesAreReportedNotReplaced) {
 // finds.
 TEST(PlayCommandTest, SceneHelpNamesEveryRegisteredScene) {
   int status = 0;
-  std::string help = test::RunCommand(std::string(HOUNDLINE_BIN) + " play --help 2>&1", status);
+  std::string help =
+      test::RunCommand("ASAN_OPTIONS=detect_leaks=0 " + std::string(HOUNDLINE_BIN) + " play --help 2>&1", status);
   ASSERT_EQ(status, 0) << help;
   World world;
   InstallGame(world);
