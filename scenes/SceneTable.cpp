@@ -26,6 +26,7 @@ constexpr SceneSlot kSlots[] = {
     {4, "EngineDemo", RegisterDemo},
     {5, "FirstScene, SecondScene (6), Pause (7)", RegisterSampleScenes},
     {8, "BillboardPreview", RegisterBillboardPreview},
+    {9, "Panels", RegisterPanelsScene},
     {20, "PromoPreview", RegisterPromoPreviewScene},
 };
 
