@@ -29,7 +29,7 @@ void SetText(TextMesh* field, const std::string& text) {
 void AdmobNativeAd::OnStart() {
   AdIds* ids = AdIds::_instance();
   if (!ids) {
-    Log::Error("AdmobNativeAd: no AdIds; the billboard asks for no ad");
+    Logger().Error("no AdIds; the billboard asks for no ad");
     return;
   }
   AdNetworkSdk::Of(world(), AdNetwork::AdMob).Initialize(ids->AdmobAppId);
@@ -53,7 +53,7 @@ void AdmobNativeAd::HandleUnifiedNativeAdLoaded(const AdEvent& args) {
   nativeAd = args.native;
   const NativeAd& ad = *nativeAd;
   SetText(Title, ad.headline);
-  if (ad.icon.empty()) Log::Warning("AdmobNativeAd: the ad has no icon; the billboard keeps its own");
+  if (ad.icon.empty()) Logger().Warning("the ad has no icon; the billboard keeps its own");
   else ShowPicture(IconRenderer, ad.icon);
   SetText(ButtonTitle, ad.callToAction);
   SetStars(ad.starRating.value_or(0.0));
@@ -63,7 +63,7 @@ void AdmobNativeAd::HandleUnifiedNativeAdLoaded(const AdEvent& args) {
   // scene gave it there, and nothing is registered.
   if (LTextureImages.empty() || LTextureImages[0].empty() || ArrayTexture.empty() || !ArrayTexture[0]) {
     if (LTextureImages.empty() || LTextureImages[0].empty())
-      Log::Warning("AdmobNativeAd: the ad has no image; the billboard keeps its own");
+      Logger().Warning("the ad has no image; the billboard keeps its own");
     return;
   }
   ShowPicture(ArrayTexture[0]->GetComponent<ModelRenderer>(), LTextureImages[0]);

@@ -133,18 +133,18 @@ void AdsLoader::ParseSequences() {
   for (std::size_t i = 0; i < splitstr.size(); ++i) {
     int32_t code = 0;
     if (!ParseCode(splitstr[i], code)) {
-      Log::Error("AdsLoader: AdsSequence part " + std::to_string(i) + " (\"" + splitstr[i] +
+      Logger().Error("AdsSequence part " + std::to_string(i) + " (\"" + splitstr[i] +
                  "\") is not a whole number; parsing stopped there, the positions not reached stay 0");
       return;
     }
     intSequence[i] = code;
     if (i < kSequencedCodes) (this->*kSequences[i / 4].sequence)[i % 4] = code;
     if (code < 0 || code > 3)
-      Log::Warning("AdsLoader: AdsSequence code " + std::to_string(i) + " is " + std::to_string(code) +
+      Logger().Warning("AdsSequence code " + std::to_string(i) + " is " + std::to_string(code) +
                    ", which names no network; placements skip it");
   }
   if (splitstr.size() != kSequencedCodes)
-    Log::Warning("AdsLoader: AdsSequence has " + std::to_string(splitstr.size()) + " codes, 32 expected" +
+    Logger().Warning("AdsSequence has " + std::to_string(splitstr.size()) + " codes, 32 expected" +
                  (splitstr.size() < kSequencedCodes ? "; the positions not filled stay 0" : "; the rest are unused"));
   for (const SequenceRow& row : kSequences) Log::Info(row.label + SequenceText(this->*row.sequence));
 }
@@ -335,7 +335,7 @@ void AdsLoader::SendEvent(const std::string& name) {
   UAnalytical* sink = Analyticals.Get();
   if (!sink) sink = world().FindObjectOfType<UAnalytical>(true);
   if (!sink) {
-    Log::Warning("AdsLoader: no analytics object; event dropped: " + name);
+    Logger().Warning("no analytics object; event dropped: " + name);
     return;
   }
   sink->LogEvent(name);

@@ -52,7 +52,7 @@ void ApplovinController::OnStart() {
   if (!startedUp_) return;
   AdNetworkSdk& sdk = AdNetworkSdk::Of(world(), AdNetwork::AppLovin);
   std::string key = world().app().GetString(AdServer::kSdkKeySetting);
-  if (key.empty()) Log::Warning("ApplovinController: the SDK key setting is empty");
+  if (key.empty()) Logger().Warning("the SDK key setting is empty");
   sdk.SetSdkKey(key);
   sdk.Initialize("");
   sdk.SetEventReceiver(gameObject()->name);
@@ -105,17 +105,17 @@ void ApplovinController::onAppLovinEventReceived(const std::string& ev) {
   // must be there; the amount itself is not used.
   std::vector<std::string> fields = Split(ev, '|');
   if (fields.size() < 3 || !IsNumber(fields[1])) {
-    Log::Error("ApplovinController: reward event \"" + ev +
+    Logger().Error("reward event \"" + ev +
                "\" wants MARKER|AMOUNT|CURRENCY with a numeric amount; no reward");
     return;
   }
   if (fields.size() > 3) {
-    Log::Error("ApplovinController: reward event \"" + ev + "\" has fields after the currency; no reward");
+    Logger().Error("reward event \"" + ev + "\" has fields after the currency; no reward");
     return;
   }
   AdsLog("AppLovin Event Received: " + ev);
   if (auto* dispatcher = OnRewardedComplete::instance()) dispatcher->GiveReward();
-  else Log::Error("ApplovinController: no OnRewardedComplete object; the reward is not paid");
+  else Logger().Error("no OnRewardedComplete object; the reward is not paid");
   AdNetworkSdk::Of(world(), AdNetwork::AppLovin).Load(AdFormat::Rewarded);
 }
 

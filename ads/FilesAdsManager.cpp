@@ -35,7 +35,7 @@ void FilesAdsManager::OnCreate() {
 void FilesAdsManager::OnStart() {
   if (!startedUp_) return;
   AdIds* ids = AdIds::_instance();
-  if (!ids) Log::Error("FilesAdsManager: no AdIds object; IronSource starts without an app key");
+  if (!ids) Logger().Error("no AdIds object; IronSource starts without an app key");
   std::string key = ids ? ids->IronSourceAdId : "";
   AdNetworkSdk& sdk = AdNetworkSdk::Of(world(), AdNetwork::IronSource);
   sdk.Initialize(key, {AdFormat::Rewarded});
@@ -169,7 +169,7 @@ void FilesAdsManager::RewardedVideoAdEndedEvent() {
 }
 void FilesAdsManager::RewardedVideoAdRewardedEvent(const std::string& placement) {
   if (auto* dispatcher = OnRewardedComplete::instance()) dispatcher->GiveReward();
-  else Log::Error("FilesAdsManager: no OnRewardedComplete object; the reward is not paid");
+  else Logger().Error("no OnRewardedComplete object; the reward is not paid");
   Log::Info("FilesAdsManager --> Callback: RewardedVideoAdRewardedEvent() placement: " + placement);
   AdsLog("IronSource Rewarded Ad Give Reward Event Received.");
 }

@@ -37,7 +37,7 @@ void GoogleMobileAdsDemoScript::OnStart() {
   if (!startedUp_) return;
   AdIds* ids = AdIds::_instance();
   if (!ids) {
-    Log::Error("GoogleMobileAdsDemoScript: no AdIds object; AdMob stays off");
+    Logger().Error("no AdIds object; AdMob stays off");
     startedUp_ = false;
     return;
   }
@@ -185,7 +185,7 @@ void GoogleMobileAdsDemoScript::OnRewardedEvent(const AdEvent& e) {
       // The network's amount and type are only printed; the game pays its own reward.
       Log::Info("HandleRewardBasedVideoRewarded event received for " + Amount(e.rewardAmount) + " " + e.rewardType);
       if (auto* dispatcher = OnRewardedComplete::instance()) dispatcher->GiveReward();
-      else Log::Error("GoogleMobileAdsDemoScript: no OnRewardedComplete object; the reward is not paid");
+      else Logger().Error("no OnRewardedComplete object; the reward is not paid");
       AdsLog("Google Mobile Rewarded Ad Give Reward Event Received: " + args);
       break;
     case AdEventKind::Closed:

@@ -25,7 +25,7 @@ void OnRewardedComplete::GiveReward() {
   PreferenceStore& prefs = world().prefs();
   GameManager* gm = GameManager::Instance();
   if (!gm) {
-    Log::Error("OnRewardedComplete: no progress object; the owed reward stays for a later completion");
+    Logger().Error("no progress object; the owed reward stays for a later completion");
     return;
   }
   const IntKey& freeCash = PreferenceKeys::FreeCashAsked;

@@ -91,7 +91,7 @@ void TesselAdsHelper::ShowAd(const std::string& zoneID, Callback handleFinished,
   _onContinue = std::move(onContinue);
   AdNetworkSdk* sdk = Sdk();
   if (!zoneID.empty() && zoneID != kInterstitialZone && zoneID != kRewardedZone)
-    Log::Warning("TesselAdsHelper: unknown zone \"" + zoneID + "\"; zones are \"video\" and \"rewardedVideo\"");
+    Logger().Warning("unknown zone \"" + zoneID + "\"; zones are \"video\" and \"rewardedVideo\"");
   // An empty zone is the network's default zone.
   if (sdk && sdk->IsReady(zoneID)) {
     Log::Info("Showing ad now...");
@@ -130,7 +130,7 @@ void TesselAdsHelper::HandleShowResult(AdShowResult result) {
       } else if (auto* dispatcher = OnRewardedComplete::instance()) {
         dispatcher->GiveReward();
       } else {
-        Log::Error("TesselAdsHelper: no OnRewardedComplete object; the reward is not paid");
+        Logger().Error("no OnRewardedComplete object; the reward is not paid");
       }
       break;
     case AdShowResult::Skipped:

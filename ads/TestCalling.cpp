@@ -15,12 +15,12 @@ void WithAds(F&& f) {
   if (AdsLoader* ads = AdsLoader::instance())
     f(*ads);
   else
-    Log::Warning("TestCalling: no ad object is loaded");
+    TestCalling::Logger().Warning("no ad object is loaded");
 }
 
 void LoadByName(World& world, const std::string& name) {
   if (!world.scenes().Has(name)) {
-    Log::Error("TestCalling: the build has no scene \"" + name + "\"");
+    TestCalling::Logger().Error("the build has no scene \"" + name + "\"");
     return;
   }
   world.scenes().LoadScene(name);

@@ -35,27 +35,27 @@ void LoadingManager::LoadLevel(const std::string& LoadSceneName, const std::stri
   // A load of a scene that does not exist would leave the player behind a
   // window whose continue control never comes: stay in this scene instead.
   if (!w.scenes().Has(LoadSceneName)) {
-    Log::Error("LoadingManager: no scene named " + QuoteJson(LoadSceneName) + "; staying in " +
+    Logger().Error("no scene named " + QuoteJson(LoadSceneName) + "; staying in " +
                QuoteJson(w.scenes().activeSceneName()));
     if (LoadingWindow) LoadingWindow->SetActive(false);
     return;
   }
   if (operation && !operation->IsDone()) {
-    Log::Warning("LoadingManager: " + QuoteJson(loadingSceneName) + " is already loading; " +
+    Logger().Warning("" + QuoteJson(loadingSceneName) + " is already loading; " +
                  QuoteJson(LoadSceneName) + " not started");
     return;
   }
   if (Component* promo = promotionHandler.Get()) {
     OpStatus status = OpStatus::Ok;
     w.Guard(promo, "PlayLoadingCrossPromotion", [&] { status = promo->CallOp("PlayLoadingCrossPromotion"); });
-    if (status != OpStatus::Ok) Log::Warning("LoadingManager: the promotion handler cannot play a loading promotion");
+    if (status != OpStatus::Ok) Logger().Warning("the promotion handler cannot play a loading promotion");
   }
   StartSequence(LoadAsynchronously(LoadSceneName), "LoadAsynchronously");
   loadingSceneName = LoadSceneName;
   unloadSceneName = UnloadSceneName;
   if (LoadingWindow) LoadingWindow->SetActive(true);
   if (TipStrings.empty()) {
-    Log::Error("LoadingManager: no tips to show; the tip stays empty");
+    Logger().Error("no tips to show; the tip stays empty");
     if (TipText) TipText->SetText("");
     return;
   }
@@ -96,7 +96,7 @@ void LoadingManager::CancelOperation() {
   }
   SceneLoader& loader = world().scenes();
   if (!loader.Has(unloadSceneName)) {
-    Log::Error("LoadingManager: cannot return to " + QuoteJson(unloadSceneName) + ": no such scene; the load goes on");
+    Logger().Error("cannot return to " + QuoteJson(unloadSceneName) + ": no such scene; the load goes on");
     return;
   }
   // A load held back at 0.9 has not opened its scene; the load at once

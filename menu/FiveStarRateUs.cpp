@@ -30,7 +30,7 @@ int32_t FiveStarRateUs::ReadStoredRating(World& world) {
   if (!PreferenceKeys::RateUs.Stored(prefs)) return 0;
   int32_t stored = PreferenceKeys::RateUs.Read(prefs);
   if (stored < 1 || stored > kStarCount) {
-    Log::Warning("FiveStarRateUs: stored rating \"" + std::string(PreferenceKeys::RateUs.name) + "\" = " + std::to_string(stored) +
+    Logger().Warning("stored rating \"" + std::string(PreferenceKeys::RateUs.name) + "\" = " + std::to_string(stored) +
                  " is outside 1..5; asking for a rating again");
     return 0;
   }
@@ -89,7 +89,7 @@ void FiveStarRateUs::OnStarClick(int stars) {
   ClickSound();
   if (phase_ != "ask") return;
   if (stars < 1 || stars > kStarCount) {
-    Log::Error("FiveStarRateUs: no star " + std::to_string(stars) + "; the stars are 1 to 5");
+    Logger().Error("no star " + std::to_string(stars) + "; the stars are 1 to 5");
     return;
   }
   SelectedStars = stars;
@@ -108,7 +108,7 @@ void FiveStarRateUs::OnSubmitClick() {
   prefs.Save();
   StoredRating = SelectedStars;
   ShowStars(StoredRating, false);
-  Log::Info("FiveStarRateUs: rated " + std::to_string(StoredRating) + " of 5");
+  Logger().Info("rated " + std::to_string(StoredRating) + " of 5");
   if (StoredRating >= kStoreRating) {
     // The host's rate operation plays this press's click itself.
     if (!StoreLinkHost || StoreLinkHost->CallOp(kStoreLinkOp, {}) != OpStatus::Ok) {

@@ -40,13 +40,13 @@ void LevelSelection::GetMaxLevelUnlockedIndex() {
   GameManager* gm = GameManager::Instance();
   const std::size_t n = gm ? std::min(Levels.size(), gm->LevelsDataList.size()) : 0;
   if (n == 0) {
-    Log::Error("LevelSelection: the grid has no missions");
+    Logger().Error("the grid has no missions");
     return;
   }
   int m = -1;
   while (static_cast<std::size_t>(m + 1) < n && !gm->LevelsDataList[static_cast<std::size_t>(m + 1)].IsLocked) ++m;
   if (m < 0) {
-    Log::Error("LevelSelection: the first mission is locked; preselecting it anyway");
+    Logger().Error("the first mission is locked; preselecting it anyway");
     m = 0;
   }
   MaxLevelUnlockedIndex = m;
@@ -57,14 +57,14 @@ void LevelSelection::GetMaxLevelUnlockedIndex() {
 void LevelSelection::OnLevelButtonClick(int level) {
   GameManager* gm = GameManager::Instance();
   if (!gm || level < 1 || static_cast<std::size_t>(level) > gm->LevelsDataList.size()) {
-    Log::Error("LevelSelection: no mission " + std::to_string(level));
+    Logger().Error("no mission " + std::to_string(level));
     return;
   }
   gm->SelectedLevel = &gm->LevelsDataList[static_cast<std::size_t>(level - 1)];
   for (GameObject* glow : LevelButtonGlow) SetActive(glow, false);
   if (static_cast<std::size_t>(level - 1) < LevelButtonGlow.size())
     SetActive(LevelButtonGlow[static_cast<std::size_t>(level - 1)], true);
-  Log::Info("LevelSelection: mission " + std::to_string(gm->SelectedLevel->Id) + " selected");
+  Logger().Info("mission " + std::to_string(gm->SelectedLevel->Id) + " selected");
   if (SoundManager* s = SoundManager::Instance()) s->PlayButtonClickSound();
 }
 

@@ -341,13 +341,13 @@ void MainView::SetDogsDefaults() {
   SelectedIndex = 0;
   SetDogProperties();
   if (!Dogs.empty()) SetActive(Dogs[0], true);
-  Log::Info("MainView: dog " + std::to_string(SelectedIndex) + " on display");
+  Logger().Info("dog " + std::to_string(SelectedIndex) + " on display");
 }
 
 void MainView::SetDogProperties() {
   GameManager* gm = GameManager::Instance();
   if (!ValidDogIndex(SelectedIndex)) {
-    Log::Error("MainView: no dog at index " + std::to_string(SelectedIndex) + " in the catalogue");
+    Logger().Error("no dog at index " + std::to_string(SelectedIndex) + " in the catalogue");
     return;
   }
   DogItem& dog = gm->DogsDataList[static_cast<std::size_t>(SelectedIndex)];
@@ -389,7 +389,7 @@ void WalkTo(GameObject* dog, GameObject* target) {
   if (auto* walker = dog->GetComponent<TargetWalker>()) {
     walker->SetTarget(target);
   } else {
-    Log::Error("MainView: dog \"" + dog->name + "\" has no walker");
+    MainView::Logger().Error("dog \"" + dog->name + "\" has no walker");
   }
 }
 }  // namespace
@@ -416,7 +416,7 @@ void MainView::SetArrowsOn(bool on) {
 void MainView::UpdateSelectedIndex(int value) {
   const int count = static_cast<int>(Dogs.size());
   if (count == 0) {
-    Log::Error("MainView: the garage has no dogs");
+    Logger().Error("the garage has no dogs");
     return;
   }
   SelectedIndex += value;
@@ -484,7 +484,7 @@ void MainView::GetMaxLevelUnlockedIndex() {
   GameManager* gm = GameManager::Instance();
   const std::size_t n = GridSize(Levels, gm);
   if (n == 0) {
-    Log::Error("MainView: the mission grid has no missions");
+    Logger().Error("the mission grid has no missions");
     return;
   }
   int m = -1;
@@ -492,7 +492,7 @@ void MainView::GetMaxLevelUnlockedIndex() {
   if (m < 0) {
     // The first mission is always unlocked; a store that says otherwise
     // still leaves the player a mission to play.
-    Log::Error("MainView: the first mission is locked; preselecting it anyway");
+    Logger().Error("the first mission is locked; preselecting it anyway");
     m = 0;
   }
   MaxLevelUnlockedIndex = m;
@@ -515,7 +515,7 @@ void MainView::SetLevelsData() {
 void MainView::OnLevelButtonClick(int level) {
   GameManager* gm = GameManager::Instance();
   if (!gm || level < 1 || static_cast<std::size_t>(level) > gm->LevelsDataList.size()) {
-    Log::Error("MainView: no mission " + std::to_string(level));
+    Logger().Error("no mission " + std::to_string(level));
     return;
   }
   gm->SelectedLevel = &gm->LevelsDataList[static_cast<std::size_t>(level - 1)];
@@ -523,7 +523,7 @@ void MainView::OnLevelButtonClick(int level) {
   SetActive(HandPng, false);
   if (static_cast<std::size_t>(level - 1) < LevelButtonGlow.size())
     SetActive(LevelButtonGlow[static_cast<std::size_t>(level - 1)], true);
-  Log::Info("MainView: mission " + std::to_string(gm->SelectedLevel->Id) + " selected");
+  Logger().Info("mission " + std::to_string(gm->SelectedLevel->Id) + " selected");
   SetText(LevelsDescriptionText, gm->SelectedLevel->Description);
   ClickSound();
 }
@@ -544,7 +544,7 @@ void MainView::LoadLevel() {
   if (LoadingManager* loader = LoadingManager::instance()) {
     loader->LoadLevel("GamePlay", world().scenes().activeSceneName());
   } else {
-    Log::Error("MainView: the menu has no scene loader; the mission cannot start");
+    Logger().Error("the menu has no scene loader; the mission cannot start");
   }
 }
 
@@ -576,7 +576,7 @@ void MainView::SetSettingsData() {
     world().app().SetQualityLevel(q);
     SetText(GraphicsText, kQualityLabels[q]);
   } else {
-    Log::Error("MainView: stored graphics quality " + std::to_string(q) +
+    Logger().Error("stored graphics quality " + std::to_string(q) +
                " is outside 0..2; quality and label left as they are");
   }
   SetText(LanguageText, Localization::Of(world()).languageName());

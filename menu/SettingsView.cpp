@@ -28,7 +28,7 @@ void ClickSound() {
 bool Chosen(const PreferenceStore& prefs, const IntKey& key) {
   const int v = key.Read(prefs);
   if (v != 0 && v != 1)
-    Log::Error("SettingsView: stored control type \"" + std::string(key.name) + "\" = " + std::to_string(v) +
+    SettingsView::Logger().Error("stored control type \"" + std::string(key.name) + "\" = " + std::to_string(v) +
                " is neither 0 nor 1; counted as not chosen");
   return v == 1;
 }

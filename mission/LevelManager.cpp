@@ -53,7 +53,7 @@ void LevelManager::OnCreate() {
 void LevelManager::SetLevel() {
   GameManager* gm = GameManager::Instance();
   if (!gm || !gm->SelectedLevel || !gm->SelectedDog) {
-    Log::Error("LevelManager: no mission or dog chosen; the mission scene stays empty");
+    Logger().Error("no mission or dog chosen; the mission scene stays empty");
     return;
   }
   Level = gm->SelectedLevel->Id;
@@ -63,7 +63,7 @@ void LevelManager::SetLevel() {
   level->SetActive(true);
   LevelsData* data = LevelsData::Instance();
   if (!data) {
-    Log::Error("LevelManager: level object " + level->name + " carries no LevelsData");
+    Logger().Error("level object " + level->name + " carries no LevelsData");
     return;
   }
   DogObject = At(data->IsAirplaneLevel ? DogsForAirplaneLevels : Dogs, CurrentDog, "dog");

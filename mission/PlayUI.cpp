@@ -64,7 +64,7 @@ void PlayUI::OnCreate() {
     story = gm->SelectedLevel->Description;
     MissionTime = gm->SelectedLevel->TimeSeconds;
   } else {
-    Log::Error("PlayUI: no mission chosen; nothing to count down");
+    Logger().Error("no mission chosen; nothing to count down");
   }
   SetText(MissionDescriptionText, "");
   StartSequence("PlayText");

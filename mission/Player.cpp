@@ -193,7 +193,7 @@ void Player::MissionComplete() {
 void Player::SetEngineSoundVolume() {
   engineSoundAudioSource = gameObject()->FindChild("Swimming_ Particles & Sounds");
   if (!engineSoundAudioSource) {
-    Log::Error("Player: no child \"Swimming_ Particles & Sounds\" on " + gameObject()->name);
+    Logger().Error("no child \"Swimming_ Particles & Sounds\" on " + gameObject()->name);
     return;
   }
   totalChildsOfEngineSound = static_cast<int>(engineSoundAudioSource->children().size());

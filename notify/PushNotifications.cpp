@@ -22,7 +22,7 @@ void PushNotifications::OnStart() { Schedule("IntilizeNotification", 3.0); }
 void PushNotifications::IntilizeNotification() {
   AdsLoader* ads = AdsLoader::instance();
   if (!ads) {
-    Log::Error("PushNotifications: no AdsLoader; notifications are not scheduled");
+    Logger().Error("no AdsLoader; notifications are not scheduled");
     return;
   }
   if (!ads->SendNotifications) return;
@@ -59,7 +59,7 @@ Sequence PushNotifications::SendNotifications() {
     AdsLoader* ads = AdsLoader::instance();
     if (!ads || i >= static_cast<int>(ads->NotificationStrings.size())) {
       // The rest of the batch has no texts; it is tried again next start.
-      Log::Error("PushNotifications: AdsLoader NotificationStrings has no text for notification " +
+      Logger().Error("AdsLoader NotificationStrings has no text for notification " +
                  std::to_string(i) + "; the batch stops here");
       co_return;
     }

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <limits>
 
+#include "promo/SelfCrossPromoUtils.h"
+
 namespace hl {
 
 std::optional<Json> DescriptorReader::ParseObject(std::string_view text) {
@@ -47,6 +49,8 @@ std::optional<std::string> DescriptorReader::ReadString(const Json& item, const 
   if (it == item.end() || !it->is_string()) return std::nullopt;
   return it->get<std::string>();
 }
+
+void DescriptorReader::LogParseError() { Velmora::SelfCrossPromo::kModuleLog.Error("Json parse error"); }
 
 const Json& DescriptorReader::ReadList(const Json& root, const std::string& key) {
   static const Json empty = Json::array();

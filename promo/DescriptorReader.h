@@ -1,6 +1,7 @@
 // The reading rules shared by both promotion descriptors: lookups that never
 // fail on their own. A missing key is no string, a version that is not an
-// integer text reads as 0, a missing list reads as empty.
+// integer text reads as 0, a missing list reads as empty. ReadDescriptor is
+// the one reader of a whole descriptor, for both handlers' formats.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +28,29 @@ class DescriptorReader {
   static const Json& ReadList(const Json& root, const std::string& key);
   // The text of a 32-bit decimal integer ("7", " 7", "-3", "+2"); none otherwise.
   static std::optional<int32_t> ParseInt32(std::string_view text);
+
+  // A whole descriptor: its version, and the items of its list, each read by
+  // `readItem(node, position)`. None for malformed text, with the module's
+  // "Json parse error" line.
+  template <class Descriptor, class ReadItem>
+  static std::optional<Descriptor> ReadDescriptor(std::string_view json, const char* versionKey,
+                                                  const std::string& listKey, ReadItem&& readItem) {
+    std::optional<Json> root = ParseObject(json);
+    if (!root) {
+      LogParseError();
+      return std::nullopt;
+    }
+    Descriptor desc;
+    desc.Version = ReadVersion(*root, versionKey);
+    const Json& list = ReadList(*root, listKey);
+    desc.AppsCount = static_cast<int32_t>(list.size());
+    int position = 0;
+    for (const Json& node : list) desc.Items.push_back(readItem(node, position++));
+    return desc;
+  }
+
+ private:
+  static void LogParseError();
 };
 
 }  // namespace hl

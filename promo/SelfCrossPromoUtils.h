@@ -6,10 +6,15 @@
 #include <optional>
 #include <string>
 
+#include "platform/core/ClassLog.h"
 #include "platform/image/RenderTexture.h"
 #include "promo/PromoSprite.h"
 
 namespace hl::Velmora::SelfCrossPromo {
+
+// The log of the promotion module's classes (both handlers): their lines
+// begin with the module's name, "SelfCrossPromo: ".
+inline constexpr ClassLog kModuleLog{"SelfCrossPromo"};
 
 class SelfCrossPromoUtils {
  public:

@@ -17,6 +17,7 @@
 
 namespace hl {
 
+using Velmora::SelfCrossPromo::kModuleLog;
 using Velmora::SelfCrossPromo::SelfCrossPromoUtils;
 
 bool SelfCrossPromotionHandler::_updatesChecked = false;
@@ -31,17 +32,12 @@ SelfCrossPromotionHandler::AppItem SelfCrossPromotionHandler::parseItem(const Js
 
 std::optional<SelfCrossPromotionHandler::CrossPromoDescriptor> SelfCrossPromotionHandler::parseResponse(
     const std::string& json) {
-  std::optional<Json> root = DescriptorReader::ParseObject(json);
-  if (!root) {
-    Log::Error("SelfCrossPromo: Json parse error");
-    return std::nullopt;
-  }
-  CrossPromoDescriptor desc;
-  desc.Version = DescriptorReader::ReadVersion(*root, KEY_VERSION);
-  const Json& list = DescriptorReader::ReadList(*root, std::string(KEY_APPLIST) + KEY_ANDROID);
-  desc.AppsCount = static_cast<int32_t>(list.size());
-  for (const Json& node : list) desc.Items.push_back(parseItem(node));
-  return desc;
+  return DescriptorReader::ReadDescriptor<CrossPromoDescriptor>(
+      json, KEY_VERSION, std::string(KEY_APPLIST) + KEY_ANDROID, [](const Json& node, int position) {
+        AppItem item = parseItem(node);
+        item.IconFile = SelfCrossPromoUtils::GetImagePath(position);
+        return item;
+      });
 }
 
 void SelfCrossPromotionHandler::ShowCurrency() {
@@ -62,7 +58,7 @@ void SelfCrossPromotionHandler::OnStart() {
   } else {
     checkForUpdates();
   }
-  if (logOn) Log::Info("SelfCrossPromo: data path: " + SelfCrossPromoUtils::GetSettingsFilePath());
+  if (logOn) kModuleLog.Info("data path: " + SelfCrossPromoUtils::GetSettingsFilePath());
 }
 
 void SelfCrossPromotionHandler::checkForUpdates() {
@@ -75,7 +71,7 @@ void SelfCrossPromotionHandler::loadConfig() {
   std::optional<std::string> text = DataFiles::Read(SelfCrossPromoUtils::GetSettingsFilePath(), &error);
   if (!text) {
     // The file went away between the existence test and the read.
-    Log::Error("SelfCrossPromo: cannot read the cached descriptor: " + error);
+    kModuleLog.Error("cannot read the cached descriptor: " + error);
     _currentDesc.reset();
     return;
   }
@@ -87,10 +83,10 @@ Sequence SelfCrossPromotionHandler::DownloadJsonDescriptor() {
   co_await download;
   if (download->outcome() != Outcome::Succeeded) {
     SetActive(AdsCrossPro, false);
-    Log::Error("SelfCrossPromo: WWW error: " + download->error());
+    kModuleLog.Error("WWW error: " + download->error());
     co_return;
   }
-  if (logOn) Log::Info("SelfCrossPromo: Descriptor downloaded");
+  if (logOn) kModuleLog.Info("Descriptor downloaded");
   SetActive(AdsCrossPro, true);
   co_await updateMoreAppsPage(download->data());
 }
@@ -98,24 +94,24 @@ Sequence SelfCrossPromotionHandler::DownloadJsonDescriptor() {
 Sequence SelfCrossPromotionHandler::updateMoreAppsPage(std::string responseJson) {
   std::optional<CrossPromoDescriptor> desc = parseResponse(responseJson);
   if (!desc) {
-    Log::Error("SelfCrossPromo: Error parsing downloaded descriptor file");
+    kModuleLog.Error("Error parsing downloaded descriptor file");
     co_return;
   }
   bool forceReplace = false;
   if (SelfCrossPromoUtils::ConfigFileExists()) {
     int32_t cachedVersion = _currentDesc ? _currentDesc->Version : 0;
     if (desc->Version <= cachedVersion) {
-      if (logOn) Log::Info("SelfCrossPromo: Downloaded version is not new.");
+      if (logOn) kModuleLog.Info("Downloaded version is not new.");
       co_return;
     }
     int32_t oldCount = _currentDesc ? _currentDesc->AppsCount : 0;
     for (int32_t i = desc->AppsCount; i < oldCount; ++i) {
-      std::string path = SelfCrossPromoUtils::GetImagePath(i);
+      const std::string& path = _currentDesc->Items[static_cast<size_t>(i)].IconFile;
       if (DataFiles::Exists(path)) DataFiles::Remove(path);
     }
     forceReplace = true;
   } else {
-    if (logOn) Log::Info("SelfCrossPromo: First time file load");
+    if (logOn) kModuleLog.Info("First time file load");
   }
   // The cache is the complete new descriptor or, when writing fails, still
   // the old one; the page then keeps showing what it has.
@@ -126,14 +122,14 @@ Sequence SelfCrossPromotionHandler::updateMoreAppsPage(std::string responseJson)
 
 Sequence SelfCrossPromotionHandler::updateUI(bool forceReplace) {
   if (!_currentDesc) {
-    Log::Error("SelfCrossPromo: desciptor is NULL");
+    kModuleLog.Error("desciptor is NULL");
     co_return;
   }
   for (int32_t i = 0; i < _currentDesc->AppsCount; ++i) {
-    if (forceReplace || !DataFiles::Exists(SelfCrossPromoUtils::GetImagePath(i))) {
+    if (forceReplace || !DataFiles::Exists(_currentDesc->Items[static_cast<size_t>(i)].IconFile)) {
       SequenceWithResult step(*this, [this, i](SequenceWithResult::Slot out) { return downloadImage(i, out); });
       co_await step.runner();
-      if (step.result() == false) Log::Error("SelfCrossPromo: Failded to load image");
+      if (step.result() == false) kModuleLog.Error("Failded to load image");
     }
   }
   if (!_currentDesc) co_return;  // dropped while the icons were fetched
@@ -149,7 +145,8 @@ Sequence SelfCrossPromotionHandler::updateUI(bool forceReplace) {
   id = item.Id.value_or("");
   if (PromoImage) {
     bool own = item.Id && *item.Id == world().app().identifier();
-    PromoSprite sprite = own ? PromoSprite{} : SelfCrossPromoUtils::GetSprite(randomNumberofApps);
+    PromoSprite sprite =
+        own ? PromoSprite{} : SelfCrossPromoUtils::SpriteFromTex2d(SelfCrossPromoUtils::LoadPNG(item.IconFile));
     PromoImage->texture = sprite.texture;
     // The game's own entry, and an icon that never arrived, show no picture.
     PromoImage->gameObject()->SetActive(!own && !sprite.empty());
@@ -168,20 +165,22 @@ Sequence SelfCrossPromotionHandler::downloadImage(int index, SequenceWithResult:
     *out = false;
     co_return;
   }
-  std::string url = _currentDesc->Items[static_cast<size_t>(index)].IconUrl.value_or("");
+  const AppItem& item = _currentDesc->Items[static_cast<size_t>(index)];
+  std::string url = item.IconUrl.value_or("");
+  std::string file = item.IconFile;  // the list may be replaced while this waits
   if (std::string why = PromoLinks::WhyMediaRefused(configFileUrl, url); !why.empty()) {
-    Log::Error("SelfCrossPromo: WWW error: " + why);
+    kModuleLog.Error("WWW error: " + why);
     *out = false;
     co_return;
   }
   auto download = HttpDownload::Start(world(), url, DownloadOptions);
   co_await download;
   if (download->outcome() != Outcome::Succeeded) {
-    Log::Error("SelfCrossPromo: WWW error: " + download->error());
+    kModuleLog.Error("WWW error: " + download->error());
     *out = false;
     co_return;
   }
-  *out = DataFiles::Write(SelfCrossPromoUtils::GetImagePath(index), download->data());
+  *out = DataFiles::Write(file, download->data());
 }
 
 std::function<void()> SelfCrossPromotionHandler::getBtnAction(const std::string& appId) {

@@ -30,6 +30,8 @@ class SelfCrossPromotionHandler : public Component {
     std::optional<std::string> AppTitle;
     std::optional<std::string> IconUrl;
     std::optional<std::string> Id;
+    // Where this item's icon is cached (the file of its list position).
+    std::string IconFile;
   };
   struct CrossPromoDescriptor {
     int32_t AppsCount = 0;

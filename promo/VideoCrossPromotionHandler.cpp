@@ -12,10 +12,12 @@
 #include "platform/video/VideoPlayback.h"
 #include "promo/DescriptorReader.h"
 #include "promo/PromoLinks.h"
+#include "promo/SelfCrossPromoUtils.h"
 #include "promo/VideoCrossPromoUtils.h"
 
 namespace hl {
 
+using Velmora::SelfCrossPromo::kModuleLog;
 using Velmora::SelfCrossPromo::VideoCrossPromoUtils;
 using ImageType = VideoCrossPromoUtils::ImageType;
 
@@ -48,17 +50,14 @@ VideoCrossPromotionHandler::AppItem VideoCrossPromotionHandler::parseItem(const 
 
 std::optional<VideoCrossPromotionHandler::VideoCrossPromoDescriptor> VideoCrossPromotionHandler::parseResponse(
     const std::string& json) {
-  std::optional<Json> root = DescriptorReader::ParseObject(json);
-  if (!root) {
-    Log::Error("SelfCrossPromo: Json parse error");
-    return std::nullopt;
-  }
-  VideoCrossPromoDescriptor desc;
-  desc.Version = DescriptorReader::ReadVersion(*root, KEY_VERSION);
-  const Json& list = DescriptorReader::ReadList(*root, std::string(KEY_APPLIST) + KEY_ANDROID);
-  desc.AppsCount = static_cast<int32_t>(list.size());
-  for (const Json& node : list) desc.Items.push_back(parseItem(node));
-  return desc;
+  return DescriptorReader::ReadDescriptor<VideoCrossPromoDescriptor>(
+      json, KEY_VERSION, std::string(KEY_APPLIST) + KEY_ANDROID, [](const Json& node, int position) {
+        AppItem item = parseItem(node);
+        item.Files = {VideoCrossPromoUtils::GetVideoPath(position),
+                      *VideoCrossPromoUtils::GetImagesPath(position, ImageType::Icon),
+                      *VideoCrossPromoUtils::GetImagesPath(position, ImageType::Promo)};
+        return item;
+      });
 }
 
 bool VideoCrossPromotionHandler::Eligible(const AppItem& item, Place place, const std::string& ownId) {
@@ -124,7 +123,7 @@ void VideoCrossPromotionHandler::OnStart() {
   if (!configFileUrl.empty()) {
     if (VideoCrossPromoUtils::ConfigFileExists()) loadConfig();
     else checkForUpdates();
-    if (logOn) Log::Info("SelfCrossPromo: data path: " + VideoCrossPromoUtils::GetSettingsFilePath());
+    if (logOn) kModuleLog.Info("data path: " + VideoCrossPromoUtils::GetSettingsFilePath());
   } else {
     Log::Info("VideoCrossPromotion Disabled......................................");
   }
@@ -141,7 +140,7 @@ void VideoCrossPromotionHandler::loadConfig() {
   std::string error;
   std::optional<std::string> text = DataFiles::Read(VideoCrossPromoUtils::GetSettingsFilePath(), &error);
   if (!text) {
-    Log::Error("SelfCrossPromo: cannot read the cached descriptor: " + error);
+    kModuleLog.Error("cannot read the cached descriptor: " + error);
     _currentDesc.reset();
     return;
   }
@@ -153,10 +152,10 @@ Sequence VideoCrossPromotionHandler::DownloadJsonDescriptor() {
   auto download = HttpDownload::Start(world(), configFileUrl, DownloadOptions);
   co_await download;
   if (download->outcome() != Outcome::Succeeded) {
-    Log::Error("SelfCrossPromo: WWW error: " + download->error());
+    kModuleLog.Error("WWW error: " + download->error());
     co_return;
   }
-  if (logOn) Log::Info("SelfCrossPromo: Descriptor downloaded");
+  if (logOn) kModuleLog.Info("Descriptor downloaded");
   updateMoreAppsPage(download->data());
 }
 
@@ -168,7 +167,7 @@ void VideoCrossPromotionHandler::RunDownloadPasses(bool isForceReplace) {
 void VideoCrossPromotionHandler::updateMoreAppsPage(const std::string& responseJson) {
   std::optional<VideoCrossPromoDescriptor> desc = parseResponse(responseJson);
   if (!desc) {
-    Log::Error("SelfCrossPromo: Error parsing downloaded descriptor file");
+    kModuleLog.Error("Error parsing downloaded descriptor file");
     return;
   }
   bool forceReplace = false;
@@ -177,20 +176,18 @@ void VideoCrossPromotionHandler::updateMoreAppsPage(const std::string& responseJ
     if (desc->Version <= cachedVersion) {
       // Not new: the cached descriptor stays; fetch what earlier passes missed.
       RunDownloadPasses(false);
-      if (logOn) Log::Info("SelfCrossPromo: Downloaded version is not new.");
+      if (logOn) kModuleLog.Info("Downloaded version is not new.");
       return;
     }
     int32_t oldCount = _currentDesc ? _currentDesc->AppsCount : 0;
     for (int32_t i = desc->AppsCount; i < oldCount; ++i) {
-      for (std::optional<std::string> path :
-           {std::optional<std::string>(VideoCrossPromoUtils::GetVideoPath(i)),
-            VideoCrossPromoUtils::GetImagesPath(i, ImageType::Icon), VideoCrossPromoUtils::GetImagesPath(i, ImageType::Promo)}) {
-        if (path && DataFiles::Exists(*path)) DataFiles::Remove(*path);
-      }
+      const AppItem::CacheFiles& files = _currentDesc->Items[static_cast<size_t>(i)].Files;
+      for (const std::string& path : {files.Video, files.Icon, files.Promo})
+        if (DataFiles::Exists(path)) DataFiles::Remove(path);
     }
     forceReplace = true;
   } else {
-    if (logOn) Log::Info("SelfCrossPromo: First time file load");
+    if (logOn) kModuleLog.Info("First time file load");
   }
   // Either the complete new descriptor is cached or the old one stays.
   if (!DataFiles::Write(VideoCrossPromoUtils::GetSettingsFilePath(), responseJson)) return;
@@ -200,14 +197,14 @@ void VideoCrossPromotionHandler::updateMoreAppsPage(const std::string& responseJ
 
 Sequence VideoCrossPromotionHandler::Fetch(std::string url, std::string path, SequenceWithResult::Slot out) {
   if (std::string why = PromoLinks::WhyMediaRefused(configFileUrl, url); !why.empty()) {
-    Log::Error("SelfCrossPromo: WWW error: " + why);
+    kModuleLog.Error("WWW error: " + why);
     *out = false;
     co_return;
   }
   auto download = HttpDownload::Start(world(), url, DownloadOptions);
   co_await download;
   if (download->outcome() != Outcome::Succeeded) {
-    Log::Error("SelfCrossPromo: WWW error: " + download->error());
+    kModuleLog.Error("WWW error: " + download->error());
     *out = false;
     co_return;
   }
@@ -216,14 +213,14 @@ Sequence VideoCrossPromotionHandler::Fetch(std::string url, std::string path, Se
 
 Sequence VideoCrossPromotionHandler::DownloadVideos(bool isForceReplace) {
   if (!_currentDesc) {
-    Log::Error("SelfCrossPromo: desciptor is NULL");
+    kModuleLog.Error("desciptor is NULL");
     co_return;
   }
   for (int32_t i = 0; _currentDesc && i < _currentDesc->AppsCount; ++i) {
-    if (isForceReplace || !DataFiles::Exists(VideoCrossPromoUtils::GetVideoPath(i))) {
+    if (isForceReplace || !DataFiles::Exists(_currentDesc->Items[static_cast<size_t>(i)].Files.Video)) {
       SequenceWithResult step(*this, [this, i](SequenceWithResult::Slot out) { return DownloadVideo(i, out); });
       co_await step.runner();
-      if (step.result() == false) Log::Error("SelfCrossPromo: Failded to load videos");
+      if (step.result() == false) kModuleLog.Error("Failded to load videos");
     }
   }
 }
@@ -233,8 +230,8 @@ Sequence VideoCrossPromotionHandler::DownloadVideo(int index, SequenceWithResult
     *out = false;
     co_return;
   }
-  std::string url = _currentDesc->Items[static_cast<size_t>(index)].VideoURL.value_or("");
-  co_await Fetch(url, VideoCrossPromoUtils::GetVideoPath(index), out);
+  const AppItem& item = _currentDesc->Items[static_cast<size_t>(index)];
+  co_await Fetch(item.VideoURL.value_or(""), item.Files.Video, out);
 }
 
 Sequence VideoCrossPromotionHandler::DownloadImages(bool isForceReplace) {
@@ -243,21 +240,21 @@ Sequence VideoCrossPromotionHandler::DownloadImages(bool isForceReplace) {
   for (int32_t u = 0; _currentDesc && u < _currentDesc->AppsCount; ++u) {
     const AppItem& item = _currentDesc->Items[static_cast<size_t>(u)];
     if (!Is(item.IsFullScreen, "Yes") && !Is(item.IsLoading, "Yes")) continue;
-    std::string promoPath = *VideoCrossPromoUtils::GetImagesPath(u, ImageType::Promo);
+    // Copies: a newer descriptor may replace the list while a file is fetched.
+    const std::string promoPath = item.Files.Promo, iconPath = item.Files.Icon;
     if (isForceReplace || !DataFiles::Exists(promoPath)) {
       SequenceWithResult step(*this, [this, u](SequenceWithResult::Slot out) { return DownloadPromos(u, out); });
       co_await step.runner();
       if (step.result() == false) {
-        Log::Error("SelfCrossPromo: Failded to load image");
+        kModuleLog.Error("Failded to load image");
         continue;  // the icon waits for a pass in which the still arrives
       }
       // No outcome: the item has no still ("-"); its icon is still fetched.
     }
-    std::string iconPath = *VideoCrossPromoUtils::GetImagesPath(u, ImageType::Icon);
     if (isForceReplace || !DataFiles::Exists(iconPath)) {
       SequenceWithResult step(*this, [this, u](SequenceWithResult::Slot out) { return DownloadIcons(u, out); });
       co_await step.runner();
-      if (step.result() == false) Log::Error("SelfCrossPromo: Failded to load image");
+      if (step.result() == false) kModuleLog.Error("Failded to load image");
     }
   }
 }
@@ -267,9 +264,10 @@ Sequence VideoCrossPromotionHandler::DownloadPromos(int index, SequenceWithResul
     *out = false;
     co_return;
   }
-  std::string url = _currentDesc->Items[static_cast<size_t>(index)].LoadingImageURL.value_or("");
+  const AppItem& item = _currentDesc->Items[static_cast<size_t>(index)];
+  std::string url = item.LoadingImageURL.value_or("");
   if (url == "-") co_return;  // no still: no request and no outcome
-  co_await Fetch(url, *VideoCrossPromoUtils::GetImagesPath(index, ImageType::Promo), out);
+  co_await Fetch(url, item.Files.Promo, out);
 }
 
 Sequence VideoCrossPromotionHandler::DownloadIcons(int index, SequenceWithResult::Slot out) {
@@ -277,8 +275,8 @@ Sequence VideoCrossPromotionHandler::DownloadIcons(int index, SequenceWithResult
     *out = false;
     co_return;
   }
-  std::string url = _currentDesc->Items[static_cast<size_t>(index)].IconURL.value_or("");
-  co_await Fetch(url, *VideoCrossPromoUtils::GetImagesPath(index, ImageType::Icon), out);
+  const AppItem& item = _currentDesc->Items[static_cast<size_t>(index)];
+  co_await Fetch(item.IconURL.value_or(""), item.Files.Icon, out);
 }
 
 // ---- Playback ----------------------------------------------------------------
@@ -322,7 +320,7 @@ void VideoCrossPromotionHandler::UpdateHomeCrossPromotion() {
     randomNumberofApps = *r;
     const AppItem& item = _currentDesc->Items[static_cast<size_t>(*r)];
     id = item.Id.value_or("");
-    std::string video = VideoCrossPromoUtils::GetVideoPath(*r);
+    const std::string& video = item.Files.Video;
     if (DataFiles::Exists(video)) {
       if (CrossPromoVideoPlayer) {
         CrossPromoVideoPlayer->SetUrl(video);
@@ -360,22 +358,22 @@ void VideoCrossPromotionHandler::PlayLoadingCrossPromotion() {
   }
   const AppItem& item = _currentDesc->Items[static_cast<size_t>(*r)];
   id = item.Id.value_or("");
-  std::string video = VideoCrossPromoUtils::GetVideoPath(*r);
-  std::string iconPath = *VideoCrossPromoUtils::GetImagesPath(*r, ImageType::Icon);
-  std::string promoPath = *VideoCrossPromoUtils::GetImagesPath(*r, ImageType::Promo);
+  const std::string& video = item.Files.Video;
+  const std::string& iconPath = item.Files.Icon;
+  const std::string& promoPath = item.Files.Promo;
   RenderTexturePtr icon;
   if (DataFiles::Exists(video)) {
     Log::Info("video available");
     if (LoadingPromoVideoPlayer) ShowTexture(LoadingVideoImage, LoadingPromoVideoPlayer->texture());
-    icon = VideoCrossPromoUtils::GetTexture(*r, ImageType::Icon);
+    icon = VideoCrossPromoUtils::LoadPNG(iconPath);
     if (LoadingPromoVideoPlayer) {
       LoadingPromoVideoPlayer->SetUrl(video);
       LoadingPromoVideoPlayer->Prepare();
       LoadingPromoVideoPlayer->isLooping = true;
     }
   } else if (DataFiles::Exists(iconPath) && DataFiles::Exists(promoPath)) {
-    icon = VideoCrossPromoUtils::GetTexture(*r, ImageType::Icon);
-    ShowTexture(LoadingVideoImage, VideoCrossPromoUtils::GetTexture(*r, ImageType::Promo));
+    icon = VideoCrossPromoUtils::LoadPNG(iconPath);
+    ShowTexture(LoadingVideoImage, VideoCrossPromoUtils::LoadPNG(promoPath));
   } else {
     ShowBuiltInLoading();
     return;
@@ -392,9 +390,10 @@ void VideoCrossPromotionHandler::StopLoadingCrossPromotion() {
 
 void VideoCrossPromotionHandler::PlayFullScreenPromoVideo() {
   std::optional<int> r = _currentDesc ? DrawIndex(Place::FullScreen) : std::nullopt;
-  std::string video = r ? VideoCrossPromoUtils::GetVideoPath(*r) : "";
-  bool downloaded = r && DataFiles::Exists(video);
-  if (r) id = _currentDesc->Items[static_cast<size_t>(*r)].Id.value_or("");
+  const AppItem* item = r ? &_currentDesc->Items[static_cast<size_t>(*r)] : nullptr;
+  std::string video = item ? item->Files.Video : "";
+  bool downloaded = item && DataFiles::Exists(video);
+  if (item) id = item->Id.value_or("");
   UiButton* pictureButton = FullScreenVideoPromoImage ? FullScreenVideoPromoImage->gameObject()->GetComponent<UiButton>() : nullptr;
   // Nothing downloaded to show: the publisher's own clip plays instead, and
   // the picture opens the account page.
@@ -407,7 +406,7 @@ void VideoCrossPromotionHandler::PlayFullScreenPromoVideo() {
     else FullScreenPromoPlayer->SetClip(LbwVideo);
     ShowTexture(FullScreenVideoPromoImage, FullScreenPromoPlayer->texture());
   }
-  FullScreenTexture = downloaded ? VideoCrossPromoUtils::GetTexture(*r, ImageType::Promo) : nullptr;
+  FullScreenTexture = downloaded ? VideoCrossPromoUtils::LoadPNG(item->Files.Promo) : nullptr;
   if (FullScreenPromoPlayer) {
     FullScreenPromoPlayer->isLooping = false;
     // The full-screen player has no prepared handler: it plays as soon as

@@ -40,6 +40,10 @@ class VideoCrossPromotionHandler : public Component {
     std::optional<std::string> AccountName;
     std::optional<std::string> IsFullScreen;
     std::optional<std::string> IsLoading;
+    // Where this item's media are cached (the files of its list position).
+    struct CacheFiles {
+      std::string Video, Icon, Promo;
+    } Files;
   };
   struct VideoCrossPromoDescriptor {
     int32_t AppsCount = 0;

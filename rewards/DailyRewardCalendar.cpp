@@ -42,16 +42,16 @@ int DailyRewardCalendar::TodayPrize() const {
 
 bool DailyRewardCalendar::Claim() {
   if (!CanClaim()) {
-    Log::Info("DailyRewardCalendar: today's prize is claimed already");
+    Logger().Info("today's prize is claimed already");
     return false;
   }
   GameManager* gm = GameManager::Instance();
   if (!gm) {
-    Log::Error("DailyRewardCalendar: no progress object; nothing claimed");
+    Logger().Error("no progress object; nothing claimed");
     return false;
   }
   if (Prizes.empty()) {
-    Log::Error("DailyRewardCalendar: no prizes are set; nothing claimed");
+    Logger().Error("no prizes are set; nothing claimed");
     return false;
   }
   const int index = TodayIndex();
@@ -63,7 +63,7 @@ bool DailyRewardCalendar::Claim() {
   PreferenceKeys::GotDaily.Write(prefs, prize);
   // The balance's save commits the claim's keys with it, in one transaction.
   gm->UpdateCurrencyStatus(prize);
-  Log::Info("DailyRewardCalendar: claimed day " + std::to_string(index + 1) + " prize " + std::to_string(prize));
+  Logger().Info("claimed day " + std::to_string(index + 1) + " prize " + std::to_string(prize));
   Refresh();
   SetActive(ResultPanel, true);
   return true;
@@ -75,7 +75,7 @@ void DailyRewardCalendar::OnDoubleClick() {
   if (AdsLoader* ads = AdsLoader::instance())
     ads->DoubleDailyReward();
   else
-    Log::Warning("DailyRewardCalendar: no ad object is loaded");
+    Logger().Warning("no ad object is loaded");
 }
 
 void DailyRewardCalendar::Refresh() {

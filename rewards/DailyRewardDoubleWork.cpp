@@ -47,7 +47,7 @@ void DailyRewardDoubleWork::DailyRewardDouble() {
   }
   AdsLoader* ads = AdsLoader::instance();
   if (!ads) {
-    Log::Warning("DailyRewardDoubleWork: no ad object is loaded");
+    Logger().Warning("no ad object is loaded");
     return;
   }
   ads->FreeCash();

@@ -16,7 +16,7 @@ void FreeCashScript::FreeCashVideoShow() {
   if (AdsLoader* ads = AdsLoader::instance())
     ads->FreeCash();
   else
-    Log::Warning("FreeCashScript: no ad object is loaded");
+    Logger().Warning("no ad object is loaded");
 }
 
 void FreeCashScript::Describe(OpBinder& b) { b.Op("FreeCashVideoShow", &FreeCashScript::FreeCashVideoShow); }

@@ -13,7 +13,7 @@ void DemoBeacon::OnStart() {
 
 void DemoBeacon::Tick() {
   ++Ticks;
-  Log::Info("DemoBeacon: tick " + std::to_string(Ticks));
+  Logger().Info("tick " + std::to_string(Ticks));
 }
 
 void DemoBeacon::Stop() {

@@ -17,7 +17,7 @@ namespace {
 
 void SetParameter(AudioMixerGroup* group, std::string_view parameter, float value) {
   if (!group) {
-    Log::Error("SoundManager: no mixer group for \"" + std::string(parameter) + "\"");
+    SoundManager::Logger().Error("no mixer group for \"" + std::string(parameter) + "\"");
     return;
   }
   group->audioMixer().SetFloat(parameter, value);
@@ -38,7 +38,7 @@ void PlayOnce(const Ref<AudioSource>& effects, const AudioClipRef& clip) {
   if (AudioSource* s = effects.Get()) {
     s->PlayOneShot(clip);
   } else {
-    Log::Error("SoundManager: SoundEffects is not set");
+    SoundManager::Logger().Error("SoundEffects is not set");
   }
 }
 
@@ -85,7 +85,7 @@ void SoundManager::SetBackgroundMusicPitch(float value) {
   if (AudioSource* s = MainBackgroundLoop.Get()) {
     s->SetPitch(value);
   } else {
-    Log::Error("SoundManager: MainBackgroundLoop is not set");
+    Logger().Error("MainBackgroundLoop is not set");
   }
 }
 

@@ -59,7 +59,7 @@ void PrivacyWork::OnCreate() {
 void PrivacyWork::OnStart() {
   int account = static_cast<int>(SelectedAccountName);
   if (account < 0 || account >= kAccountCount) {
-    Log::Warning("PrivacyWork: account " + std::to_string(account) + " has no privacy document; the link stays " +
+    Logger().Warning("account " + std::to_string(account) + " has no privacy document; the link stays " +
                  (PrivacyURL.empty() ? std::string("empty") : PrivacyURL));
     return;
   }

@@ -74,7 +74,7 @@ bool StoredUnlocked(const PreferenceStore& prefs, const std::string& name) {
   const std::string key = PreferenceKeys::Lock.For(name);
   const int v = PreferenceKeys::Lock.Read(prefs, name);
   if (v != 0 && v != 1)
-    Log::Error("GameManager: stored lock \"" + key + "\" = " + std::to_string(v) + " is neither 0 nor 1; kept locked");
+    GameManager::Logger().Error("stored lock \"" + key + "\" = " + std::to_string(v) + " is neither 0 nor 1; kept locked");
   return v == 0;
 }
 }  // namespace
@@ -107,7 +107,7 @@ void GameManager::UpdateCurrencyStatus(int amount) {
   // balance into a debt; it stops at the range's end instead.
   int64_t sum = static_cast<int64_t>(Currency) + amount;
   int64_t clamped = std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
-  if (clamped != sum) Log::Error("GameManager: balance out of range, kept at " + std::to_string(clamped));
+  if (clamped != sum) Logger().Error("balance out of range, kept at " + std::to_string(clamped));
   Currency = static_cast<int32_t>(clamped);
   PreferenceStore& prefs = world().prefs();
   PreferenceKeys::Currency.Write(prefs, Currency);
@@ -128,7 +128,7 @@ void GameManager::UpdateVehicleIndex(int index) {
 
 void GameManager::UnlockDog(int position) {
   if (position < 0 || position >= static_cast<int>(DogsDataList.size())) {
-    Log::Error("GameManager: no dog at position " + std::to_string(position));
+    Logger().Error("no dog at position " + std::to_string(position));
     return;
   }
   DogItem& dog = DogsDataList[position];

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/ClassLog.h"
 #include "platform/core/Object.h"
 #include "platform/core/Operations.h"
 #include "platform/core/Sequence.h"
@@ -18,12 +19,14 @@ class Transform;
 class World;
 class Collider;
 
-// Gives a component class its type name, used by the runner and lookups:
+// Gives a component class its type name, used by the runner and lookups,
+// and its log (`Logger()`, whose lines begin with the type name and ": "):
 //   class PlayUI : public Component { HL_COMPONENT(PlayUI) ... };
 #define HL_COMPONENT(ClassName)                                            \
  public:                                                                   \
   static constexpr std::string_view StaticTypeName() { return #ClassName; } \
   std::string_view TypeName() const override { return StaticTypeName(); } \
+  static constexpr ::hl::ClassLog Logger() { return ::hl::ClassLog(#ClassName); } \
                                                                            \
  private:
 

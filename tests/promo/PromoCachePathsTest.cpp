@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "promo/SelfCrossPromoUtils.h"
+#include "promo/SelfCrossPromotionHandler.h"
+#include "promo/VideoCrossPromotionHandler.h"
 #include "promo/VideoCrossPromoUtils.h"
 #include "tests/promo/PromoMedia.h"
 #include "tests/promo/PromoTestKit.h"
@@ -35,6 +37,25 @@ TEST(PromoCachePathsTest, EveryCacheFileNameLiesInTheDataFolder) {
   w.PutCache("Velmora_SelfCrossPromo.json", "{}");
   EXPECT_TRUE(SelfCrossPromoUtils::ConfigFileExists());
   EXPECT_FALSE(VideoCrossPromoUtils::ConfigFileExists());
+}
+
+// A read descriptor's items carry the files of their list position, which
+// the handlers use from then on.
+TEST(PromoCachePathsTest, ReadItemsCarryTheCacheFilesOfTheirPosition) {
+  promotest::PromoWorld w;
+  const std::string d = w.data + "/";
+  const std::string json =
+      R"({"Version": 2, "AppsList-Android": [{"Id": "com.a"}, {"Id": "com.b"}, {"Id": "com.c"}]})";
+  auto more = SelfCrossPromotionHandler::parseResponse(json);
+  auto video = VideoCrossPromotionHandler::parseResponse(json);
+  ASSERT_TRUE(more && video);
+  ASSERT_EQ(more->Items.size(), 3u);
+  ASSERT_EQ(video->Items.size(), 3u);
+  EXPECT_EQ(more->Items[2].IconFile, d + "SelfCrossPromo_2.png");
+  const auto& files = video->Items[1].Files;
+  EXPECT_EQ(files.Video, d + "VideoCrossPromo_1.mp4");
+  EXPECT_EQ(files.Icon, d + "Icon_1.png");
+  EXPECT_EQ(files.Promo, d + "Promo_1.png");
 }
 
 TEST(PromoCachePathsTest, CachedPicturesLoadAsTexturesAndSpritesOfTheirOwn) {
