@@ -349,12 +349,7 @@ void AdServer::EndShow(AdEnding how) {
 void AdServer::PauseGame(bool paused) {
   if (paused == gamePaused_) return;
   gamePaused_ = paused;
-  if (paused) {
-    savedScale_ = world_.time().scale();
-    world_.time().SetScale(0.0f);
-  } else {
-    world_.time().SetScale(savedScale_);
-  }
+  world_.time().Hold(paused);
   AudioSystem::Of(world_).SetMuted(paused);
 }
 

@@ -155,7 +155,6 @@ class AdServer : public WorldSystem {
   std::optional<Showing> showing_;
   AdNetworkSdk::ShowCallback zoneResult_;
   NativeAd native_;  // the network's own creative (see the constructor)
-  float savedScale_ = 1.0f;
   bool gamePaused_ = false;
 };
 

@@ -512,7 +512,7 @@ void World::Step(double realDelta) {
   // 1. Clocks.
   ++time_.frame_;
   time_.unscaledDelta_ = realDelta;
-  time_.delta_ = realDelta * time_.scale_;
+  time_.delta_ = realDelta * time_.effectiveScale();
   time_.real_ += realDelta;
   time_.now_ += time_.delta_;
 

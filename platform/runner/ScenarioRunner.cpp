@@ -442,7 +442,8 @@ std::string ScenarioRunner::Query(const std::string& target) {
   for (auto& t : targets_)
     if (auto v = t(*this, target)) return v->ToString();
   Time& time = world_->time();
-  if (target == "time.scale") return FormatFloat(time.scale());
+  if (target == "time.scale") return FormatFloat(time.effectiveScale());
+  if (target == "time.asked") return FormatFloat(time.scale());
   if (target == "time.now") return FormatFloat(static_cast<float>(time.now()));
   if (target == "time.real") return FormatFloat(static_cast<float>(time.real()));
   if (target == "frame") return std::to_string(time.frameCount());

@@ -18,7 +18,9 @@
 // count or type is refused with the operation's signature.
 //
 // Targets: Class.Field (first live component, as for call),
-// @PATH.property, @PATH.Class.Field, time.scale, time.now, time.real,
+// @PATH.property, @PATH.Class.Field, time.scale (what the scaled clock
+// runs at: 0 under a full-screen ad), time.asked (the scale the game asked
+// for last), time.now, time.real,
 // scene, frame, pref KEY (a stored value, or absent), prefs.dirty (unsaved
 // changes), prefs.saves (saves committed), call OP [ARG ...] (what the
 // operation returns; refused for one that returns nothing), and whatever
