@@ -54,24 +54,7 @@ void SetText(UiText* t, std::string text) {
 
 const char* const kQualityLabels[] = {"Low", "Medium", "High"};
 
-// A stored volume as a slider position: outside 0..1 (or not a number) it
-// is logged and brought to the nearest end.
-float StoredVolume(PreferenceStore& prefs, std::string_view key, float absent, const char* who) {
-  float v = prefs.GetFloat(key, absent);
-  if (std::isnan(v) || v < 0.0f || v > 1.0f) {
-    float safe = std::isnan(v) ? absent : std::clamp(v, 0.0f, 1.0f);
-    Log::Error(std::string(who) + ": stored volume \"" + std::string(key) + "\" = " + std::to_string(v) +
-               " is outside 0..1; the slider shows " + std::to_string(safe));
-    return safe;
-  }
-  return v;
-}
-
 }  // namespace
-
-float MainView::ReadStoredVolume(PreferenceStore& prefs, std::string_view key, float absent, const char* who) {
-  return StoredVolume(prefs, key, absent, who);
-}
 
 void MainView::OnCreate() { instance_ = this; }
 
@@ -560,8 +543,9 @@ void MainView::OnSettingsButtonClicked() {
 void MainView::SetSettingsData() {
   PreferenceStore& prefs = world().prefs();
   if (BgMusicVolume)
-    BgMusicVolume->SetValueWithoutNotify(StoredVolume(prefs, GameUtils::BG_MUSIC_VOLUME, 0.0f, "MainView"));
-  if (SoundVolume) SoundVolume->SetValueWithoutNotify(StoredVolume(prefs, GameUtils::SOUND_VOLUME, 0.0f, "MainView"));
+    BgMusicVolume->SetValueWithoutNotify(SoundManager::StoredVolume(prefs, GameUtils::BG_MUSIC_VOLUME, "MainView"));
+  if (SoundVolume)
+    SoundVolume->SetValueWithoutNotify(SoundManager::StoredVolume(prefs, GameUtils::SOUND_VOLUME, "MainView"));
   if (!slidersConnected_) {
     // Connected once: a second connection would change the mixer twice.
     if (BgMusicVolume) BgMusicVolume->AddOperation(this, "OnBgMusicVolumeSliderClick");

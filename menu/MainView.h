@@ -163,10 +163,6 @@ class MainView : public Component {
   void OnPreviousLanguageButtonClick();
   void OnSaveSettingsButtonClick();
 
-  // A stored volume for a slider; one outside 0..1 is logged (as `who`)
-  // and brought to the nearest end, a NaN reads as `absent`.
-  static float ReadStoredVolume(PreferenceStore& prefs, std::string_view key, float absent, const char* who);
-
   // The endless shakes started on mission buttons during this visit.
   int shakesStarted() const { return shakesStarted_; }
 
