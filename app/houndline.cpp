@@ -80,8 +80,10 @@ int Main(int argc, char** argv) {
     hl::ScenarioRunner::Options options;
     options.dataFolder = dataFolder;
     options.seed = seed;
-    hl::ScenarioRunner runner(hl::MakeGameHooks(), options);
-    if (script == "-") return runner.Run(std::cin, std::cout, std::cerr);
+    if (script == "-") {
+      hl::ScenarioRunner runner(hl::MakeGameHooks(), options);
+      return runner.Run(std::cin, std::cout, std::cerr);
+    }
     std::error_code ec;
     if (std::filesystem::is_directory(script, ec)) {
       std::cerr << "houndline: scenario " << script << " is a folder, not a file\n";
@@ -92,6 +94,8 @@ int Main(int argc, char** argv) {
       std::cerr << "houndline: cannot open scenario " << script << "\n";
       return 2;
     }
+    options.scriptFolder = std::filesystem::absolute(script, ec).parent_path().lexically_normal().string();
+    hl::ScenarioRunner runner(hl::MakeGameHooks(), options);
     return runner.Run(in, std::cout, std::cerr);
   }
   if (autoplay->parsed()) {

@@ -673,7 +673,12 @@ void ScenarioRunner::Execute(const std::string& raw, int lineNumber, std::ostrea
   } else if (cmd == "setting") {
     if (a.size() != 3) Refuse("setting NAME VALUE: want two arguments, got " + Count(a.size() - 1, "argument"));
     if (!world_->app().HasSetting(a[1])) Refuse("unknown setting " + Shown(a[1]));
-    if (!world_->app().SetSetting(a[1], a[2])) Refuse("bad value " + Shown(a[2]) + " for setting " + a[1]);
+    std::string value = a[2];
+    for (std::size_t at; (at = value.find("{here}")) != std::string::npos;) {
+      if (options_.scriptFolder.empty()) Refuse("setting " + a[1] + ": {here} needs a script file");
+      value.replace(at, 6, options_.scriptFolder);
+    }
+    if (!world_->app().SetSetting(a[1], value)) Refuse("bad value " + Shown(a[2]) + " for setting " + a[1]);
   } else if (cmd == "log") {
     if (a.size() != 1) Refuse("log takes no argument");
     std::vector<LogLine> lines;
