@@ -68,6 +68,9 @@ void UAnalytical::Describe(OpBinder& b) {
   b.Op("BackToMenuFromPauseEventLog", &UAnalytical::BackToMenuFromPauseEventLog);
   b.Op("BackToMenuFromMissionResultEventLog", &UAnalytical::BackToMenuFromMissionResultEventLog);
   b.Op("NextFromMissionResultEventLog", &UAnalytical::NextFromMissionResultEventLog);
+  b.Op("MissionResultEventLog", &UAnalytical::MissionResultEventLog, {"LevelScore", "IsMissionSuccessful"});
+  b.Op("ItemPurchaseEventLog", &UAnalytical::ItemPurchaseEventLog, {"ItemName", "ItemPrice"});
+  b.Func("ConvertToTime", [](float Seconds) { return ConvertToTime(Seconds); }, {"Seconds"});
 }
 
 void UAnalytical::Inspect(Inspector& in) { in.Field("TotalGamePlayTime", TotalGamePlayTime); }

@@ -195,6 +195,16 @@ std::function<void()> SelfCrossPromotionHandler::getBtnAction(const std::string&
 void SelfCrossPromotionHandler::Describe(OpBinder& ops) {
   ops.Op("checkForUpdates", &SelfCrossPromotionHandler::checkForUpdates);
   ops.Op("loadConfig", &SelfCrossPromotionHandler::loadConfig);
+  // The sequences start as they would from their callers.
+  ops.Func("DownloadJsonDescriptor", [this] { StartSequence(DownloadJsonDescriptor(), "DownloadJsonDescriptor"); });
+  ops.Func(
+      "updateMoreAppsPage",
+      [this](std::string responseJson) {
+        StartSequence(updateMoreAppsPage(std::move(responseJson)), "updateMoreAppsPage");
+      },
+      {"responseJson"});
+  ops.Func(
+      "updateUI", [this](bool forceReplace) { StartSequence(updateUI(forceReplace), "updateUI"); }, {"forceReplace"});
 }
 
 void SelfCrossPromotionHandler::Inspect(Inspector& in) {
