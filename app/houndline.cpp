@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/ExitStatus.h"
 #include "app/GameSetup.h"
 #include "app/MissionAutopilot.h"
 #include "app/NotificationsCommand.h"
@@ -130,13 +131,6 @@ int Main(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   // Nothing escapes main: whatever a subsystem let through ends the program
-  // with one clear line instead of an abort.
-  try {
-    return Main(argc, argv);
-  } catch (const std::exception& e) {
-    std::cerr << "houndline: internal error: " << e.what() << "\n";
-  } catch (...) {
-    std::cerr << "houndline: internal error (unknown exception)\n";
-  }
-  return 3;
+  // with one clear line and a status of its own instead of an abort.
+  return hl::RunGuarded([&] { return Main(argc, argv); }, std::cerr);
 }
