@@ -426,7 +426,17 @@ void MainView::OnBuyButtonYesClicked() {
   if (!gm || !gm->SelectedDog) return;
   DogItem& dog = *gm->SelectedDog;
   if (!dog.IsLocked) return;
-  if (gm->Currency < dog.Price) return;
+  if (gm->Currency < dog.Price) {
+    // Nothing is bought; the player learns what is missing and is offered
+    // the free xp at once.
+    SetText(NoCashAmountText, "You need " + std::to_string(dog.Price - gm->Currency) + " xp more");
+    PopUpOnOffPanel(NoCashAvailableMsg);
+    if (WatchAdPopUp && !IsWatchAdOn) {
+      PopUpOnPanel(WatchAdPopUp);
+      IsWatchAdOn = true;
+    }
+    return;
+  }
   world().prefs().SetInt(GameUtils::LockKey(dog.Name), 0);
   gm->UpdateVehicleIndex(SelectedIndex);
   world().prefs().Save();

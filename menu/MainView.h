@@ -72,6 +72,7 @@ class MainView : public Component {
   GameObject* PriceObject = nullptr;
   GameObject* BuyButton = nullptr;
   GameObject* NoCashAvailableMsg = nullptr;
+  UiText* NoCashAmountText = nullptr;  // on NoCashAvailableMsg: how much xp is missing
   GameObject* NewVehicleUnlockedMsg = nullptr;
   GameObject* WatchAdPopUp = nullptr;
   GameObject* QuitPopUp = nullptr;

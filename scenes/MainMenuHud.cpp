@@ -281,8 +281,12 @@ void BuildPopUps(Scene& scene, GameObject* canvas, MainView& view) {
   view.PressAgainMsg = again;
 
   // The two transient messages pop to half scale, so they are laid out large.
-  GameObject* noCash = PopUp(scene, canvas, "NoCashAvailableMsg", {1400, 300});
-  Text(Stretched(scene, noCash, "NoCashText"), "Not enough xp!", 110.0f);
+  // The no-cash message stands above the free-xp offer that opens with it.
+  GameObject* noCash = Element(scene, canvas, "NoCashAvailableMsg", kCenter, {0, 370}, {1400, 340});
+  Image(noCash, kPanel);
+  noCash->transform.localScale = glm::vec3{0.0f};
+  Label(scene, noCash, "NoCashText", "Not enough xp!", kTop, {0, -95}, {1360, 170}, 96.0f);
+  view.NoCashAmountText = Label(scene, noCash, "NoCashAmountText", "", kBottom, {0, 80}, {1360, 130}, 80.0f);
   view.NoCashAvailableMsg = noCash;
   GameObject* unlocked = PopUp(scene, canvas, "NewVehicleUnlockedMsg", {1400, 300});
   unlocked->GetComponent<UiImage>()->color = {0.15f, 0.5f, 0.25f, 0.95f};

@@ -139,6 +139,27 @@ TEST_F(GarageTest, ABalanceEqualToThePriceBuysTheDogAndOneLessDoesNot) {
   }
 }
 
+// Too little xp: the message says how much is missing, and the free-xp
+// offer opens beside it (clear of the message) so the player can earn it.
+TEST_F(GarageTest, BuyingWithTooLittleXpSaysWhatIsMissingAndOffersFreeXp) {
+  MenuWorld m([](World& w) { w.prefs().SetInt(GameManager::CurrencyKey, 1500); });
+  MainView& v = m.view();
+  m.Call("OnMainMenuPlayButtonClicked");
+  m.Call("OnRightArrowButtonClicked");
+  m.Advance(2.6);
+  ASSERT_TRUE(m.Tap("BuyButton"));
+  m.Advance(0.6);
+  EXPECT_FLOAT_EQ(m.Scale(v.NoCashAvailableMsg), 0.5f);
+  EXPECT_EQ(v.NoCashAmountText->text, "You need 500 xp more");
+  EXPECT_TRUE(v.IsWatchAdOn);
+  EXPECT_GT(m.Scale(v.WatchAdPopUp), 0.9f);
+  EXPECT_EQ(m.gm().Currency, 1500);
+  m.Advance(2.0);
+  EXPECT_FLOAT_EQ(m.Scale(v.NoCashAvailableMsg), 0.0f) << "shrunk away 2 s later";
+  m.Back();
+  EXPECT_FALSE(v.IsWatchAdOn) << "the back key closes the offer";
+}
+
 TEST_F(GarageTest, APurchasedDogIsOwnedAfterARestartAndBuyingItAgainDoesNothing) {
   const std::string folder = MakeTempFolder("hl-garage-");
   auto onDisk = [&folder] { return WorldOptions{.dataFolder = folder, .storage = SqlitePreferenceStorage()}; };
