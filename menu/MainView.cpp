@@ -74,6 +74,7 @@ void MainView::OnStart() {
     s.StopGamePlayLoop();
   });
   SetSettingsData();
+  ConnectArrowQueue();
   SetDogsDefaults();
   UpdateCurrencyLabels();
   GameManager* gm = GameManager::Instance();
@@ -178,6 +179,7 @@ void MainView::OnBackClicked(int b) {
     Ads([](AdsLoader& a) { a.HideBanner(); });
     Schedule("ShowMain", kShowMainDelay);
     IsDogSelectionOn = false;
+    queuedArrow_ = 0;
   } else if (b == 2) {
     AdjustPanels(DogPanel, LevelsPanel);
     IsLevelSelectionOn = false;
@@ -418,6 +420,27 @@ void MainView::DisableDog() {
   if (DisableDogIndex >= 0 && static_cast<std::size_t>(DisableDogIndex) < Dogs.size())
     SetActive(Dogs[static_cast<std::size_t>(DisableDogIndex)], false);
   SetArrowsOn(true);
+  const int queued = queuedArrow_;
+  queuedArrow_ = 0;
+  // Only while the garage is still on screen.
+  if (queued != 0 && IsDogSelectionOn && !IsLevelSelectionOn) {
+    if (queued > 0) {
+      OnRightArrowButtonClicked();
+    } else {
+      OnLeftArrowButtonClicked();
+    }
+  }
+}
+
+void MainView::ConnectArrowQueue() {
+  if (arrowQueueConnected_) return;
+  arrowQueueConnected_ = true;
+  auto connect = [this](GameObject* arrow, int step) {
+    if (UiButton* b = arrow ? arrow->GetComponent<UiButton>() : nullptr)
+      b->AddRefusedListener([this, step] { queuedArrow_ = step; });
+  };
+  connect(NextDogButtonClick, +1);
+  connect(PreviousDogButtonClick, -1);
 }
 
 void MainView::OnBuyButtonYesClicked() {
@@ -729,6 +752,7 @@ void MainView::Inspect(Inspector& in) {
   in.Field("CashTextLevelsPanel", CashTextLevelsPanel);
   in.Field("LevelsDescriptionText", LevelsDescriptionText);
   in.Field("VehiclePriceText", VehiclePriceText);
+  in.Field("queuedArrow", queuedArrow_);
   in.Field("BgMusicVolume", BgMusicVolume);
   in.Field("SoundVolume", SoundVolume);
   in.Field("SpeedFillBar", SpeedFillBar);

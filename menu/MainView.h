@@ -170,11 +170,19 @@ class MainView : public Component {
   void Describe(OpBinder& b) override;
   void Inspect(Inspector& in) override;
 
+  // The arrow press waiting for the dogs to stop walking: +1, -1 or 0.
+  int queuedArrow() const { return queuedArrow_; }
+
  private:
   void CloseSettings();
   void StepLanguage(int step);
   void SetArrowsOn(bool on);
+  // An arrow pressed while the dogs walk is kept (the last one wins) and
+  // runs when the arrows come back on.
+  void ConnectArrowQueue();
   bool ValidDogIndex(int index) const;
+  int queuedArrow_ = 0;  // +1 next, -1 previous, 0 none
+  bool arrowQueueConnected_ = false;
   static Ref<MainView> instance_;
   int shakesStarted_ = 0;
   bool slidersConnected_ = false;
