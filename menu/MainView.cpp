@@ -24,6 +24,8 @@
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiSlider.h"
 #include "platform/ui/UiText.h"
+#include "startup/PrivacyWork.h"
+#include "state/ConsentState.h"
 #include "state/GameManager.h"
 #include "state/GameUtils.h"
 
@@ -64,6 +66,7 @@ void MainView::OnStart() {
   // the grid are filled, whichever object started first.
   if (GameManager* gm = GameManager::Instance()) gm->EnsureStartedUp();
   world().time().SetScale(1.0f);
+  ConsentState::Apply(world());
   if (world().prefs().GetInt(kPrivacyKey, 0) == 0) {
     SetActive(PlayButtonAds, false);
     SetActive(Native, false);
@@ -286,6 +289,25 @@ void MainView::OnAcceptClick() {
   world().prefs().Save();
   SetActive(PrivacyPanel, false);
   IsPrivacyOn = false;
+}
+
+void MainView::OnPrivacyDocumentClicked() {
+  ClickSound();
+  const std::vector<std::string> links = PrivacyWork::DocumentLinks(world().app());
+  const auto account = static_cast<std::size_t>(PrivacyAccount);
+  if (account >= links.size()) {
+    Log::Warning("MainView: account " + std::to_string(PrivacyAccount) + " has no privacy document");
+    return;
+  }
+  world().app().OpenURL(links[account]);
+}
+
+void MainView::OnWithdrawConsentClicked() {
+  ClickSound();
+  ConsentState::Withdraw(world());
+  SetActive(PrivacyPanel, false);
+  IsPrivacyOn = false;
+  Toasts::Of(world()).Show("Consent withdrawn: you will be asked again at the next start", false);
 }
 
 void MainView::OnFreeCashClicked() {
@@ -698,6 +720,8 @@ void MainView::Describe(OpBinder& b) {
   b.Op("OnMoreFunButtonClicked", &MainView::OnMoreFunButtonClicked);
   b.Op("OnPrivacyPolicyButtonClicked", &MainView::OnPrivacyPolicyButtonClicked);
   b.Op("OnAcceptClick", &MainView::OnAcceptClick);
+  b.Op("OnPrivacyDocumentClicked", &MainView::OnPrivacyDocumentClicked);
+  b.Op("OnWithdrawConsentClicked", &MainView::OnWithdrawConsentClicked);
   b.Op("OnFreeCashClicked", &MainView::OnFreeCashClicked);
   b.Op("OnWatchAdClicked", &MainView::OnWatchAdClicked);
   b.Op("OnWatchAdNoClicked", &MainView::OnWatchAdNoClicked);

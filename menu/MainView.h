@@ -122,6 +122,10 @@ class MainView : public Component {
   void OnMoreFunButtonClicked();
   void OnPrivacyPolicyButtonClicked();
   void OnAcceptClick();
+  // The privacy screen's policy link and its withdrawal of consent.
+  void OnPrivacyDocumentClicked();
+  void OnWithdrawConsentClicked();
+  int PrivacyAccount = 1;  // whose privacy document the link opens; scene content
   void OnFreeCashClicked();
   void OnWatchAdClicked();
   void OnWatchAdNoClicked();

@@ -301,6 +301,10 @@ void BuildPopUps(Scene& scene, GameObject* canvas, MainView& view) {
         "By accepting you agree that ads and usage data may be used.",
         kCenter, {0, 60}, {1500, 300}, 44.0f);
   Button(scene, privacy, "PrivacyAcceptButton", "ACCEPT", kBottom, {0, 170}, {400, 140}, view, "OnAcceptClick");
+  Button(scene, privacy, "PrivacyPolicyLinkButton", "PRIVACY POLICY", kBottom, {-480, 170}, {440, 140}, view,
+         "OnPrivacyDocumentClicked", {}, kBlueButton);
+  Button(scene, privacy, "PrivacyWithdrawButton", "WITHDRAW CONSENT", kBottom, {480, 170}, {440, 140}, view,
+         "OnWithdrawConsentClicked", {}, kBlueButton);
   privacy->SetActive(false);
   view.PrivacyPanel = privacy;
 }

@@ -48,6 +48,10 @@ class AdServer : public WorldSystem {
   static constexpr const char* kSdkKeySetting = "ads.applovin.key";
 
   static AdServer& Of(World& world);
+
+  // Whether the networks may personalise their ads (the player's consent).
+  void SetPersonalised(bool personalised);
+  bool personalised() const { return personalised_; }
   explicit AdServer(World& world);
   ~AdServer() override;
 
@@ -156,6 +160,7 @@ class AdServer : public WorldSystem {
   AdNetworkSdk::ShowCallback zoneResult_;
   NativeAd native_;  // the network's own creative (see the constructor)
   bool gamePaused_ = false;
+  bool personalised_ = true;
 };
 
 // Installs the ad server and its settings on a world.

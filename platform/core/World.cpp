@@ -518,6 +518,7 @@ void World::Step(double realDelta) {
 
   // 2. Posted work and input.
   RunPosted();
+  app_.PollLinks();
   // A save handed to a worker last frame: a headless run takes its outcome
   // now, so it lands in the same frame every run; the front end only looks.
   prefs_->FinishBackgroundSave(options_.headless);

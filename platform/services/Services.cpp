@@ -21,6 +21,10 @@ void InstallServices(World& world) {
   RemoteConfig& remote = RemoteConfig::Of(world);
   AnalyticsEvents::Of(world);
   Toasts::Of(world);
+  // A link the system cannot open (no browser, no store app) is told to the
+  // player, not only to the log.
+  world.app().SetLinkFailedHandler(
+      [&world](const std::string&) { Toasts::Of(world).Show("The link could not be opened", false); });
   InstallLocalization(world);
   world.app().RegisterSetting(
       "remote.address",
