@@ -22,6 +22,7 @@
 #include "platform/ui/TweenService.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/UiRect.h"
 #include "platform/ui/UiSlider.h"
 #include "platform/ui/UiText.h"
 #include "startup/PrivacyWork.h"
@@ -198,6 +199,10 @@ void MainView::CloseSettings() {
 
 void MainView::HandleBackKey() {
   ClickSound();
+  if (RateUs && UiRect::ShownOnScreen(RateUs->gameObject())) {
+    PopUpOffPanel(RateUs->gameObject());
+    return;
+  }
   auto closeOffer = [this] {
     PopUpOffPanel(WatchAdPopUp);
     IsWatchAdOn = false;

@@ -126,6 +126,9 @@ class MainView : public Component {
   void OnPrivacyDocumentClicked();
   void OnWithdrawConsentClicked();
   int PrivacyAccount = 1;  // whose privacy document the link opens; scene content
+  // The rate-us pop-up; it may open over any panel or pop-up, so the back
+  // key closes it first. Scene content, may be left empty.
+  Component* RateUs = nullptr;
   void OnFreeCashClicked();
   void OnWatchAdClicked();
   void OnWatchAdNoClicked();
