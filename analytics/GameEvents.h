@@ -31,8 +31,7 @@ class GameEvents {
   // "H:M:S" without leading zeros, in single precision: 125.9 gives 0:2:5.
   static std::string ConvertToTime(float seconds);
 
-  // Binds the event operations that scene controls call, for a class that
-  // has all ten (the two with several arguments are called from code).
+  // Binds the ten event operations, for a class that has them all.
   template <class T>
   static void DescribeOps(OpBinder& b) {
     b.Op("GameQuitLogEvent", &T::GameQuitLogEvent);
@@ -43,6 +42,8 @@ class GameEvents {
     b.Op("BackToMenuFromPauseEventLog", &T::BackToMenuFromPauseEventLog);
     b.Op("BackToMenuFromMissionResultEventLog", &T::BackToMenuFromMissionResultEventLog);
     b.Op("NextFromMissionResultEventLog", &T::NextFromMissionResultEventLog);
+    b.Op("MissionResultEventLog", &T::MissionResultEventLog, {"LevelScore", "IsMissionSuccessful"});
+    b.Op("ItemPurchaseEventLog", &T::ItemPurchaseEventLog, {"ItemName", "ItemPrice"});
   }
 
  private:

@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/storage/AnalyticsEvents.h"
+#include "state/ConsentState.h"
 
 namespace hl {
 
@@ -13,6 +14,7 @@ void UAnalytical::OnCreate() {
   // A copy that arrives with a later scene's ad object goes away with it and
   // must not count a second game start.
   if (gameObject()->destroyed()) return;
+  ConsentState::Apply(world());
   AnalyticsEvents::Of(world()).GameStart();
 }
 
@@ -46,6 +48,7 @@ void UAnalytical::NextFromMissionResultEventLog() { LogEvent(Events().NextFromMi
 void UAnalytical::Describe(OpBinder& b) {
   b.Op("LogEvent", &UAnalytical::LogEvent);
   GameEvents::DescribeOps<UAnalytical>(b);
+  b.Func("ConvertToTime", [](float Seconds) { return ConvertToTime(Seconds); }, {"Seconds"});
 }
 
 void UAnalytical::Inspect(Inspector& in) { in.Field("TotalGamePlayTime", TotalGamePlayTime); }

@@ -33,11 +33,6 @@ bool Chosen(const PreferenceStore& prefs, const IntKey& key) {
   return v == 1;
 }
 
-// This panel's sliders show full volume while nothing is stored, unlike the
-// menu's pop-up and the audio manager, which read a missing volume as the
-// table's default.
-constexpr float kSliderWhenNoneStored = 1.0f;
-
 }  // namespace
 
 void SettingsView::OnStart() {
@@ -54,10 +49,9 @@ void SettingsView::SetDefaults() {
   PreferenceStore& prefs = world().prefs();
   if (bgMusicVolume)
     bgMusicVolume->SetValueWithoutNotify(
-        MainView::ReadStoredVolume(prefs, PreferenceKeys::MusicVolume, kSliderWhenNoneStored, "SettingsView"));
+        SoundManager::StoredVolume(prefs, PreferenceKeys::MusicVolume, "SettingsView"));
   if (soundVolume)
-    soundVolume->SetValueWithoutNotify(
-        MainView::ReadStoredVolume(prefs, PreferenceKeys::SoundVolume, kSliderWhenNoneStored, "SettingsView"));
+    soundVolume->SetValueWithoutNotify(SoundManager::StoredVolume(prefs, PreferenceKeys::SoundVolume, "SettingsView"));
   if (!slidersConnected_) {
     if (bgMusicVolume) bgMusicVolume->AddOperation(this, "OnBgMusicVolumeSliderClick");
     if (soundVolume) soundVolume->AddOperation(this, "OnSoundVolumeSliderClick");

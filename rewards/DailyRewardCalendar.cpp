@@ -65,6 +65,8 @@ bool DailyRewardCalendar::Claim() {
   gm->UpdateCurrencyStatus(prize);
   Logger().Info("claimed day " + std::to_string(index + 1) + " prize " + std::to_string(prize));
   Refresh();
+  // What was won shows until the panel is opened again.
+  if (UiText* text = PrizeText.Get()) text->SetText("+" + std::to_string(prize) + " xp");
   SetActive(ResultPanel, true);
   return true;
 }

@@ -10,6 +10,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "state/ConsentState.h"
 #include "state/PreferenceKeys.h"
 
 namespace hl {
@@ -45,6 +46,7 @@ std::vector<std::string> PrivacyWork::DocumentLinks(const Application& app) {
 
 void PrivacyWork::OnCreate() {
   World& w = world();
+  ConsentState::Apply(w);
   EmptyObj = w.CreateObjectIn(*gameObject()->scene(), "SceneLoaderObj");
   PrivacyPannel = gameObject();
   if (PreferenceKeys::StartUpConsent.Read(w.prefs()) == 1) {
@@ -70,8 +72,9 @@ void PrivacyWork::AcceptPrivacy() {
   World& w = world();
   w.time().SetScale(1.0f);
   PreferenceKeys::StartUpConsent.Write(w.prefs(), 1);
-  // Consent is for good: written now, not only at quit.
+  // Consent holds until withdrawn: written now, not only at quit.
   w.prefs().Save();
+  ConsentState::Apply(w);
   if (EmptyObj) EmptyObj->AddComponent<LoadingSplashPrivacy>();
   if (PrivacyPannel) PrivacyPannel->SetActive(false);
 }

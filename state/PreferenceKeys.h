@@ -76,9 +76,9 @@ class PreferenceKeys {
   static constexpr IntKey LastUpdatedRim{"_lastUpdatedRim", 0, "progress (GameUtils)",
                                          "named only; nothing reads or writes it"};
   // Audio and settings.
-  static constexpr FloatKey MusicVolume{"_bgMusicVolume", 0.0f, "audio manager (SoundManager)",
+  static constexpr FloatKey MusicVolume{"_bgMusicVolume", 1.0f, "audio manager (SoundManager)",
                                         "the music mixer parameter; the settings sliders store it"};
-  static constexpr FloatKey SoundVolume{"_soundVolume", 0.0f, "audio manager (SoundManager)",
+  static constexpr FloatKey SoundVolume{"_soundVolume", 1.0f, "audio manager (SoundManager)",
                                         "the game-sound mixer parameter; the settings sliders store it"};
   static constexpr IntKey Quality{"_Quality", 1, "settings pop-up (MainView)", "graphics quality: 0 low, 1 medium, 2 high"};
   static constexpr IntKey SteeringControl{"_steeringControl", 0, "settings panel (SettingsView)",
@@ -90,9 +90,10 @@ class PreferenceKeys {
   static constexpr StringKey Language{Localization::kPreferenceKey, "", "settings pop-up (MainView); string tables",
                                       "the language code texts are shown in; none: English"};
   // Menu and start-up.
-  static constexpr IntKey MenuPrivacy{"Privacy", 0, "main menu (MainView)", "1 once the menu's privacy notice was accepted"};
-  static constexpr IntKey StartUpConsent{"PrivacyPanel", 0, "start-up consent (PrivacyWork)",
-                                         "1 once the start-up consent was accepted"};
+  static constexpr IntKey MenuPrivacy{"Privacy", 0, "main menu (MainView, ConsentState)",
+                                      "1 once the menu's privacy notice was accepted, 0 after a withdrawal"};
+  static constexpr IntKey StartUpConsent{"PrivacyPanel", 0, "start-up consent (PrivacyWork, ConsentState)",
+                                         "1 once the start-up consent was given, 0 withdrawn; none: not asked yet"};
   static constexpr IntKey RateUs{"RateUs", 0, "rate-us pop-up (FiveStarRateUs)", "the submitted rating, 1 to 5; none: not rated"};
   // Ads, rewards and the daily prize.
   static constexpr IntKey FreeCashAsked{"FreeCash", 0, "ad object (AdsLoader), rewards (OnRewardedComplete)",

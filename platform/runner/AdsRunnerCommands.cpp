@@ -76,6 +76,7 @@ void Ads(ScenarioRunner& r, const std::vector<std::string>& a, std::ostream&) {
 std::optional<Value> AdsTarget(ScenarioRunner& r, const std::string& target) {
   if (target.rfind("ads.", 0) != 0) return std::nullopt;
   AdServer& server = AdServer::Of(r.world());
+  if (target == "ads.personalised") return Value(server.personalised());
   if (target == "ads.showing") return server.showing() ? Value(server.ShowingText()) : Value(nullptr);
   if (target == "ads.remaining") return Value(server.RemainingSeconds());
   if (target == "ads.banners") {
@@ -114,6 +115,7 @@ void ExtendRunnerWithAdNetworks(ScenarioRunner& runner) {
                     Ads);
   runner.AddReadouts(
       {
+          {"ads.personalised", "whether the networks may personalise ads"},
           {"ads.showing", "\"NETWORK FORMAT\" of the ad on screen, or null"},
           {"ads.remaining", "seconds of the rewarded video still to watch"},
           {"ads.banners", "the banners on screen: \"NETWORK POSITION\""},

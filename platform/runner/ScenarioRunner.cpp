@@ -231,7 +231,7 @@ void ScenarioRunner::DescribeBuiltIns() {
       {"pref get KEY", "prints the stored value, or absent"},
       {"pref save", "saves the preference store"},
       {"pref delete KEY", "deletes a preference key"},
-      {"setting NAME VALUE", "changes a setting for the rest of the run (see Settings)"},
+      {"setting NAME VALUE", "changes a setting for the rest of the run (see Settings; {here} is the script's folder)"},
       {"relaunch", "quits (saving at quit) and starts again on the same data folder"},
       {"get TARGET", "prints \"TARGET = VALUE\" (see Readouts)"},
       {"log", "prints the log lines since the start or the last log"},
@@ -250,7 +250,8 @@ void ScenarioRunner::DescribeBuiltIns() {
       {"pref KEY", "a stored value, or absent"},
       {"prefs.dirty", "whether the store has unsaved changes"},
       {"prefs.saves", "how many saves the store committed"},
-      {"time.scale", "the time scale"},
+      {"time.scale", "what the scaled clock runs at (0 under a full-screen ad)"},
+      {"time.asked", "the time scale the game asked for last"},
       {"time.now", "the scaled clock in seconds"},
       {"time.real", "the real clock in seconds"},
       {"frame", "the frame count"},
@@ -540,7 +541,8 @@ std::string ScenarioRunner::Query(const std::string& target) {
   for (auto& t : targets_)
     if (auto v = t(*this, target)) return v->ToString();
   Time& time = world_->time();
-  if (target == "time.scale") return FormatFloat(time.scale());
+  if (target == "time.scale") return FormatFloat(time.effectiveScale());
+  if (target == "time.asked") return FormatFloat(time.scale());
   if (target == "time.now") return FormatFloat(static_cast<float>(time.now()));
   if (target == "time.real") return FormatFloat(static_cast<float>(time.real()));
   if (target == "frame") return std::to_string(time.frameCount());
@@ -770,7 +772,12 @@ void ScenarioRunner::Execute(const std::string& raw, int lineNumber, std::ostrea
   } else if (cmd == "setting") {
     if (a.size() != 3) Refuse("setting NAME VALUE: want two arguments, got " + Count(a.size() - 1, "argument"));
     if (!world_->app().HasSetting(a[1])) Refuse("unknown setting " + Shown(a[1]));
-    if (!world_->app().SetSetting(a[1], a[2])) Refuse("bad value " + Shown(a[2]) + " for setting " + a[1]);
+    std::string value = a[2];
+    for (std::size_t at; (at = value.find("{here}")) != std::string::npos;) {
+      if (options_.scriptFolder.empty()) Refuse("setting " + a[1] + ": {here} needs a script file");
+      value.replace(at, 6, options_.scriptFolder);
+    }
+    if (!world_->app().SetSetting(a[1], value)) Refuse("bad value " + Shown(a[2]) + " for setting " + a[1]);
   } else if (cmd == "log") {
     if (a.size() != 1) Refuse("log takes no argument");
     std::vector<LogLine> lines;

@@ -6,6 +6,9 @@
 // each form; `houndline run --list` prints them (DescribeBuiltIns has the
 // built-in ones).
 //
+// In a setting's VALUE, {here} stands for the script file's folder (so a
+// scenario can point an address at a file beside it: file://{here}/data/x).
+//
 // OP is Class.Operation (the first live component of that class, an active
 // one before an inactive one) or @PATH.Class.Operation (that component of
 // the object at PATH). Its arguments follow in declared order: ints,
@@ -93,6 +96,9 @@ class ScenarioRunner {
     // The desktop front end runs its world as not headless (background
     // scene builds are polled instead of joined).
     bool headless = true;
+    // The folder of the script file, for `{here}` in setting values; empty
+    // for a script read from standard input.
+    std::string scriptFolder;
   };
 
   ScenarioRunner(GameHooks hooks, Options options);

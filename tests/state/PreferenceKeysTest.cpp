@@ -33,8 +33,8 @@ TEST(PreferenceKeysTest, TableHoldsTheStoredNamesTypesAndDefaults) {
       {"KPLR_Curreny", PrefType::Int, "0"},
       {"_lastUpdatedColor", PrefType::Int, "0"},
       {"_lastUpdatedRim", PrefType::Int, "0"},
-      {"_bgMusicVolume", PrefType::Float, "0"},
-      {"_soundVolume", PrefType::Float, "0"},
+      {"_bgMusicVolume", PrefType::Float, "1"},
+      {"_soundVolume", PrefType::Float, "1"},
       {"_Quality", PrefType::Int, "1"},
       {"_steeringControl", PrefType::Int, "0"},
       {"_arrowControl", PrefType::Int, "0"},
@@ -70,7 +70,7 @@ TEST(PreferenceKeysTest, AccessorsReadTheDefaultUntilAValueIsStored) {
   EXPECT_EQ(PreferenceKeys::Quality.Read(prefs), 1);
   EXPECT_FALSE(PreferenceKeys::Quality.Stored(prefs));
   EXPECT_EQ(PreferenceKeys::Lock.Read(prefs, "Level2"), 1);
-  EXPECT_EQ(PreferenceKeys::MusicVolume.ReadOr(prefs, 1.0f), 1.0f);
+  EXPECT_EQ(PreferenceKeys::MusicVolume.ReadOr(prefs, 0.5f), 0.5f);
   EXPECT_EQ(PreferenceKeys::DailyLastDay.Read(prefs), INT32_MIN);
 
   PreferenceKeys::Quality.Write(prefs, 2);
@@ -80,7 +80,7 @@ TEST(PreferenceKeysTest, AccessorsReadTheDefaultUntilAValueIsStored) {
   EXPECT_EQ(prefs.GetInt("_Quality", -1), 2);
   EXPECT_EQ(prefs.GetInt("Level2_isLocked", -1), 0);
   EXPECT_TRUE(PreferenceKeys::Quality.Stored(prefs));
-  EXPECT_EQ(PreferenceKeys::MusicVolume.ReadOr(prefs, 1.0f), 0.25f);
+  EXPECT_EQ(PreferenceKeys::MusicVolume.ReadOr(prefs, 0.5f), 0.25f);
   EXPECT_EQ(PreferenceKeys::IsFreeCash.Read(prefs), "Yes");
   // A value of another type counts as absent.
   prefs.SetString("_Quality", "2");
