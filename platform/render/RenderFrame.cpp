@@ -1,7 +1,17 @@
 // RenderFrame bookkeeping.
 #include "platform/render/RenderFrame.h"
 
+#include <algorithm>
+
 namespace hl {
+
+RenderQuality RenderQuality::ForLevel(int level) {
+  switch (std::clamp(level, 0, 2)) {
+    case 0: return {0, false, 90.0f};
+    case 1: return {2, true, 150.0f};
+    default: return {4, true, 260.0f};
+  }
+}
 
 std::size_t RenderFrame::InstanceCount() const {
   std::size_t n = 0;

@@ -2,6 +2,7 @@
 // enough for phone-sized figures, cheap on a software rasteriser.
 #include "platform/render/RenderMeshes.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/geometric.hpp>
@@ -102,6 +103,31 @@ std::vector<RenderVertex> Cylinder() {
   return v;
 }
 
+// A limb: a rounded top of radius 0.5 narrowing to a rounded foot of 0.3,
+// within the unit cube. Normals follow the profile's slope.
+std::vector<RenderVertex> Taper() {
+  std::vector<glm::vec2> profile;
+  const int capRings = 4;
+  const float rb = 0.3f, hb = 0.15f, rt = 0.5f, ht = 0.2f;
+  for (int i = 0; i <= capRings; ++i) {
+    float t = -kPi / 2 + (kPi / 2) * i / capRings;
+    profile.push_back({rb * std::cos(t), -0.5f + hb + hb * std::sin(t)});
+  }
+  for (int i = 0; i <= capRings; ++i) {
+    float t = (kPi / 2) * i / capRings;
+    profile.push_back({rt * std::cos(t), 0.5f - ht + ht * std::sin(t)});
+  }
+  std::vector<glm::vec2> normals(profile.size());
+  for (std::size_t i = 0; i < profile.size(); ++i) {
+    glm::vec2 a = profile[i == 0 ? 0 : i - 1], b = profile[std::min(i + 1, profile.size() - 1)];
+    glm::vec2 t = b - a;
+    normals[i] = glm::normalize(glm::vec2{t.y, -t.x});
+  }
+  normals.front() = {0, -1};
+  normals.back() = {0, 1};
+  return Lathe(profile, normals);
+}
+
 }  // namespace
 
 std::vector<RenderVertex> RenderMeshes::Build(ModelShape shape) {
@@ -111,6 +137,7 @@ std::vector<RenderVertex> RenderMeshes::Build(ModelShape shape) {
     case ModelShape::Capsule: return Capsule();
     case ModelShape::Cylinder: return Cylinder();
     case ModelShape::Plane: return Plane();
+    case ModelShape::Taper: return Taper();
   }
   return Box();
 }
