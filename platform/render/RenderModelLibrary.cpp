@@ -175,9 +175,9 @@ Parts Dog(const Breed& b) {
     float w = b.legWidth * (front ? 1.0f : 1.15f);
     glm::vec3 hipAt{x, hip, z}, knee{x, hip - upper, z};
     p.push_back(On(coat(P(kTaper, {w * 1.35f, upper + 0.04f, w * 1.5f}, {x, hip - upper * 0.5f, z}, b.coat)), legs[i], hipAt));
-    p.push_back(On(coat(P(kTaper, {w, lower, w}, {x, lower * 0.5f + 0.02f, z}, b.coat)), knees[i], knee));
-    p.push_back(On(P(kSphere, {w * 1.25f, 0.06f, w * 1.7f}, {x, 0.03f, z + 0.02f},
-                     b.pattern == ModelCoat::Points ? b.second : b.coat, true),
+    p.push_back(On(coat(P(kTaper, {w * 1.15f, lower + 0.05f, w * 1.1f}, {x, lower * 0.5f + 0.03f, z}, b.coat)), knees[i], knee));
+    p.push_back(On(coat(P(kSphere, {w * 1.25f, 0.07f, w * 1.7f}, {x, 0.035f, z + 0.02f},
+                          b.pattern == ModelCoat::Points ? b.second : b.coat, true)),
                    knees[i], knee));
   }
   // Tails point back from the rump: a taper lies with its broad end at the
