@@ -93,7 +93,7 @@ void BuildMainMenuPanel(Scene& scene, GameObject* canvas, MainView& view) {
   view.CashTextMainMenu = Cash(scene, panel, "CashTextMainMenu");
   Button(scene, panel, "FreeCashButton", "FREE XP", kTopRight, {-230, -185}, {300, 96}, view, "OnFreeCashClicked", {},
          kBlueButton);
-  Button(scene, panel, "ExitButton", "EXIT", kTopLeft, {120, -70}, {180, 96}, view, "OnExitClick", {}, kBlueButton);
+  Button(scene, panel, "ExitButton", "EXIT", kTopLeft, {150, -70}, {240, 96}, view, "OnExitClick", {}, kBlueButton);
   Button(scene, panel, "MainMenuPlayButton", "PLAY", kBottom, {0, 190}, {440, 160}, view,
          "OnMainMenuPlayButtonClicked");
   Button(scene, panel, "SettingsButton", "SETTINGS", kBottomLeft, {200, 320}, {320, 96}, view,
@@ -131,7 +131,7 @@ void BuildDogPanel(Scene& scene, GameObject* canvas, MainView& view) {
          "OnFreeCashClicked", {}, kBlueButton);
   Button(scene, panel, "DogBackButton", "BACK", kTopLeft, {130, -70}, {200, 96}, view, "OnBackClicked", 1,
          kBlueButton);
-  Button(scene, panel, "DogSettingsButton", "SETTINGS", kTopLeft, {380, -70}, {260, 96}, view,
+  Button(scene, panel, "DogSettingsButton", "SETTINGS", kTopLeft, {420, -70}, {340, 96}, view,
          "OnSettingsButtonClicked", {}, kBlueButton);
   view.PreviousDogButtonClick = Button(scene, panel, "PreviousDogButton", "<", kLeft, {140, 40}, {160, 220}, view,
                                        "OnLeftArrowButtonClicked")->gameObject();
@@ -171,7 +171,7 @@ void BuildLevelsPanel(Scene& scene, GameObject* canvas, MainView& view) {
   view.CashTextLevelsPanel = Cash(scene, panel, "CashTextLevelsPanel");
   Button(scene, panel, "LevelsBackButton", "BACK", kTopLeft, {130, -70}, {200, 96}, view, "OnBackClicked", 2,
          kBlueButton);
-  Button(scene, panel, "LevelsSettingsButton", "SETTINGS", kTopLeft, {380, -70}, {260, 96}, view,
+  Button(scene, panel, "LevelsSettingsButton", "SETTINGS", kTopLeft, {420, -70}, {340, 96}, view,
          "OnSettingsButtonClicked", {}, kBlueButton);
   Button(scene, panel, "LevelsFreeCashButton", "FREE XP", kTopRight, {-230, -185}, {300, 96}, view,
          "OnFreeCashClicked", {}, kBlueButton);
@@ -318,7 +318,7 @@ MainMenuHud BuildMainMenuHud(Scene& scene, MainView& view) {
   BuildPopUps(scene, popUps, view);
   // The daily prize: a button under the free-cash offer opens its pop-up.
   DailyRewardCalendar* daily = BuildDailyRewardPanel(scene, popUps);
-  Button(scene, view.MainMenuPanel, "DailyRewardButton", "DAILY PRIZE", kTopRight, {-230, -295}, {300, 96}, *daily,
+  Button(scene, view.MainMenuPanel, "DailyRewardButton", "DAILY PRIZE", kTopRight, {-250, -295}, {340, 96}, *daily,
          "Open", {}, kBlueButton);
 
   return hud;

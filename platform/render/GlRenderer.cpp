@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "platform/render/GlRenderer.h"
 #include "platform/core/Log.h"
 #include "platform/image/RenderImageFile.h"
+#include "platform/render/RenderIcons.h"
 #include "platform/render/RenderMeshes.h"
 #include "platform/render/RenderText.h"
 
@@ -346,15 +348,7 @@ struct LightingUniforms {
   }
 };
 
-// Whether a UI item hides the whole screen: an opaque flat box over it all.
-bool CoversScreen(const RenderUiItem& item, const RenderFrame& f) {
-  bool flat = item.kind == RenderUiItem::Kind::Rect ||
-              (item.kind == RenderUiItem::Kind::Image && !item.texture && item.image.empty());
-  return flat && item.colour.a >= 0.999f && item.rotation == 0.0f && !item.round && item.radius <= 0.0f &&
-         item.softness <= 0.0f && item.rect.x <= 0.5f && item.rect.y <= 0.5f &&
-         item.rect.x + item.rect.w >= static_cast<float>(f.width) - 0.5f &&
-         item.rect.y + item.rect.h >= static_cast<float>(f.height) - 0.5f;
-}
+
 
 GLuint Upload(const RenderBitmap& bm) {
   GLuint id = 0;
@@ -565,7 +559,17 @@ struct GlRenderer::Impl {
     auto it = images.find(path);
     if (it == images.end()) {
       Texture t;
-      if (auto bm = RenderImageFile::Load(path)) t = Texture{Upload(*bm), bm->width, bm->height, frame};
+      if (std::string_view icon = RenderIcons::IconName(path); !icon.empty()) {
+        constexpr int kIconPixels = 128;  // drawn once, scaled down with mipmaps
+        RenderBitmap bm = RenderIcons::Draw(icon, kIconPixels);
+        if (!bm.empty()) {
+          t = Texture{Upload(bm), bm.width, bm.height, frame};
+          glGenerateMipmap(GL_TEXTURE_2D);
+          glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        }
+      } else if (auto bm = RenderImageFile::Load(path)) {
+        t = Texture{Upload(*bm), bm->width, bm->height, frame};
+      }
       it = images.emplace(path, t).first;  // a failed load is remembered as untextured
     }
     it->second.lastUsed = frame;
@@ -835,13 +839,9 @@ void GlRenderer::Draw(const RenderFrame& f) {
   m.stats = {};
   // What an opaque full-screen item hides (a loading cover, a full fade) is
   // not drawn at all: neither the scene nor the items under it.
-  std::size_t first = 0;
-  for (std::size_t i = f.ui.size(); i-- > 0;)
-    if (CoversScreen(f.ui[i], f)) {
-      first = i;
-      break;
-    }
-  const bool uiCover = !f.ui.empty() && CoversScreen(f.ui[first], f);
+  const std::optional<std::size_t> cover = f.ScreenCover();
+  const bool uiCover = cover.has_value();
+  const std::size_t first = cover.value_or(0);
   const bool covered = uiCover || f.fade.a >= 0.999f;
   m.stats.sceneSkipped = covered;
   glViewport(0, 0, f.width, f.height);

@@ -47,7 +47,7 @@ void DogPose(const ActorPoseInput& in, ActorPose& p) {
   if (in.bark) {
     // Head up, the jaw snapping open and shut.
     p[ModelJoint::Head].x += -14.0f;
-    p[ModelJoint::Jaw] = {12.0f + 16.0f * Wave(in.time, 5.0), 0, 0};
+    p[ModelJoint::Jaw] = {14.0f + 10.0f * Wave(in.time, 5.0), 0, 0};
     p.rootRotation.x += -3.0f;
   }
   if (in.attack) {

@@ -20,6 +20,20 @@ std::size_t RenderFrame::InstanceCount() const {
   return n;
 }
 
+std::optional<std::size_t> RenderFrame::ScreenCover() const {
+  for (std::size_t i = ui.size(); i-- > 0;) {
+    const RenderUiItem& item = ui[i];
+    bool flat = item.kind == RenderUiItem::Kind::Rect ||
+                (item.kind == RenderUiItem::Kind::Image && !item.texture && item.image.empty());
+    if (flat && item.colour.a >= 0.999f && item.rotation == 0.0f && !item.round && item.radius <= 0.0f &&
+        item.softness <= 0.0f && item.rect.x <= 0.5f && item.rect.y <= 0.5f &&
+        item.rect.x + item.rect.w >= static_cast<float>(width) - 0.5f &&
+        item.rect.y + item.rect.h >= static_cast<float>(height) - 0.5f)
+      return i;
+  }
+  return std::nullopt;
+}
+
 void RenderFrame::Clear() {
   for (auto& list : opaque) list.clear();
   for (auto& list : transparent) list.clear();

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,9 @@ struct RenderFrame {
   RenderQuality quality;
 
   std::size_t InstanceCount() const;
+  // The last UI item that hides the whole screen (an opaque flat box over
+  // all of it), if any: nothing drawn before it can be seen.
+  std::optional<std::size_t> ScreenCover() const;
   void Clear();
 };
 
