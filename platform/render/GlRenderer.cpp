@@ -61,7 +61,10 @@ void main() {
 // Lighting in linear light (colours arrive as sRGB and are squared, the
 // result is square-rooted: gamma 2, close to sRGB and cheap): a sky/ground
 // hemisphere, the sun, and fog towards the horizon colour.
-const char* kSceneFragment = R"(#version 330 core
+// The coat patterns live in their own build of the program (COAT): a
+// software rasteriser runs both sides of a branch, so the plain parts must
+// not pay for the noise.
+const char* kSceneFragment = R"(
 in vec3 vNormal;
 in vec4 vColour;
 in vec3 vWorld;
@@ -76,6 +79,7 @@ uniform vec3 uGround;
 uniform vec3 uSun;
 uniform vec2 uFogRange;
 out vec4 fragColour;
+#ifdef COAT
 float hash(vec3 p) {
   p = fract(p * 0.3183099 + 0.1);
   p *= 17.0;
@@ -89,15 +93,16 @@ float noise(vec3 x) {
              mix(mix(hash(i + vec3(0, 0, 1)), hash(i + vec3(1, 0, 1)), f.x), mix(hash(i + vec3(0, 1, 1)), hash(i + vec3(1, 1, 1)), f.x), f.y),
              f.z);
 }
+#endif
 void main() {
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
   vec3 base = vColour.rgb;
   float alpha = vColour.a;
+  if (vCoat.x > 4.5) alpha *= clamp(1.0 - dot(vLocal.xz, vLocal.xz) * 4.0, 0.0, 1.0);
+#ifdef COAT
   int coat = int(vCoat.x + 0.5);
-  if (coat == 5) {
-    alpha *= clamp(1.0 - dot(vLocal.xz, vLocal.xz) * 4.0, 0.0, 1.0);
-  } else if (coat > 0) {
+  {
     float grain = noise(vLocal * 55.0);
     if (coat == 2) base = mix(base, vColour2, smoothstep(0.7, 0.76, noise(vLocal * 7.0)));
     else if (coat == 3) base = mix(base, vColour2, smoothstep(0.45, 0.75, n.y + 0.25 * noise(vLocal * 9.0)));
@@ -105,6 +110,7 @@ void main() {
     else base = mix(base, vColour2, 0.35 * smoothstep(-0.1, -0.6, n.y));
     base *= 0.88 + 0.24 * grain;
   }
+#endif
   vec3 albedo = base * base;
   float sun = max(dot(n, -uLightDir), 0.0);
   vec3 ambient = mix(uGround, uSky, 0.5 + 0.5 * n.y);
@@ -264,17 +270,21 @@ bool Succeeded(GLuint object, GLenum status, GetStatus getStatus, GetLog getLog,
   return false;
 }
 
-GLuint Compile(GLenum type, const char* source) {
-  GLuint s = glCreateShader(type);
-  glShaderSource(s, 1, &source, nullptr);
-  glCompileShader(s);
-  if (Succeeded(s, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog, "shader does not compile")) return s;
-  glDeleteShader(s);
+// Sources without their own version line get ours, after `defines`.
+GLuint Compile(GLenum type, const char* source, const char* defines = "") {
+  std::string text = source;
+  if (text.rfind("#version", 0) != 0) text = std::string("#version 330 core\n") + defines + text;
+  const char* s = text.c_str();
+  GLuint shader = glCreateShader(type);
+  glShaderSource(shader, 1, &s, nullptr);
+  glCompileShader(shader);
+  if (Succeeded(shader, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog, "shader does not compile")) return shader;
+  glDeleteShader(shader);
   return 0;
 }
 
-GLuint Link(const char* vs, const char* fs) {
-  GLuint v = Compile(GL_VERTEX_SHADER, vs), f = Compile(GL_FRAGMENT_SHADER, fs);
+GLuint Link(const char* vs, const char* fs, const char* defines = "") {
+  GLuint v = Compile(GL_VERTEX_SHADER, vs), f = Compile(GL_FRAGMENT_SHADER, fs, defines);
   if (!v || !f) return 0;
   GLuint p = glCreateProgram();
   glAttachShader(p, v);
@@ -288,8 +298,8 @@ GLuint Link(const char* vs, const char* fs) {
 }
 
 struct Mesh {
-  GLuint vao = 0, vertices = 0, instances = 0;
-  GLsizei count = 0;
+  GLuint vao = 0, vertices = 0, indices = 0, instances = 0;
+  GLsizei count = 0;  // indices
 };
 
 struct Texture {
@@ -369,7 +379,9 @@ constexpr uint64_t kTextureIdleFrames = 240;
 
 struct GlRenderer::Impl {
   bool ready = false;
-  GLuint sceneProgram = 0, uiProgram = 0, panelProgram = 0, shapeProgram = 0, skyProgram = 0;
+  GLuint sceneProgram = 0, coatProgram = 0, uiProgram = 0, panelProgram = 0, shapeProgram = 0, skyProgram = 0;
+  GLint coatViewProj = -1;
+  LightingUniforms coatLight;
   GLint pViewProj = -1, pModel = -1, pTex = -1, pColour = -1, pEmission = -1;
   LightingUniforms sceneLight, panelLight;
   GLint skyInverse = -1, skyEye = -1, skyLightDir = -1, skyFog = -1, skyZenith = -1, skySun = -1;
@@ -378,7 +390,10 @@ struct GlRenderer::Impl {
   // The multisampled target the scene is drawn into, resolved before the UI.
   GLuint msaaFbo = 0, msaaColour = 0, msaaDepth = 0;
   int msaaWidth = 0, msaaHeight = 0, msaaSamples = 0, maxSamples = 0;
-  Mesh meshes[kRenderShapeCount];
+  bool software = false;
+  // Each shape at full detail and at low detail, for parts small on screen.
+  Mesh meshes[2][kRenderShapeCount];
+  std::array<std::vector<RenderInstance>, 4> buckets;  // plain/coated x near/far
   GLuint uiVao = 0, uiVbo = 0;
   GLuint white = 0;
   std::map<std::string, Texture> texts;
@@ -391,11 +406,13 @@ struct GlRenderer::Impl {
 
   ~Impl() {
     if (!ready) return;
-    for (auto& m : meshes) {
-      glDeleteBuffers(1, &m.vertices);
-      glDeleteBuffers(1, &m.instances);
-      glDeleteVertexArrays(1, &m.vao);
-    }
+    for (auto& detail : meshes)
+      for (auto& m : detail) {
+        glDeleteBuffers(1, &m.vertices);
+        glDeleteBuffers(1, &m.indices);
+        glDeleteBuffers(1, &m.instances);
+        glDeleteVertexArrays(1, &m.vao);
+      }
     DropMultisample();
     glDeleteBuffers(1, &skyVbo);
     glDeleteVertexArrays(1, &skyVao);
@@ -411,21 +428,52 @@ struct GlRenderer::Impl {
     glDeleteProgram(panelProgram);
     glDeleteVertexArrays(1, &uiVao);
     glDeleteProgram(sceneProgram);
+    glDeleteProgram(coatProgram);
     glDeleteProgram(uiProgram);
   }
 
-  void DrawInstances(const std::array<std::vector<RenderInstance>, kRenderShapeCount>& lists) {
+  void DrawList(Mesh& m, const std::vector<RenderInstance>& list) {
+    if (list.empty()) return;
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.instances);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.size() * sizeof(RenderInstance)), list.data(),
+                 GL_STREAM_DRAW);
+    glDrawElementsInstanced(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(list.size()));
+    ++stats.drawCalls;
+    stats.instances += static_cast<int>(list.size());
+  }
+
+  // A part whose size is small beside its distance (a few pixels across)
+  // goes out with the low-detail mesh of its shape; coated parts (the
+  // dogs) go through the program with the patterns. Leaves the plain scene
+  // program in use.
+  void DrawInstances(const std::array<std::vector<RenderInstance>, kRenderShapeCount>& lists, glm::vec3 eye,
+                     float kSmall) {
     for (int s = 0; s < kRenderShapeCount; ++s) {
       const auto& list = lists[s];
       if (list.empty()) continue;
-      Mesh& m = meshes[s];
-      glBindVertexArray(m.vao);
-      glBindBuffer(GL_ARRAY_BUFFER, m.instances);
-      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.size() * sizeof(RenderInstance)), list.data(),
-                   GL_STREAM_DRAW);
-      glDrawArraysInstanced(GL_TRIANGLES, 0, m.count, static_cast<GLsizei>(list.size()));
-      ++stats.drawCalls;
-      stats.instances += static_cast<int>(list.size());
+      const bool curved = s != static_cast<int>(ModelShape::Box) && s != static_cast<int>(ModelShape::Plane);
+      for (auto& b : buckets) b.clear();
+      for (const RenderInstance& i : list) {
+        bool coated = i.coat.x > 0.5f && i.coat.x < 4.5f;
+        bool small = false;
+        if (curved) {
+          float r2 = std::max({glm::dot(glm::vec3(i.model[0]), glm::vec3(i.model[0])),
+                               glm::dot(glm::vec3(i.model[1]), glm::vec3(i.model[1])),
+                               glm::dot(glm::vec3(i.model[2]), glm::vec3(i.model[2]))});
+          glm::vec3 d = glm::vec3(i.model[3]) - eye;
+          small = r2 < kSmall * kSmall * 4.0f * glm::dot(d, d);
+        }
+        buckets[(coated ? 2 : 0) + (small ? 1 : 0)].push_back(i);
+      }
+      DrawList(meshes[0][s], buckets[0]);
+      DrawList(meshes[1][s], buckets[1]);
+      if (!buckets[2].empty() || !buckets[3].empty()) {
+        glUseProgram(coatProgram);
+        DrawList(meshes[0][s], buckets[2]);
+        DrawList(meshes[1][s], buckets[3]);
+        glUseProgram(sceneProgram);
+      }
     }
   }
 
@@ -628,8 +676,11 @@ struct GlRenderer::Impl {
     for (const UiVertex& v : {a, b, cc, a, cc, d}) uiVertices.push_back(v);
   }
 
-  void Flush() {
+  // `bound`: the texture the pending text and pictures show (making a new
+  // text's texture binds that one meanwhile).
+  void Flush(GLuint bound = 0) {
     if (uiVertices.empty()) return;
+    if (bound) glBindTexture(GL_TEXTURE_2D, bound);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices.size() * sizeof(UiVertex)), uiVertices.data(),
                  GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(uiVertices.size()));
@@ -655,7 +706,7 @@ struct GlRenderer::Impl {
     GLuint program = shapeProgram, texture = 0;
     auto use = [&](GLuint p, GLuint tex) {
       if (p == program && (p == shapeProgram || tex == texture)) return;
-      Flush();
+      Flush(program == uiProgram ? texture : 0);
       if (p != program) glUseProgram(p);
       if (p == uiProgram && tex != texture) {
         glBindTexture(GL_TEXTURE_2D, tex);
@@ -703,7 +754,7 @@ struct GlRenderer::Impl {
         }
       }
     }
-    Flush();
+    Flush(program == uiProgram ? texture : 0);
   }
 
   void DropIdleTextures() {
@@ -744,6 +795,10 @@ std::string GlRenderer::DriverName() {
 bool GlRenderer::Init() {
   Impl& m = *impl_;
   m.sceneProgram = Link(kSceneVertex, kSceneFragment);
+  m.coatProgram = Link(kSceneVertex, kSceneFragment, "#define COAT 1\n");
+  if (!m.coatProgram) return false;
+  m.coatViewProj = glGetUniformLocation(m.coatProgram, "uViewProj");
+  m.coatLight.Find(m.coatProgram);
   m.uiProgram = Link(kUiVertex, kUiFragment);
   m.panelProgram = Link(kPanelVertex, kPanelFragment);
   m.shapeProgram = Link(kShapeVertex, kShapeFragment);
@@ -763,30 +818,42 @@ bool GlRenderer::Init() {
                            {&m.skySun, "uSun"}})
     *loc = glGetUniformLocation(m.skyProgram, name);
   glGetIntegerv(GL_MAX_SAMPLES, &m.maxSamples);
+  // A software rasteriser shades every sample on the CPU: multisampling
+  // there costs several times the frame, so only a GPU's context gets it.
+  const std::string driver = DriverName();
+  m.software = driver.find("llvmpipe") != std::string::npos || driver.find("softpipe") != std::string::npos ||
+               driver.find("swrast") != std::string::npos;
+  if (m.software) m.maxSamples = 0;
 
-  for (int s = 0; s < kRenderShapeCount; ++s) {
-    std::vector<RenderVertex> v = RenderMeshes::Build(static_cast<ModelShape>(s));
-    Mesh& mesh = m.meshes[s];
-    mesh.count = static_cast<GLsizei>(v.size());
-    glGenVertexArrays(1, &mesh.vao);
-    glBindVertexArray(mesh.vao);
-    glGenBuffers(1, &mesh.vertices);
-    glBindBuffer(GL_ARRAY_BUFFER, mesh.vertices);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(RenderVertex)), v.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(RenderVertex), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(RenderVertex), reinterpret_cast<void*>(sizeof(glm::vec3)));
-    glGenBuffers(1, &mesh.instances);
-    glBindBuffer(GL_ARRAY_BUFFER, mesh.instances);
-    for (int c = 0; c < 7; ++c) {
-      GLuint loc = static_cast<GLuint>(2 + c);
-      glEnableVertexAttribArray(loc);
-      glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, sizeof(RenderInstance),
-                            reinterpret_cast<void*>(static_cast<std::uintptr_t>(c * sizeof(glm::vec4))));
-      glVertexAttribDivisor(loc, 1);
+  for (int detail = 0; detail < 2; ++detail)
+    for (int s = 0; s < kRenderShapeCount; ++s) {
+      RenderMesh built = RenderMeshes::BuildIndexed(static_cast<ModelShape>(s), detail == 1);
+      Mesh& mesh = m.meshes[detail][s];
+      mesh.count = static_cast<GLsizei>(built.indices.size());
+      glGenVertexArrays(1, &mesh.vao);
+      glBindVertexArray(mesh.vao);
+      glGenBuffers(1, &mesh.vertices);
+      glBindBuffer(GL_ARRAY_BUFFER, mesh.vertices);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(built.vertices.size() * sizeof(RenderVertex)),
+                   built.vertices.data(), GL_STATIC_DRAW);
+      glGenBuffers(1, &mesh.indices);
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices);
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(built.indices.size() * sizeof(uint32_t)),
+                   built.indices.data(), GL_STATIC_DRAW);
+      glEnableVertexAttribArray(0);
+      glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(RenderVertex), nullptr);
+      glEnableVertexAttribArray(1);
+      glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(RenderVertex), reinterpret_cast<void*>(sizeof(glm::vec3)));
+      glGenBuffers(1, &mesh.instances);
+      glBindBuffer(GL_ARRAY_BUFFER, mesh.instances);
+      for (int c = 0; c < 7; ++c) {
+        GLuint loc = static_cast<GLuint>(2 + c);
+        glEnableVertexAttribArray(loc);
+        glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, sizeof(RenderInstance),
+                              reinterpret_cast<void*>(static_cast<std::uintptr_t>(c * sizeof(glm::vec4))));
+        glVertexAttribDivisor(loc, 1);
+      }
     }
-  }
 
   glGenVertexArrays(1, &m.uiVao);
   glBindVertexArray(m.uiVao);
@@ -855,18 +922,22 @@ void GlRenderer::Draw(const RenderFrame& f) {
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    glUseProgram(m.sceneProgram);
     glm::mat4 vp = f.projection * f.view;
+    const Lighting light = LightingOf(f);
+    glUseProgram(m.coatProgram);
+    glUniformMatrix4fv(m.coatViewProj, 1, GL_FALSE, glm::value_ptr(vp));
+    m.coatLight.Set(f, light);
+    glUseProgram(m.sceneProgram);
     glUniformMatrix4fv(m.uViewProj, 1, GL_FALSE, glm::value_ptr(vp));
-    m.sceneLight.Set(f, LightingOf(f));
-    m.DrawInstances(f.opaque);
+    m.sceneLight.Set(f, light);
+    m.DrawInstances(f.opaque, f.eye, f.quality.lowDetailBelow);
     m.DrawSky(f, vp);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     m.DrawPanels(f, vp);
     glUseProgram(m.sceneProgram);
     glDepthMask(GL_FALSE);
-    m.DrawInstances(f.transparent);
+    m.DrawInstances(f.transparent, f.eye, f.quality.lowDetailBelow);
     glDepthMask(GL_TRUE);
     if (msaa) {
       glBindFramebuffer(GL_READ_FRAMEBUFFER, m.msaaFbo);

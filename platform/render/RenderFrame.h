@@ -35,6 +35,7 @@ struct RenderQuality {
   int samples = 0;             // multisample anti-aliasing, where the context has it
   bool shadows = false;        // soft shadows under the figures
   float drawDistance = 250.0f; // parts farther from the eye are left out; fog closes before it
+  float lowDetailBelow = 0.03f;  // curved parts smaller than this (radius over distance) get coarse meshes
   static RenderQuality ForLevel(int level);  // 0 Low, 1 Medium, 2 High; outside: the nearest
 };
 

@@ -509,12 +509,12 @@ std::vector<ModelPart> RenderModelLibrary::SizedBuilding(glm::vec3 size, uint32_
   p.push_back(P(kBox, size, {0, size.y * 0.5f, 0}, wall));
   p.push_back(P(kBox, {size.x + 0.1f, 0.25f, size.z + 0.1f}, {0, 0.12f, 0}, trim, false));  // plinth
   const float storey = 3.0f;
-  int floors = std::clamp(static_cast<int>(size.y / storey), 1, 5);
+  int floors = std::clamp(static_cast<int>(size.y / storey), 1, 4);
   glm::vec4 glass = (h >> 4) % 2 ? kGlass : glm::vec4{0.28f, 0.36f, 0.42f, 1};
   glm::vec4 lit{0.95f, 0.85f, 0.55f, 1};
   // Windows on the four faces; every face gets at most eight a storey.
   auto face = [&](float width, auto place) {
-    int across = std::clamp(static_cast<int>(width / 3.2f), 1, 8);
+    int across = std::clamp(static_cast<int>(width / 3.5f), 1, 7);
     for (int f = 0; f < floors; ++f) {
       float y = storey * (static_cast<float>(f) + 0.55f);
       if (y + 0.8f > size.y) break;
@@ -525,16 +525,18 @@ std::vector<ModelPart> RenderModelLibrary::SizedBuilding(glm::vec3 size, uint32_
       }
     }
   };
-  const float wx = size.x * 0.5f + 0.03f, wz = size.z * 0.5f + 0.03f;
+  // Windows are flat panels on the walls: two triangles each, where a box
+  // would cost twelve.
+  const float wx = size.x * 0.5f + 0.02f, wz = size.z * 0.5f + 0.02f;
   face(size.x, [&](float a, float y, glm::vec4 g) {
-    for (float side : {-1.0f, 1.0f}) {
-      p.push_back(P(kBox, {1.2f, 1.4f, 0.06f}, {a, y, side * wz}, g, false));
-      p.push_back(P(kBox, {1.4f, 0.12f, 0.16f}, {a, y - 0.76f, side * wz}, trim, false));  // sill
-    }
+    p.push_back(P(kPlane, {1.2f, 1, 1.4f}, {a, y, wz}, g, false, {90, 0, 0}));
+    p.push_back(P(kPlane, {1.2f, 1, 1.4f}, {a, y, -wz}, g, false, {-90, 0, 0}));
   });
-  face(size.z, [&](float a, float y, glm::vec4 g) {
-    for (float side : {-1.0f, 1.0f}) p.push_back(P(kBox, {0.06f, 1.4f, 1.2f}, {side * wx, y, a}, g, false));
-  });
+  if (size.z >= 6.0f)
+    face(size.z, [&](float a, float y, glm::vec4 g) {
+      p.push_back(P(kPlane, {1.4f, 1, 1.2f}, {wx, y, a}, g, false, {0, 0, -90}));
+      p.push_back(P(kPlane, {1.4f, 1, 1.2f}, {-wx, y, a}, g, false, {0, 0, 90}));
+    });
   // The door, with its step and a lamp over it, on the +z face.
   float doorX = size.x > 6.0f ? (static_cast<float>(h % 3) - 1.0f) * size.x * 0.25f : 0.0f;
   if (size.y > 3.0f) {

@@ -168,6 +168,25 @@ TEST(RenderFrameBuilderTest, ActorsCastShadowsExceptAtLowestQuality) {
   EXPECT_EQ(shadows(), 0u);
 }
 
+// The quality level reaches the frame, and its draw distance leaves out
+// what lies beyond it.
+TEST(RenderFrameBuilderTest, QualityLevelSetsTheFramesCostsAndDrawDistance) {
+  World world;
+  RenderFrameBuilder builder;
+  auto* cam = world.CreateObject("Camera")->AddComponent<Camera>();
+  cam->transform().SetPosition({0, 1, 0});
+  GameObject* far = world.CreateObject("Far");
+  far->transform.SetPosition({0, 1, 120});
+  far->AddComponent<ModelRenderer>()->SetShape(ModelShape::Box, {2, 2, 2}, {1, 1, 1, 1});
+  RenderFrame frame;
+  for (int level : {0, 1, 2}) {
+    world.app().SetQualityLevel(level);
+    builder.Build(world, 1280, 720, frame);
+    EXPECT_EQ(frame.quality.samples, RenderQuality::ForLevel(level).samples) << level;
+    EXPECT_EQ(frame.InstanceCount(), level == 0 ? 0u : 1u) << level;
+  }
+}
+
 TEST(RenderFrameBuilderTest, UsesActiveCameraElseAnOverview) {
   World world;
   RenderFrameBuilder builder;

@@ -18,6 +18,8 @@ TEST(RenderFrameTest, QualityLevelsSwitchShadowsSamplesAndDrawDistance) {
   EXPECT_LT(mid.samples, high.samples);
   EXPECT_LT(low.drawDistance, mid.drawDistance);
   EXPECT_LT(mid.drawDistance, high.drawDistance);
+  EXPECT_GT(low.lowDetailBelow, mid.lowDetailBelow);  // coarser curves
+  EXPECT_GT(mid.lowDetailBelow, high.lowDetailBelow);
   EXPECT_EQ(RenderQuality::ForLevel(-3).samples, low.samples);
   EXPECT_EQ(RenderQuality::ForLevel(9).drawDistance, high.drawDistance);
 }
