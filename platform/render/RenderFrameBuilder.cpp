@@ -170,10 +170,10 @@ void RenderFrameBuilder::AddModel(const ModelRenderer& renderer, double now, boo
     for (const ModelPart& part : renderer.parts)
       half = glm::max(half, glm::abs(glm::vec2{part.offset.x, part.offset.z}) + glm::vec2{part.size.x, part.size.z} * 0.5f);
     glm::mat4 shadow = glm::translate(objectWorld, {0.0f, 0.025f, 0.0f});
-    shadow = glm::scale(shadow, {half.x * 2.6f + 0.2f, 0.01f, half.y * 2.2f + 0.2f});
+    shadow = glm::scale(shadow, {half.x * 2.0f + 0.15f, 0.01f, half.y * 1.6f + 0.15f});
     auto& list = frame.transparent[static_cast<int>(ModelShape::Cylinder)];
     std::size_t before = list.size();
-    Add(list, shadow, {0.0f, 0.0f, 0.0f, 0.5f}, frame);
+    Add(list, shadow, {0.0f, 0.0f, 0.0f, 0.42f}, frame);
     if (list.size() > before) list.back().coat.x = static_cast<float>(ModelCoat::Blob);
   }
   bool running = !rigged && std::find(look.poses.begin(), look.poses.end(), ModelPose::Bob) != look.poses.end();

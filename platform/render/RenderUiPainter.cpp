@@ -214,6 +214,11 @@ void RenderUiPainter::PaintCanvases(World& world, const UiButton* pressed, Rende
       face.radius = std::min(r.w, r.h) * 0.2f;
       frame.ui.push_back(face);
     }
+    if (o.name == "Lock" && o.GetComponent<UiImage>()) {
+      // A locked mission: the padlock over its number.
+      float s = std::min(r.w, r.h) * 0.42f;
+      frame.ui.push_back(Icon({r.x + (r.w - s) / 2, r.y + r.h * 0.12f, s, s}, "lock", {0.9f, 0.9f, 0.92f, 0.95f}));
+    }
     if (button && icon) {
       glm::vec4 ink = disabled ? glm::vec4{0.3f, 0.3f, 0.3f, 1} : glm::vec4{0.08f, 0.08f, 0.1f, 1};
       if (const UiText* label = LabelOf(o)) ink = disabled ? Shade(label->color, 0.6f) : label->color;
