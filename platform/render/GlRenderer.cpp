@@ -660,20 +660,32 @@ struct GlRenderer::Impl {
 
   // A shape: the box with rounded corners, its quad grown by the edge
   // softness so a shadow fades out beyond the box.
-  void Shape(RenderRect r, glm::vec4 c, float radius, float softness, float rotation) {
+  // `hollow` > 0 leaves out a middle that far inside the box (a shadow's
+  // middle, which its panel covers): the rasteriser never shades it.
+  void Shape(RenderRect r, glm::vec4 c, float radius, float softness, float rotation, float hollow = 0.0f) {
     float hw = r.w / 2, hh = r.h / 2;
     radius = std::clamp(radius, 0.0f, std::min(hw, hh));
     float soft = std::max(1.0f, softness);
     float grow = softness > 0 ? softness : 1.0f;
     glm::vec2 centre{r.x + hw, r.y + hh};
     float cs = std::cos(glm::radians(rotation)), sn = std::sin(glm::radians(rotation));
-    auto corner = [&](float sx, float sy) {
-      glm::vec2 d{sx * (hw + grow), sy * (hh + grow)};
-      glm::vec2 p = centre + glm::vec2{d.x * cs - d.y * sn, d.x * sn + d.y * cs};
-      return UiVertex{p.x, p.y, d.x, d.y, c.r, c.g, c.b, c.a, hw, hh, radius, soft};
+    auto at = [&](float dx, float dy) {
+      glm::vec2 p = centre + glm::vec2{dx * cs - dy * sn, dx * sn + dy * cs};
+      return UiVertex{p.x, p.y, dx, dy, c.r, c.g, c.b, c.a, hw, hh, radius, soft};
     };
-    UiVertex a = corner(-1, -1), b = corner(1, -1), cc = corner(1, 1), d = corner(-1, 1);
-    for (const UiVertex& v : {a, b, cc, a, cc, d}) uiVertices.push_back(v);
+    auto quad = [&](float x0, float y0, float x1, float y1) {
+      UiVertex a = at(x0, y0), b = at(x1, y0), cc = at(x1, y1), d = at(x0, y1);
+      for (const UiVertex& v : {a, b, cc, a, cc, d}) uiVertices.push_back(v);
+    };
+    const float X = hw + grow, Y = hh + grow, ix = hw - hollow, iy = hh - hollow;
+    if (hollow <= 0.0f || ix <= 0.0f || iy <= 0.0f) {
+      quad(-X, -Y, X, Y);
+      return;
+    }
+    quad(-X, -Y, X, -iy);
+    quad(-X, iy, X, Y);
+    quad(-X, -iy, -ix, iy);
+    quad(ix, -iy, X, iy);
   }
 
   // `bound`: the texture the pending text and pictures show (making a new
@@ -722,7 +734,7 @@ struct GlRenderer::Impl {
       switch (item.kind) {
         case RenderUiItem::Kind::Rect:
           use(shapeProgram, 0);
-          Shape(item.rect, item.colour, item.round ? 1e6f : item.radius, item.softness, item.rotation);
+          Shape(item.rect, item.colour, item.round ? 1e6f : item.radius, item.softness, item.rotation, item.hollow);
           break;
         case RenderUiItem::Kind::Image: {
           if (!item.texture && item.image.empty()) {  // a flat colour: a shape

@@ -61,6 +61,7 @@ struct RenderUiItem {
   bool round = false; // Rect: drawn as a disc (joystick, minimap markers)
   float radius = 0;   // Rect: corner radius in pixels
   float softness = 0; // Rect: edge blur in pixels (a shadow); drawn that far beyond the rect
+  float hollow = 0;   // Rect: a middle this far inside the edge is not drawn (covered by what casts the shadow)
 };
 
 // A flat picture or text standing in the scene, facing its +z axis: an

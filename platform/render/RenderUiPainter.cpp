@@ -194,6 +194,12 @@ void RenderUiPainter::PaintCanvases(World& world, const UiButton* pressed, Rende
                                      {0.0f, 0.0f, 0.05f, 0.38f * item.colour.a}, false);
           shadow.radius = item.radius;
           shadow.softness = (button ? 8.0f : 18.0f) * unit;
+          // A nearly opaque panel is drawn opaque enough that the shadow's
+          // middle, left out, could not show through (2/255 at most).
+          if (item.colour.a >= 0.9f) {
+            item.colour.a = std::max(item.colour.a, 0.97f);
+            shadow.hollow = item.radius + lift + 2.0f;
+          }
           frame.ui.push_back(shadow);
         }
         frame.ui.push_back(item);
