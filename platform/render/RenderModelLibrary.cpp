@@ -544,6 +544,20 @@ std::vector<ModelPart> RenderModelLibrary::SizedBuilding(glm::vec3 size, uint32_
     p.push_back(P(kBox, {1.7f, 0.15f, 0.5f}, {doorX, 0.07f, wz + 0.2f}, trim, false));
     p.push_back(P(kBox, {1.7f, 0.12f, 0.7f}, {doorX, 2.5f, wz + 0.3f}, trim, false));  // canopy
   }
+  // Street furniture along the front: a lamp, a bench and a bin by the door.
+  if (size.x >= 8.0f && size.y > 3.0f) {
+    auto place = [&](const Parts& prop, float x) {
+      for (ModelPart part : prop) {
+        part.offset += glm::vec3{std::clamp(x, -size.x * 0.5f + 1.0f, size.x * 0.5f - 1.0f), 0.0f, wz + 0.45f};
+        part.tintable = false;
+        p.push_back(part);
+      }
+    };
+    float side = doorX > 0.0f ? -1.0f : 1.0f;  // the roomier side of the door
+    place(Lamp({0, 0, 0, 0}), doorX + side * 2.2f);
+    place(Bench({0, 0, 0, 0}), doorX + side * 4.0f);
+    place(Bin({0, 0, 0, 0}), doorX - side * 1.6f);
+  }
   switch ((h >> 8) % 3) {
     case 0:  // a flat roof with a parapet and plant on it
       p.push_back(P(kBox, {size.x + 0.3f, 0.5f, size.z + 0.3f}, {0, size.y + 0.2f, 0}, trim, false));
