@@ -1,8 +1,8 @@
 #!/bin/sh
 # Renders the game's look-over set into BUILD/screenshots: the menu, the
 # garage with each dog, the mission grid with stars, each mission's
-# hand-over, a chase, the result panels, in English and German, and the
-# figures up close. Off screen, so it runs on any machine with Mesa.
+# hand-over, a chase, the result panels, in English and German, the figures
+# up close and one moment at each graphics quality. Off screen, so it runs on any machine with Mesa.
 set -eu
 BUILD=${1:-build}
 OUT="$BUILD/screenshots"
@@ -65,4 +65,8 @@ for lang in en de; do
   shot pause "$lang" --mission 3 --dog 1 --run "advance 6.8" --run "call PlayUI.OnPauseClick"
 done
 shot lineup en --scene ModelLineup
+# One moment at each graphics quality (draw distance, shadows, detail).
+for quality in 0 1 2; do
+  shot "quality-$quality" en --mission 4 --dog 3 --run "setting quality $quality" --run "advance 6.8"
+done
 echo "$count screenshots in $OUT"
