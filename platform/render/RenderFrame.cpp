@@ -8,8 +8,8 @@ namespace hl {
 RenderQuality RenderQuality::ForLevel(int level) {
   switch (std::clamp(level, 0, 2)) {
     case 0: return {0, false, 90.0f, 1e6f};  // every curve coarse
-    case 1: return {2, true, 150.0f, 0.05f};
-    default: return {4, true, 260.0f, 0.025f};
+    case 1: return {2, true, 150.0f, 0.06f};
+    default: return {4, true, 260.0f, 0.035f};
   }
 }
 
