@@ -2,6 +2,7 @@
 #include "platform/core/World.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/core/Assert.h"
 #include "platform/core/FrameOrder.h"
@@ -10,6 +11,11 @@
 namespace hl {
 namespace {
 World* g_current = nullptr;
+}
+
+std::size_t NextTypeSlot() {
+  static std::atomic<std::size_t> next{0};
+  return next++;
 }
 
 World* World::Current() { return g_current; }
@@ -64,6 +70,12 @@ World::~World() {
   objects_.clear();
   // Systems go before the posted-work queue, so a system's worker thread
   // can still post while it is being stopped.
+  // A system's destructor may still look for a later one, never for one
+  // already gone.
+  for (SystemEntry& e : systems_) {
+    if (systemSlots_[e.slot] == e.system.get()) systemSlots_[e.slot] = nullptr;
+    e.system.reset();
+  }
   systems_.clear();
   g_current = previous_ == this ? nullptr : previous_;
 }
@@ -79,6 +91,7 @@ GameObject* World::CreateObjectIn(Scene& scene, std::string name, GameObject* pa
   auto object = std::make_unique<GameObject>(*this, &scene, std::move(name), nextObjectId_++);
   GameObject* raw = object.get();
   objects_.push_back(std::move(object));
+  ++objectsVersion_;
   if (parent) raw->SetParent(parent, false);
   return raw;
 }
@@ -95,6 +108,8 @@ void World::Destroy(Component* component) {
   if (!component || component->destroyed_) return;
   component->destroyed_ = true;
   component->Refresh();
+  ++runsDropped_;
+  ++quietings_;  // the next walk of each list sweeps it out
   pendingComponents_.push_back(component);
 }
 
@@ -124,6 +139,17 @@ GameObject* World::FindObjectWithTag(std::string_view tag) const {
   return nullptr;
 }
 
+const std::vector<Component*>& World::MakeTypedList(std::size_t slot, bool (*matches)(const Component*)) const {
+  if (slot >= typed_.size()) typed_.resize(slot + 1);
+  auto list = std::make_unique<TypedList>();
+  list->matches = matches;
+  for (Component* c : components_)
+    if (matches(c)) list->members.push_back(c);
+  typedActive_.push_back(list.get());
+  typed_[slot] = std::move(list);
+  return typed_[slot]->members;
+}
+
 Component* World::FindComponentByTypeName(std::string_view typeName) const {
   for (Component* c : components_)
     if (Findable(c, true) && c->TypeName() == typeName) return c;
@@ -147,6 +173,8 @@ void World::ReportException(const Component* c, const char* what, const char* me
 void World::Register(Component* c) {
   c->creationId_ = nextComponentId_++;
   components_.push_back(c);
+  for (TypedList* list : typedActive_)
+    if (list->matches(c)) list->members.push_back(c);
   GameObject* o = c->owner_;
   if (SceneLive(o->scene()) && o->activeInHierarchy() && !o->destroyed_) Awaken(c);
 }
@@ -184,7 +212,11 @@ void World::RunList(CallbackList& list, const char* what, F&& call) {
     if (c->lacking_ & list.bit) list.lackingFound = true;
     return c->runs_ || c->destroyed_;  // one not called yet waits for its call
   });
+  if (list.idleMembers)
+    list.idleMembers = std::any_of(list.members.begin(), list.members.end(), [](Component* c) { return !c->runs_; });
   if (!list.joining.empty()) {
+    for (Component* c : list.joining)
+      if (!c->runs_) list.idleMembers = true;
     std::sort(list.joining.begin(), list.joining.end(), byCreation);
     list.probation.insert(list.probation.end(), list.joining.begin(), list.joining.end());
     std::size_t mid = list.members.size();
@@ -206,9 +238,12 @@ void World::RunList(CallbackList& list, const char* what, F&& call) {
   // Callbacks that wake or quiet components leave `members` as it is
   // (joiners wait in `joining`, the quiet are swept next time), so the walk
   // needs no copy; destroyed components are freed only at the end of frame.
+  // Until a callback stops a component, every member of a list without
+  // idle members runs, and the walk does not look at their flags.
+  const uint64_t epoch = list.idleMembers ? runsDropped_ - 1 : runsDropped_;
   for (std::size_t i = 0, n = list.members.size(); i < n; ++i) {
     Component* c = list.members[i];
-    if (c->runs_) Guard(c, what, [c, &call] { call(c); });
+    if (runsDropped_ == epoch || c->runs_) Guard(c, what, [c, &call] { call(c); });
   }
 }
 
@@ -217,6 +252,7 @@ void World::Quiet(Component* c) {
     c->live_ = false;
     c->Refresh();
     ++quietings_;
+    ++runsDropped_;
     Guard(c, "OnDisable", [c] { c->OnDisable(); });
   }
 }
@@ -242,6 +278,7 @@ void World::WalkActivation(GameObject* object, bool nowActive) {
 
 void World::ActivateScene(Scene* scene) {
   scene->activated_ = true;
+  ++objectsVersion_;
   active_ = scene;
   // Every object of the scene exists now; wake them in creation order.
   std::vector<Component*> todo;
@@ -261,11 +298,13 @@ void World::CollectSubtree(GameObject* object, std::vector<GameObject*>& out) {
 void World::DestroyNow(const std::vector<GameObject*>& roots) {
   std::vector<GameObject*> all;
   for (GameObject* r : roots) CollectSubtree(r, all);
+  ++objectsVersion_;
   for (GameObject* o : all) o->destroyed_ = true;
   for (GameObject* o : all)
     for (auto& c : o->components_) {
       c->destroyed_ = true;
       c->Refresh();
+      ++runsDropped_;
       StopSequencesOf(c.get(), {}, true);
       Quiet(c.get());
     }
@@ -312,6 +351,7 @@ void World::Compact() {
     std::erase_if(list->probation, dead);
   }
   std::erase_if(starting_, dead);
+  for (TypedList* list : typedActive_) std::erase_if(list->members, dead);
   for (auto& o : objects_) {
     if (o->destroyed_) continue;
     std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
@@ -344,6 +384,7 @@ void World::ApplyDestroys() {
 
 void World::DestroyScene(Scene* scene) {
   scene->unloading_ = true;
+  ++objectsVersion_;
   std::vector<GameObject*> roots = scene->roots();
   DestroyNow(roots);
   Compact();
