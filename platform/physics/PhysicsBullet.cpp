@@ -7,11 +7,9 @@
 // and after the shapes touch. Touching() runs a real contact test of the
 // trigger's shape against what its bounding box meets instead.
 //
-// Only bodies move inside a step, so only their bounds are refreshed every
-// step; a volume's bounds follow it when it is posed, and volumes sleep in
-// Bullet's sense (no bounds update, no contact work between two of them).
-// The solver never sees pairs with a trigger or without a body, so the
-// broadphase does not make them.
+// Static volumes sleep in Bullet's sense: their bounds are updated only
+// when they are posed, never by a step. The solver never sees pairs with a
+// trigger or without a body, so the broadphase does not make them.
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -134,8 +132,10 @@ class BulletBackend final : public PhysicsBackend {
       e->mask = kMovingGroup | kStaticGroup;
     }
     world_.addCollisionObject(e->object.get(), e->group, e->mask);
-    // Asleep: moved only by SetVolumePose, which updates its bounds.
-    e->object->forceActivationState(ISLAND_SLEEPING);
+    // A static volume sleeps: it moves only by SetVolumePose, which updates
+    // its bounds. A moving one stays awake, since Bullet tests no contact
+    // between two sleepers and a trigger's test must see the static world.
+    e->object->forceActivationState(motion == Motion::Static ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
     return Store(std::move(e));
   }
 

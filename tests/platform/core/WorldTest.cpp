@@ -321,7 +321,7 @@ TEST(WorldTest, ComponentDisabledDuringUpdateIsNotCalledLaterInIt) {
     World world;
     auto* q = world.CreateObject("q")->AddComponent<Quieter>();
     auto* r = world.CreateObject("r")->AddComponent<test::Recorder>(&journal, "r");
-    world.Step(0.01);
+    world.StepFrames(3, 0.01);  // past the walks that look at new members once
     q->victim = r;
     q->destroy = destroy;
     journal.clear();
