@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 
 #include "platform/core/Object.h"
 #include "platform/core/Operations.h"
@@ -17,14 +19,49 @@ class GameObject;
 class Transform;
 class World;
 class Collider;
+class Component;
 
-// Gives a component class its type name, used by the runner and lookups:
+// The per-frame callbacks of one component class, found at compile time:
+// a null entry means the class does not have that callback. The entries
+// call the class's own override directly, so the frame loop needs no
+// virtual call. `type` is the class the table was made for: a subclass
+// that does not name itself with HL_COMPONENT inherits the table of its
+// parent and is called through the virtual functions instead.
+struct ComponentCallbacks {
+  const std::type_info* type = nullptr;
+  void (*fixedUpdate)(Component*) = nullptr;
+  void (*update)(Component*) = nullptr;
+  void (*lateUpdate)(Component*) = nullptr;
+};
+
+// Whether a member function pointer type names an override below
+// Component (the type of &T::OnUpdate names the class that declared it).
+template <class Pointer>
+constexpr bool OverridesCallback() {
+  return !std::is_same_v<Pointer, void (Component::*)()>;
+}
+
+// Gives a component class its type name, used by the runner and lookups,
+// and its table of per-frame callbacks:
 //   class PlayUI : public Component { HL_COMPONENT(PlayUI) ... };
-#define HL_COMPONENT(ClassName)                                            \
- public:                                                                   \
-  static constexpr std::string_view StaticTypeName() { return #ClassName; } \
-  std::string_view TypeName() const override { return StaticTypeName(); } \
-                                                                           \
+#define HL_COMPONENT(ClassName)                                                                     \
+ public:                                                                                            \
+  static constexpr std::string_view StaticTypeName() { return #ClassName; }                         \
+  std::string_view TypeName() const override { return StaticTypeName(); }                          \
+  const ::hl::ComponentCallbacks& FrameCallbacks() const override {                                 \
+    static const ::hl::ComponentCallbacks table{                                                    \
+        &typeid(ClassName),                                                                         \
+        ::hl::OverridesCallback<decltype(&ClassName::OnFixedUpdate)>() ? &HlCallFixedUpdate : nullptr, \
+        ::hl::OverridesCallback<decltype(&ClassName::OnUpdate)>() ? &HlCallUpdate : nullptr,       \
+        ::hl::OverridesCallback<decltype(&ClassName::OnLateUpdate)>() ? &HlCallLateUpdate : nullptr}; \
+    return table;                                                                                   \
+  }                                                                                                 \
+                                                                                                    \
+ private:                                                                                           \
+  static void HlCallFixedUpdate(::hl::Component* c) { static_cast<ClassName*>(c)->ClassName::OnFixedUpdate(); } \
+  static void HlCallUpdate(::hl::Component* c) { static_cast<ClassName*>(c)->ClassName::OnUpdate(); } \
+  static void HlCallLateUpdate(::hl::Component* c) { static_cast<ClassName*>(c)->ClassName::OnLateUpdate(); } \
+                                                                                                    \
  private:
 
 class Component : public Object {
@@ -33,6 +70,8 @@ class Component : public Object {
   ~Component() override;
 
   virtual std::string_view TypeName() const = 0;
+  // The class's per-frame callbacks (made by HL_COMPONENT).
+  virtual const ComponentCallbacks& FrameCallbacks() const = 0;
 
   GameObject* gameObject() const { return owner_; }
   Transform& transform() const;

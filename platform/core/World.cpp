@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <typeinfo>
 
 #include "platform/core/Assert.h"
 #include "platform/core/FrameOrder.h"
@@ -64,9 +65,9 @@ World::~World() {
   // Every object goes; callbacks see a world that is still whole.
   std::vector<GameObject*> roots;
   for (auto& o : objects_)
-    if (!o->parent()) roots.push_back(o.get());
+    if (!o->parent() && !o->destroyed_) roots.push_back(o.get());
   DestroyNow(roots);
-  Compact();
+  Compact(true);
   objects_.clear();
   // Systems go before the posted-work queue, so a system's worker thread
   // can still post while it is being stopped.
@@ -195,30 +196,43 @@ void World::Awaken(Component* c) {
 }
 
 void World::Enlist(Component* c) {
+  const ComponentCallbacks& table = c->FrameCallbacks();
+  const bool own = *table.type == typeid(*c);
+  if (own) {
+    // What the class lacks is known from its table; it never joins those lists.
+    if (!table.fixedUpdate) c->lacking_ |= Component::kLacksFixedUpdate;
+    if (!table.update) c->lacking_ |= Component::kLacksUpdate;
+    if (!table.lateUpdate) c->lacking_ |= Component::kLacksLateUpdate;
+  }
   for (CallbackList* list : {&fixedList_, &updateList_, &lateList_}) {
     if ((c->lacking_ | c->queued_) & list->bit) continue;
     c->queued_ |= list->bit;
-    list->joining.push_back(c);
+    void (*call)(Component*) = list->virtualCall;
+    if (own) call = list == &fixedList_ ? table.fixedUpdate : list == &updateList_ ? table.update : table.lateUpdate;
+    list->joining.push_back({c, call});
   }
   if (!c->started_) starting_.push_back(c);
 }
 
-template <class F>
-void World::RunList(CallbackList& list, const char* what, F&& call) {
-  auto byCreation = [](const Component* a, const Component* b) { return a->creationId_ < b->creationId_; };
-  // Whether a joiner's class has the callback shows at its first call; the
-  // joiners of the last walk are looked at once, then never again.
+void World::RunList(CallbackList& list, const char* what) {
+  auto byCreation = [](const CallbackEntry& a, const CallbackEntry& b) {
+    return a.component->creationId_ < b.component->creationId_;
+  };
+  // Whether a virtual joiner's class has the callback shows at its first
+  // call; the joiners of the last walk are looked at once, then never again.
   std::erase_if(list.probation, [&list](Component* c) {
     if (c->lacking_ & list.bit) list.lackingFound = true;
     return c->runs_ || c->destroyed_;  // one not called yet waits for its call
   });
   if (list.idleMembers)
-    list.idleMembers = std::any_of(list.members.begin(), list.members.end(), [](Component* c) { return !c->runs_; });
+    list.idleMembers = std::any_of(list.members.begin(), list.members.end(),
+                                   [](const CallbackEntry& e) { return !e.component->runs_; });
   if (!list.joining.empty()) {
-    for (Component* c : list.joining)
-      if (!c->runs_) list.idleMembers = true;
+    for (const CallbackEntry& e : list.joining) {
+      if (!e.component->runs_) list.idleMembers = true;
+      if (e.call == list.virtualCall) list.probation.push_back(e.component);
+    }
     std::sort(list.joining.begin(), list.joining.end(), byCreation);
-    list.probation.insert(list.probation.end(), list.joining.begin(), list.joining.end());
     std::size_t mid = list.members.size();
     list.members.insert(list.members.end(), list.joining.begin(), list.joining.end());
     std::inplace_merge(list.members.begin(), list.members.begin() + static_cast<std::ptrdiff_t>(mid),
@@ -227,7 +241,8 @@ void World::RunList(CallbackList& list, const char* what, F&& call) {
   }
   const uint8_t bit = list.bit;
   if (list.sweptAt != quietings_ || list.lackingFound) {
-    std::erase_if(list.members, [bit](Component* c) {
+    std::erase_if(list.members, [bit](const CallbackEntry& e) {
+      Component* c = e.component;
       if (c->live_ && !c->destroyed_ && !(c->lacking_ & bit)) return false;
       c->queued_ &= static_cast<uint8_t>(~bit);
       return true;
@@ -242,8 +257,8 @@ void World::RunList(CallbackList& list, const char* what, F&& call) {
   // idle members runs, and the walk does not look at their flags.
   const uint64_t epoch = list.idleMembers ? runsDropped_ - 1 : runsDropped_;
   for (std::size_t i = 0, n = list.members.size(); i < n; ++i) {
-    Component* c = list.members[i];
-    if (runsDropped_ == epoch || c->runs_) Guard(c, what, [c, &call] { call(c); });
+    const CallbackEntry e = list.members[i];
+    if (runsDropped_ == epoch || e.component->runs_) Guard(e.component, what, [e] { e.call(e.component); });
   }
 }
 
@@ -327,6 +342,7 @@ void World::DestroyNow(const std::vector<GameObject*>& roots) {
   // Sequences started by OnDisable or OnDestroy of a dying component.
   for (GameObject* o : all)
     for (auto& c : o->components_) StopSequencesOf(c.get(), {}, true);
+  dying_.insert(dying_.end(), all.begin(), all.end());
   compactNeeded_ = true;
 }
 
@@ -337,26 +353,47 @@ void World::DestroyComponentNow(Component* c) {
   CancelOps(c, {}, true);
   StopSequencesOf(c, {}, true);
   for (std::size_t si = 0; si < systems_.size(); ++si) systems_[si]->OnComponentDestroyed(*c);
+  componentOwners_.push_back(c->owner_);
   compactNeeded_ = true;
 }
 
-void World::Compact() {
-  if (!compactNeeded_) return;
+void World::Compact(bool full) {
+  if (!compactNeeded_ && !full) return;
   compactNeeded_ = false;
-  std::erase_if(components_, [](Component* c) { return c->destroyed_; });
   auto dead = [](Component* c) { return c->destroyed_; };
+  auto deadEntry = [](const CallbackEntry& e) { return e.component->destroyed_; };
   for (CallbackList* list : {&fixedList_, &updateList_, &lateList_}) {
-    std::erase_if(list->members, dead);
-    std::erase_if(list->joining, dead);
+    std::erase_if(list->members, deadEntry);
+    std::erase_if(list->joining, deadEntry);
     std::erase_if(list->probation, dead);
   }
   std::erase_if(starting_, dead);
-  for (TypedList* list : typedActive_) std::erase_if(list->members, dead);
-  for (auto& o : objects_) {
-    if (o->destroyed_) continue;
-    std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
+  // What references see ends now, as if freed: Refs turn null at the end of
+  // the frame of the destroy.
+  for (GameObject* o : dying_) {
+    o->EndLife();
+    for (auto& c : o->components_) c->EndLife();
+    deadCount_ += 1 + o->components_.size();
   }
+  dying_.clear();
+  for (GameObject* o : componentOwners_) {
+    if (o->destroyed_) continue;  // goes whole with its object
+    auto& list = o->components_;
+    for (auto& c : list)
+      if (c->destroyed_) {
+        c->EndLife();
+        graveyard_.push_back(std::move(c));
+        ++deadCount_;
+      }
+    std::erase_if(list, [](const std::unique_ptr<Component>& c) { return !c; });
+  }
+  componentOwners_.clear();
+  if (!full && deadCount_ < std::max<std::size_t>(256, (objects_.size() + components_.size()) / 4)) return;
+  std::erase_if(components_, dead);
+  for (TypedList* list : typedActive_) std::erase_if(list->members, dead);
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
+  graveyard_.clear();
+  deadCount_ = 0;
   std::erase_if(timed_, [](const TimedOp& t) { return t.life.expired(); });
 }
 
@@ -387,7 +424,7 @@ void World::DestroyScene(Scene* scene) {
   ++objectsVersion_;
   std::vector<GameObject*> roots = scene->roots();
   DestroyNow(roots);
-  Compact();
+  Compact(true);  // nothing may outlive its scene in the lists
   if (active_ == scene) active_ = nullptr;
   std::erase_if(scenes_, [scene](const std::unique_ptr<Scene>& s) { return s.get() == scene; });
 }
@@ -593,13 +630,13 @@ void World::Step(double realDelta) {
   while (time_.fixedPending_ + kTimeEpsilon >= kFixedDeltaTime) {
     time_.fixedPending_ -= kFixedDeltaTime;
     time_.fixedNow_ += kFixedDeltaTime;
-    RunList(fixedList_, "OnFixedUpdate", [](Component* c) { c->OnFixedUpdate(); });
+    RunList(fixedList_, "OnFixedUpdate");
     for (std::size_t si = 0; si < systems_.size(); ++si) systems_[si]->OnPhysicsStep(*this, kFixedDeltaTime);
   }
   if (time_.fixedPending_ < 0) time_.fixedPending_ = 0;
 
   // 5. Per frame.
-  RunList(updateList_, "OnUpdate", [](Component* c) { c->OnUpdate(); });
+  RunList(updateList_, "OnUpdate");
   // 6. Systems.
   for (std::size_t si = 0; si < systems_.size(); ++si) systems_[si]->OnFrame(*this);
   // 7. Timed operations.
@@ -607,7 +644,7 @@ void World::Step(double realDelta) {
   // 8. Sequences.
   RunSequences();
   // 9. Late per frame.
-  RunList(lateList_, "OnLateUpdate", [](Component* c) { c->OnLateUpdate(); });
+  RunList(lateList_, "OnLateUpdate");
   for (std::size_t si = 0; si < systems_.size(); ++si) systems_[si]->OnLateFrame(*this);
   // 10. End of frame.
   ApplyEndOfFrame();

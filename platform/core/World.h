@@ -106,6 +106,8 @@ class World {
   // Counts object creations, destroys and scene changes: a caller that
   // keeps what it looked up by name looks again when this moves.
   uint64_t objectsVersion() const { return objectsVersion_; }
+  // Every object in creation order; destroyed ones may linger here (flagged
+  // destroyed) until the world frees them in a batch.
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
   std::vector<Scene*> loadedScenes() const;
   Scene* persistentScene() const { return persistent_; }
@@ -192,7 +194,10 @@ class World {
   void DestroyNow(const std::vector<GameObject*>& roots);
   void DestroyComponentNow(Component* c);
   void CollectSubtree(GameObject* object, std::vector<GameObject*>& out);
-  void Compact();
+  // Frees what the last destroys left. Lists the frame walks are pruned at
+  // once; the world's full lists are rewritten only when the dead reach a
+  // share of them (or `full`), so a destroy costs nothing per live object.
+  void Compact(bool full = false);
   void ApplyDestroys();
   void DestroyScene(Scene* scene);
 
@@ -230,11 +235,19 @@ class World {
   // The components each per-frame phase calls: live ones whose class has
   // the callback, in creation order. Components that go quiet leave the
   // lists lazily, when a phase next walks them.
+  // Each member carries the function that calls it: its class's own
+  // override (ComponentCallbacks), or the virtual call for a class whose
+  // table is not its own, which is then checked at its first call.
+  struct CallbackEntry {
+    Component* component;
+    void (*call)(Component*);
+  };
   struct CallbackList {
     uint8_t bit = 0;                  // Component::kLacks... of the callback
-    std::vector<Component*> members;  // sorted by creation
-    std::vector<Component*> joining;  // woken since the last walk
-    std::vector<Component*> probation;  // joined at the last walk, not yet checked
+    void (*virtualCall)(Component*) = nullptr;
+    std::vector<CallbackEntry> members;  // sorted by creation
+    std::vector<CallbackEntry> joining;  // woken since the last walk
+    std::vector<Component*> probation;  // virtual joiners of the last walk, not yet checked
     uint64_t sweptAt = 0;             // quietings_ at the last sweep
     bool lackingFound = false;        // a member turned out not to have it
     bool idleMembers = false;         // some member may not run yet (not started)
@@ -244,17 +257,20 @@ class World {
   // that sees it unchanged since it began, over a list whose members all
   // run, calls each member without looking at it first.
   uint64_t runsDropped_ = 0;
-  CallbackList fixedList_{Component::kLacksFixedUpdate};
-  CallbackList updateList_{Component::kLacksUpdate};
-  CallbackList lateList_{Component::kLacksLateUpdate};
+  CallbackList fixedList_{Component::kLacksFixedUpdate, [](Component* c) { c->OnFixedUpdate(); }};
+  CallbackList updateList_{Component::kLacksUpdate, [](Component* c) { c->OnUpdate(); }};
+  CallbackList lateList_{Component::kLacksLateUpdate, [](Component* c) { c->OnLateUpdate(); }};
   std::vector<Component*> starting_;  // woken and not started yet
   std::vector<Component*> startWalk_;
   void Enlist(Component* c);
-  template <class F>
-  void RunList(CallbackList& list, const char* what, F&& call);
+  void RunList(CallbackList& list, const char* what);
   std::vector<GameObject*> pendingObjects_;
   std::vector<Component*> pendingComponents_;
   bool compactNeeded_ = false;
+  std::vector<GameObject*> dying_;                 // destroyed by DestroyNow, not yet counted
+  std::vector<GameObject*> componentOwners_;       // live objects that lost a component
+  std::vector<std::unique_ptr<Component>> graveyard_;  // those components, until the batch
+  std::size_t deadCount_ = 0;                      // dead objects and components still listed
   uint64_t nextObjectId_ = 1;
   uint64_t nextComponentId_ = 1;
 
