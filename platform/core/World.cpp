@@ -207,15 +207,15 @@ void World::Enlist(Component* c) {
   for (CallbackList* list : {&fixedList_, &updateList_, &lateList_}) {
     if ((c->lacking_ | c->queued_) & list->bit) continue;
     c->queued_ |= list->bit;
-    void (*call)(Component*) = list->virtualCall;
-    if (own) call = list == &fixedList_ ? table.fixedUpdate : list == &updateList_ ? table.update : table.lateUpdate;
-    list->joining.push_back({c, call});
+    CallbackRunFn run = list->virtualRun;
+    if (own) run = list == &fixedList_ ? table.fixedUpdate : list == &updateList_ ? table.update : table.lateUpdate;
+    list->joining.push_back({c, run});
   }
   if (!c->started_) starting_.push_back(c);
 }
 
 void World::RunList(CallbackList& list, const char* what) {
-  auto byCreation = [](const CallbackEntry& a, const CallbackEntry& b) {
+  auto byCreation = [](const CallbackSlot& a, const CallbackSlot& b) {
     return a.component->creationId_ < b.component->creationId_;
   };
   // Whether a virtual joiner's class has the callback shows at its first
@@ -226,11 +226,11 @@ void World::RunList(CallbackList& list, const char* what) {
   });
   if (list.idleMembers)
     list.idleMembers = std::any_of(list.members.begin(), list.members.end(),
-                                   [](const CallbackEntry& e) { return !e.component->runs_; });
+                                   [](const CallbackSlot& e) { return !e.component->runs_; });
   if (!list.joining.empty()) {
-    for (const CallbackEntry& e : list.joining) {
+    for (const CallbackSlot& e : list.joining) {
       if (!e.component->runs_) list.idleMembers = true;
-      if (e.call == list.virtualCall) list.probation.push_back(e.component);
+      if (e.run == list.virtualRun) list.probation.push_back(e.component);
     }
     std::sort(list.joining.begin(), list.joining.end(), byCreation);
     std::size_t mid = list.members.size();
@@ -241,7 +241,7 @@ void World::RunList(CallbackList& list, const char* what) {
   }
   const uint8_t bit = list.bit;
   if (list.sweptAt != quietings_ || list.lackingFound) {
-    std::erase_if(list.members, [bit](const CallbackEntry& e) {
+    std::erase_if(list.members, [bit](const CallbackSlot& e) {
       Component* c = e.component;
       if (c->live_ && !c->destroyed_ && !(c->lacking_ & bit)) return false;
       c->queued_ &= static_cast<uint8_t>(~bit);
@@ -255,12 +255,47 @@ void World::RunList(CallbackList& list, const char* what) {
   // needs no copy; destroyed components are freed only at the end of frame.
   // Until a callback stops a component, every member of a list without
   // idle members runs, and the walk does not look at their flags.
-  const uint64_t epoch = list.idleMembers ? runsDropped_ - 1 : runsDropped_;
-  for (std::size_t i = 0, n = list.members.size(); i < n; ++i) {
-    const CallbackEntry e = list.members[i];
-    if (runsDropped_ == epoch || e.component->runs_) Guard(e.component, what, [e] { e.call(e.component); });
+  // Members of one class in a row are one call of their class's run.
+  CallbackRun run{nullptr, nullptr, &runsDropped_, list.idleMembers ? runsDropped_ - 1 : runsDropped_, this, what};
+  const CallbackSlot* p = list.members.data();
+  const CallbackSlot* const end = p + list.members.size();
+  while (p != end) {
+    const CallbackSlot* q = p + 1;
+    while (q != end && q->run == p->run) ++q;
+    run.begin = p;
+    run.end = q;
+    p->run(run);
+    p = q;
   }
 }
+
+void CallbackRun::Fail(const Component* c) const {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    world->ReportException(c, what, e.what());
+  } catch (...) {
+    world->ReportException(c, what, "unknown exception");
+  }
+}
+
+// The runs of components whose class is called through its virtual functions.
+#define HL_VIRTUAL_RUN(Name, Callback)                                 \
+  void World::Name(CallbackRun& run) {                                 \
+    for (const CallbackSlot* s = run.begin; s != run.end; ++s) {       \
+      Component* c = s->component;                                     \
+      if (run.Skip(c)) continue;                                       \
+      try {                                                            \
+        c->Callback();                                                 \
+      } catch (...) {                                                  \
+        run.Fail(c);                                                   \
+      }                                                                \
+    }                                                                  \
+  }
+HL_VIRTUAL_RUN(RunVirtualFixedUpdate, OnFixedUpdate)
+HL_VIRTUAL_RUN(RunVirtualUpdate, OnUpdate)
+HL_VIRTUAL_RUN(RunVirtualLateUpdate, OnLateUpdate)
+#undef HL_VIRTUAL_RUN
 
 void World::Quiet(Component* c) {
   if (c->live_) {
@@ -361,7 +396,7 @@ void World::Compact(bool full) {
   if (!compactNeeded_ && !full) return;
   compactNeeded_ = false;
   auto dead = [](Component* c) { return c->destroyed_; };
-  auto deadEntry = [](const CallbackEntry& e) { return e.component->destroyed_; };
+  auto deadEntry = [](const CallbackSlot& e) { return e.component->destroyed_; };
   for (CallbackList* list : {&fixedList_, &updateList_, &lateList_}) {
     std::erase_if(list->members, deadEntry);
     std::erase_if(list->joining, deadEntry);

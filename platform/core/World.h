@@ -166,6 +166,7 @@ class World {
   friend class GameObject;
   friend class Component;
   friend class SceneLoader;
+  friend struct CallbackRun;
   friend struct Sequence::promise_type;
   friend struct Sequence::Awaiter;
 
@@ -235,18 +236,15 @@ class World {
   // The components each per-frame phase calls: live ones whose class has
   // the callback, in creation order. Components that go quiet leave the
   // lists lazily, when a phase next walks them.
-  // Each member carries the function that calls it: its class's own
-  // override (ComponentCallbacks), or the virtual call for a class whose
-  // table is not its own, which is then checked at its first call.
-  struct CallbackEntry {
-    Component* component;
-    void (*call)(Component*);
-  };
+  // Each member carries the function that runs it and the members of its
+  // class after it: its class's own (ComponentCallbacks), or the virtual
+  // call for a class whose table is not its own, which is then checked at
+  // its first call.
   struct CallbackList {
     uint8_t bit = 0;                  // Component::kLacks... of the callback
-    void (*virtualCall)(Component*) = nullptr;
-    std::vector<CallbackEntry> members;  // sorted by creation
-    std::vector<CallbackEntry> joining;  // woken since the last walk
+    CallbackRunFn virtualRun = nullptr;
+    std::vector<CallbackSlot> members;  // sorted by creation
+    std::vector<CallbackSlot> joining;  // woken since the last walk
     std::vector<Component*> probation;  // virtual joiners of the last walk, not yet checked
     uint64_t sweptAt = 0;             // quietings_ at the last sweep
     bool lackingFound = false;        // a member turned out not to have it
@@ -257,9 +255,12 @@ class World {
   // that sees it unchanged since it began, over a list whose members all
   // run, calls each member without looking at it first.
   uint64_t runsDropped_ = 0;
-  CallbackList fixedList_{Component::kLacksFixedUpdate, [](Component* c) { c->OnFixedUpdate(); }};
-  CallbackList updateList_{Component::kLacksUpdate, [](Component* c) { c->OnUpdate(); }};
-  CallbackList lateList_{Component::kLacksLateUpdate, [](Component* c) { c->OnLateUpdate(); }};
+  static void RunVirtualFixedUpdate(CallbackRun& run);
+  static void RunVirtualUpdate(CallbackRun& run);
+  static void RunVirtualLateUpdate(CallbackRun& run);
+  CallbackList fixedList_{Component::kLacksFixedUpdate, &RunVirtualFixedUpdate};
+  CallbackList updateList_{Component::kLacksUpdate, &RunVirtualUpdate};
+  CallbackList lateList_{Component::kLacksLateUpdate, &RunVirtualLateUpdate};
   std::vector<Component*> starting_;  // woken and not started yet
   std::vector<Component*> startWalk_;
   void Enlist(Component* c);
