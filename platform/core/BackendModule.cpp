@@ -55,7 +55,9 @@ void* BackendModule::Entry(const std::string& name, const char* symbol, std::str
   if (it == loaded.end()) {
     Loaded l;
     // RTLD_LOCAL: the module's libraries stay out of the game's symbol space.
-    l.handle = dlopen(FileName(name).c_str(), RTLD_NOW | RTLD_LOCAL);
+    // RTLD_LAZY: of the many functions its libraries bring (libav links every
+    // codec library Debian builds it with), only those called get bound.
+    l.handle = dlopen(FileName(name).c_str(), RTLD_LAZY | RTLD_LOCAL);
     if (!l.handle) {
       const char* why = dlerror();
       l.error = "the " + name + " backend cannot be loaded: " + (why ? why : "unknown error");
