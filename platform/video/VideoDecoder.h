@@ -7,14 +7,17 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/render/RenderBitmap.h"
 
 namespace hl {
 
 struct VideoInfo {
-  int width = 0;
+  int width = 0;   // of the pictures Next gives (the stream's, or fitted into the limit)
   int height = 0;
+  int streamWidth = 0;  // as the stream stores them
+  int streamHeight = 0;
   double frameRate = 0;     // frames a second
   uint64_t frameCount = 0;  // as the file declares it, else from its duration
   double duration = 0;      // seconds
@@ -24,8 +27,20 @@ class VideoDecoder {
  public:
   virtual ~VideoDecoder() = default;
 
-  // Null (with `error`) when the file cannot be played.
-  static std::unique_ptr<VideoDecoder> Open(const std::string& path, std::string& error);
+  // The most pixels a stream may have: larger ones are refused before any
+  // picture of them is decoded (4K passes, 8K does not).
+  static constexpr int64_t kMaxPixels = 3840LL * 2160;
+
+  // Null (with `error`) when the file cannot be played. Pictures come out
+  // fitted into maxWidth x maxHeight (aspect kept, never enlarged), scaled
+  // by the decoder's converter straight from the decoded frame.
+  static std::unique_ptr<VideoDecoder> Open(const std::string& path, std::string& error, int maxWidth = 1920,
+                                            int maxHeight = 1080);
+  // Empty when `bytes` hold a whole video that plays: a container that
+  // opens, runs to its end (an MP4 whose boxes end with the bytes) and has a
+  // video stream within kMaxPixels whose first picture decodes. Else the
+  // reason. Callable from any thread (downloads check on their worker).
+  static std::string CheckBytes(std::string_view bytes);
 
   virtual const VideoInfo& info() const = 0;
   // Decodes the next frame and converts it into `out` (sized to the video);

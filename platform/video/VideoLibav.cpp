@@ -10,6 +10,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -27,6 +28,68 @@ std::string AvError(int code) {
 
 double Rate(AVRational r) { return r.num > 0 && r.den > 0 ? av_q2d(r) : 0.0; }
 
+// Bytes in memory as a libav input.
+struct MemoryInput {
+  const uint8_t* data = nullptr;
+  int64_t size = 0;
+  int64_t pos = 0;
+
+  static int Read(void* opaque, uint8_t* buf, int n) {
+    auto* m = static_cast<MemoryInput*>(opaque);
+    int64_t left = m->size - m->pos;
+    if (left <= 0) return AVERROR_EOF;
+    int take = static_cast<int>(std::min<int64_t>(left, n));
+    std::memcpy(buf, m->data + m->pos, static_cast<size_t>(take));
+    m->pos += take;
+    return take;
+  }
+  static int64_t Seek(void* opaque, int64_t offset, int whence) {
+    auto* m = static_cast<MemoryInput*>(opaque);
+    if (whence & AVSEEK_SIZE) return m->size;
+    int64_t base = (whence & 3) == SEEK_CUR ? m->pos : (whence & 3) == SEEK_END ? m->size : 0;
+    int64_t to = base + offset;
+    if (to < 0 || to > m->size) return -1;
+    m->pos = to;
+    return to;
+  }
+};
+
+std::string PixelLimitError(int w, int h) {
+  return "a video of " + std::to_string(w) + " x " + std::to_string(h) + " is larger than the limit of " +
+         std::to_string(VideoDecoder::kMaxPixels) + " pixels";
+}
+
+bool TooLarge(int w, int h) { return static_cast<int64_t>(w) * h > VideoDecoder::kMaxPixels; }
+
+// An MP4 (or other ISO media file) must consist of whole boxes up to its
+// last byte and hold its index: a file cut short has a box that runs past
+// the end. Other containers are left to the demuxer.
+std::string CheckBoxes(std::string_view b) {
+  if (b.size() < 8 || b.substr(4, 4) != "ftyp") return "";
+  uint64_t at = 0;
+  bool index = false;
+  while (at < b.size()) {
+    if (b.size() - at < 8) return "the MP4 file is cut short";
+    auto byte = [&](uint64_t i) { return static_cast<uint64_t>(static_cast<unsigned char>(b[at + i])); };
+    uint64_t size = byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
+    std::string_view type = b.substr(at + 4, 4);
+    uint64_t header = 8;
+    if (size == 1) {
+      if (b.size() - at < 16) return "the MP4 file is cut short";
+      size = 0;
+      for (int i = 8; i < 16; ++i) size = size << 8 | byte(static_cast<uint64_t>(i));
+      header = 16;
+    } else if (size == 0) {
+      size = b.size() - at;  // to the end of the file
+    }
+    if (size < header) return "a damaged MP4 box";
+    if (size > b.size() - at) return "the MP4 file is cut short (a box runs past its end)";
+    if (type == "moov") index = true;
+    at += size;
+  }
+  return index ? "" : "the MP4 file has no index";
+}
+
 class LibavDecoder final : public VideoDecoder {
  public:
   ~LibavDecoder() override {
@@ -35,13 +98,47 @@ class LibavDecoder final : public VideoDecoder {
     av_packet_free(&packet_);
     avcodec_free_context(&codec_);
     avformat_close_input(&format_);
+    if (io_) {
+      av_freep(&io_->buffer);
+      avio_context_free(&io_);
+    }
+  }
+
+  void Fit(int maxWidth, int maxHeight) {
+    maxWidth_ = maxWidth > 0 ? maxWidth : 1 << 16;
+    maxHeight_ = maxHeight > 0 ? maxHeight : 1 << 16;
+  }
+
+  bool OpenMemory(std::string_view bytes, std::string& error) {
+    memory_ = MemoryInput{reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int64_t>(bytes.size()), 0};
+    format_ = avformat_alloc_context();
+    auto* buffer = static_cast<uint8_t*>(av_malloc(1 << 16));
+    io_ = format_ && buffer ? avio_alloc_context(buffer, 1 << 16, 0, &memory_, MemoryInput::Read, nullptr,
+                                                 MemoryInput::Seek)
+                            : nullptr;
+    if (!io_) {
+      av_free(buffer);
+      error = "cannot read the video";
+      return false;
+    }
+    format_->pb = io_;
+    format_->flags |= AVFMT_FLAG_CUSTOM_IO;
+    return OpenFile("", error);
   }
 
   bool OpenFile(const std::string& path, std::string& error) {
-    int rc = avformat_open_input(&format_, path.c_str(), nullptr, nullptr);
+    int rc = avformat_open_input(&format_, io_ ? nullptr : path.c_str(), nullptr, nullptr);
     if (rc < 0) {
       error = rc == AVERROR(ENOENT) ? "no such file" : "not a video file (" + AvError(rc) + ")";
       return false;
+    }
+    // The sizes the container declares, before the probe decodes anything.
+    for (unsigned i = 0; i < format_->nb_streams; ++i) {
+      const AVCodecParameters* p = format_->streams[i]->codecpar;
+      if (p->codec_type == AVMEDIA_TYPE_VIDEO && TooLarge(p->width, p->height)) {
+        error = PixelLimitError(p->width, p->height);
+        return false;
+      }
     }
     std::string demuxer = format_->iformat && format_->iformat->name ? format_->iformat->name : "";
     if (demuxer.find("_pipe") != std::string::npos || demuxer == "image2") {
@@ -61,6 +158,10 @@ class LibavDecoder final : public VideoDecoder {
       return false;
     }
     AVStream* s = format_->streams[stream_];
+    if (TooLarge(s->codecpar->width, s->codecpar->height)) {
+      error = PixelLimitError(s->codecpar->width, s->codecpar->height);
+      return false;
+    }
     if (!decoder) {
       error = "no decoder for the video stream";
       return false;
@@ -80,10 +181,23 @@ class LibavDecoder final : public VideoDecoder {
       error = "the video stream has no picture size";
       return false;
     }
+    if (TooLarge(codec_->width, codec_->height)) {
+      error = PixelLimitError(codec_->width, codec_->height);
+      return false;
+    }
     frame_ = av_frame_alloc();
     packet_ = av_packet_alloc();
-    info_.width = codec_->width;
-    info_.height = codec_->height;
+    info_.streamWidth = codec_->width;
+    info_.streamHeight = codec_->height;
+    // Fitted into the limit, aspect kept, never enlarged; even sizes.
+    double k = std::min({1.0, static_cast<double>(maxWidth_) / codec_->width,
+                         static_cast<double>(maxHeight_) / codec_->height});
+    info_.width = std::max(2, static_cast<int>(std::lround(codec_->width * k)) & ~1);
+    info_.height = std::max(2, static_cast<int>(std::lround(codec_->height * k)) & ~1);
+    if (k >= 1.0) {
+      info_.width = codec_->width;
+      info_.height = codec_->height;
+    }
     info_.frameRate = Rate(s->avg_frame_rate);
     if (info_.frameRate <= 0) info_.frameRate = Rate(s->r_frame_rate);
     if (info_.frameRate <= 0) info_.frameRate = 25.0;
@@ -164,6 +278,11 @@ class LibavDecoder final : public VideoDecoder {
 
  private:
   bool Convert(RenderBitmap& out) {
+    if (TooLarge(frame_->width, frame_->height)) {
+      // A stream that grows mid-way is held to the same limit.
+      error_ = PixelLimitError(frame_->width, frame_->height);
+      return false;
+    }
     sws_ = sws_getCachedContext(sws_, frame_->width, frame_->height, static_cast<AVPixelFormat>(frame_->format),
                                 info_.width, info_.height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!sws_) {
@@ -184,6 +303,9 @@ class LibavDecoder final : public VideoDecoder {
   AVFrame* frame_ = nullptr;
   AVPacket* packet_ = nullptr;
   SwsContext* sws_ = nullptr;
+  AVIOContext* io_ = nullptr;
+  MemoryInput memory_;
+  int maxWidth_ = 1 << 16, maxHeight_ = 1 << 16;
   int stream_ = -1;
   bool draining_ = false;
   VideoInfo info_;
@@ -342,11 +464,24 @@ void QuietLibav() {
 
 }  // namespace
 
-std::unique_ptr<VideoDecoder> VideoDecoder::Open(const std::string& path, std::string& error) {
+std::unique_ptr<VideoDecoder> VideoDecoder::Open(const std::string& path, std::string& error, int maxWidth,
+                                                 int maxHeight) {
   QuietLibav();
   auto d = std::make_unique<LibavDecoder>();
+  d->Fit(maxWidth, maxHeight);
   if (!d->OpenFile(path, error)) return nullptr;
   return d;
+}
+
+std::string VideoDecoder::CheckBytes(std::string_view bytes) {
+  QuietLibav();
+  if (bytes.empty()) return "no data";
+  if (std::string why = CheckBoxes(bytes); !why.empty()) return why;
+  LibavDecoder d;
+  d.Fit(64, 64);  // the first picture is only decoded, never kept
+  std::string error;
+  if (!d.OpenMemory(bytes, error)) return error;
+  return "";
 }
 
 std::unique_ptr<VideoEncoder> VideoEncoder::Create(const std::string& path, int width, int height, int frameRate,

@@ -87,7 +87,7 @@ void VideoPlayback::Prepare() {
   else if (path.find("://") != std::string::npos)
     why = "only files on this device play (download the video first)";
   else
-    decoder_ = VideoDecoder::Open(path, why);
+    decoder_ = VideoDecoder::Open(path, why, maxWidth, maxHeight);
   RenderBitmap first;
   if (decoder_ && !decoder_->Next(&first)) {
     why = decoder_->error().empty() ? "no picture decodes" : decoder_->error();

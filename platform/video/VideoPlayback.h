@@ -52,6 +52,10 @@ class VideoPlayback : public Component {
   // owner and is expected to start by itself).
   bool playOnPrepared = false;
   TimeUpdateMode timeUpdateMode = TimeUpdateMode::UnscaledGameTime;
+  // The largest picture the place shows: the decoder scales into it, so a
+  // large video never costs full-size pictures.
+  int maxWidth = 1920;
+  int maxHeight = 1080;
 
   // Setting a source releases what the player had open.
   void SetUrl(std::string address);

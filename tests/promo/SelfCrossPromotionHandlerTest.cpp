@@ -74,7 +74,11 @@ TEST(SelfCrossPromotionHandlerTest, VersionRuleKeepsPrunesOrReplaces) {
     PromoWorld w;
     std::string cached = Descriptor(w, 4, 5);
     w.PutCache("Velmora_SelfCrossPromo.json", cached);
-    for (int i = 0; i < 5; ++i) w.PutCache("SelfCrossPromo_" + std::to_string(i) + ".png", "old" + std::to_string(i));
+    for (int i = 0; i < 5; ++i) {
+      std::string n = std::to_string(i);
+      w.PutCache("SelfCrossPromo_" + n + ".png", "old" + n, SelfCrossPromotionHandler::RECORDS_FILENAME, 4,
+                 "com.lbw.app" + n, w.Url("icon_" + n + ".png"));
+    }
     PutIcons(w, 6, "new");
     std::string text = Descriptor(w, row.version, row.count);
     auto* h = MakeMoreAppsPanel(*w.world, w.Put("more.json", text));
@@ -164,7 +168,7 @@ TEST(SelfCrossPromotionHandlerTest, TheGameItselfShowsNoIconAndAnEmptyListShowsN
   w.PutCache("SelfCrossPromo_0.png", "x");
   w.world->prefs().SetInt("FreeCash1", 250);
   auto* h = MakeMoreAppsPanel(*w.world, "");
-  w.Frames(3);
+  w.Frames(10);
   EXPECT_FALSE(h->PromoImage->gameObject()->activeSelf());
   EXPECT_EQ(h->Description->text, "Us");
   EXPECT_EQ(h->Coins->text, "250Xp");

@@ -48,6 +48,20 @@ void PutMedia(PromoWorld& w, int count, const std::string& tag) {
   }
 }
 
+// A media file an earlier run cached for item `index` of Descriptor(),
+// bytes as given, with its record.
+void PutCachedMedia(PromoWorld& w, const std::string& name, const std::string& bytes, int version = 1) {
+  auto digit = name.find_first_of("0123456789");
+  std::string n = name.substr(digit, name.find('.') - digit);
+  std::string site = name.rfind("VideoCrossPromo_", 0) == 0 ? "video_" + n + ".mp4"
+                     : name.rfind("Icon_", 0) == 0        ? "icon_" + n + ".png"
+                                                           : "still_" + n + ".png";
+  DataFiles::Write(DataFiles::Join(w.data, name), bytes);
+  PromoCacheRecords r(DataFiles::Join(w.data, VideoCrossPromotionHandler::RECORDS_FILENAME));
+  r.Load();
+  r.Set(name, {version, "com.lbw.video" + n, w.Url(site), bytes.size()});
+}
+
 std::vector<std::string> MediaOf(PromoWorld& w, int index) {
   std::string n = std::to_string(index);
   std::vector<std::string> out;
@@ -232,9 +246,9 @@ TEST(VideoCrossPromotionHandlerTest, LoadingPlaceShowsVideoStillOrTheBuiltInProm
     SCOPED_TRACE(row.name);
     PromoWorld w;
     w.PutCache("VideoCrossPromotion.json", Descriptor(w, 1, {{"Yes", "Yes"}}));
-    if (row.video) w.PutCache("VideoCrossPromo_0.mp4", promotest::ClipBytes(w.site, 4));
-    if (row.icon) w.PutCache("Icon_0.png", promotest::PngBytes(w.site, 10));
-    if (row.still) w.PutCache("Promo_0.png", promotest::PngBytes(w.site, 200));
+    if (row.video) PutCachedMedia(w, "VideoCrossPromo_0.mp4", promotest::ClipBytes(w.site, 4));
+    if (row.icon) PutCachedMedia(w, "Icon_0.png", promotest::PngBytes(w.site, 10));
+    if (row.still) PutCachedMedia(w, "Promo_0.png", promotest::PngBytes(w.site, 200));
     w.world->app().SetSetting("reachable", "no");
     auto* h = MakeVideoPromotion(*w.world, w.Url("video.json"));
     w.Frames(2);
@@ -292,7 +306,7 @@ TEST(VideoCrossPromotionHandlerTest, DrawsStayBoundedAndSkipIneligibleItems) {
 TEST(VideoCrossPromotionHandlerTest, HomePlaceLoopsAPickedVideoAndFallsBackFromABrokenOne) {
   PromoWorld w;
   w.PutCache("VideoCrossPromotion.json", Descriptor(w, 1, {{"No", "No"}, {"Yes", "Yes"}}));
-  w.PutCache("VideoCrossPromo_0.mp4", promotest::ClipBytes(w.site, 3));
+  PutCachedMedia(w, "VideoCrossPromo_0.mp4", promotest::ClipBytes(w.site, 3));
   w.world->app().SetSetting("reachable", "no");
   auto* h = MakeVideoPromotion(*w.world, w.Url("video.json"));
   w.Frames(3);
@@ -305,7 +319,7 @@ TEST(VideoCrossPromotionHandlerTest, HomePlaceLoopsAPickedVideoAndFallsBackFromA
   EXPECT_EQ(w.world->app().openedLinks().back(), "market://details?id=com.lbw.video0");
 
   // A cached file that is no video: the built-in promotion instead.
-  w.PutCache("VideoCrossPromo_0.mp4", "not a video");
+  PutCachedMedia(w, "VideoCrossPromo_0.mp4", "not a video");
   w.Launch();
   w.world->app().SetSetting("reachable", "no");
   auto* broken = MakeVideoPromotion(*w.world, w.Url("video.json"));
@@ -318,8 +332,8 @@ TEST(VideoCrossPromotionHandlerTest, HomePlaceLoopsAPickedVideoAndFallsBackFromA
 TEST(VideoCrossPromotionHandlerTest, FullScreenSkipComesStrictlyAfterTheThresholdAndCloseAtTheEnd) {
   PromoWorld w;
   w.PutCache("VideoCrossPromotion.json", Descriptor(w, 1, {{"Yes", "No"}}));
-  w.PutCache("VideoCrossPromo_0.mp4", promotest::ClipBytes(w.site, 10, 10));  // 1 s
-  w.PutCache("Promo_0.png", promotest::PngBytes(w.site, 120));
+  PutCachedMedia(w, "VideoCrossPromo_0.mp4", promotest::ClipBytes(w.site, 10, 10));  // 1 s
+  PutCachedMedia(w, "Promo_0.png", promotest::PngBytes(w.site, 120));
   w.world->app().SetSetting("reachable", "no");
   auto* h = MakeVideoPromotion(*w.world, w.Url("video.json"));
   h->TimeToShowSkip = 0.5f;
