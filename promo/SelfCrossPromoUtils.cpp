@@ -2,8 +2,8 @@
 #include "promo/SelfCrossPromoUtils.h"
 
 #include "platform/core/World.h"
-#include "platform/render/RenderImageFile.h"
-#include "platform/render/RenderImageLoader.h"
+#include "platform/image/RenderImageFile.h"
+#include "platform/image/RenderImageLoader.h"
 #include "platform/storage/DataFiles.h"
 
 namespace hl::Velmora::SelfCrossPromo {

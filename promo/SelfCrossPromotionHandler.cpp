@@ -6,7 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/net/HttpDownload.h"
-#include "platform/render/RenderImageHeader.h"
+#include "platform/image/RenderImageHeader.h"
 #include "platform/storage/DataFiles.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"

@@ -9,7 +9,7 @@
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
-#include "platform/render/RenderImageHeader.h"
+#include "platform/image/RenderImageHeader.h"
 #include "platform/video/VideoDecoder.h"
 #include "platform/video/VideoPlayback.h"
 #include "promo/DescriptorReader.h"

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "menu/GameOverScreen.h"
-#include "menu/LoadingManager.h"
-#include "menu/MainMenuScripts.h"
+#include "loading/LoadingManager.h"
+#include "samples/MainMenuScripts.h"
 #include "menu/PauseMenu.h"
-#include "menu/TestSceneLoader.h"
+#include "samples/TestSceneLoader.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"

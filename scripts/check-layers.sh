@@ -16,7 +16,7 @@ while IFS= read -r line; do fail "core reaches another subsystem: $line"; done <
 # Game code never includes a library that a facade stands for.
 libs='<(SDL2?/|GL/|EGL/|bullet/|btBullet|Bullet|Recast|Detour|DetourNav|curl/|sqlite3|libav|libsw|nlohmann/|re2/|libnotify/)'
 while IFS= read -r line; do fail "game code includes a library: $line"; done < <(
-  src state mission menu ads promo notify scenes app | xargs grep -nE "#include $libs")
+  src state analytics sound loading ads rewards promo notify startup menu mission samples scenes app | xargs grep -nE "#include $libs")
 
 # One file per library.
 only() {  # pattern, allowed files...

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/render/RenderBitmap.h"
+#include "platform/image/RenderBitmap.h"
 
 namespace hl {
 

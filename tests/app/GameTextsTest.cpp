@@ -9,7 +9,7 @@
 
 #include "ads/AdsLoader.h"
 #include "app/GameSetup.h"
-#include "menu/LoadingManager.h"
+#include "loading/LoadingManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/i18n/Localization.h"

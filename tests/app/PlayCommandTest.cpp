@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/core/Log.h"
-#include "platform/render/RenderImageFile.h"
+#include "platform/image/RenderImageFile.h"
 #include "tests/app/RunCommand.h"
 
 namespace hl {

@@ -5,7 +5,7 @@
 #include "promo/SelfCrossPromoUtils.h"
 #include "promo/VideoCrossPromoUtils.h"
 #include "platform/core/Log.h"
-#include "platform/render/RenderImageLoader.h"
+#include "platform/image/RenderImageLoader.h"
 #include "tests/promo/PromoMedia.h"
 #include "tests/promo/PromoTestKit.h"
 
