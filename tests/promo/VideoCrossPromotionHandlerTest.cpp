@@ -95,6 +95,52 @@ TEST(VideoCrossPromotionHandlerTest, FirstLoadFetchesMediaByTheItemsFlags) {
   EXPECT_EQ(h->HomeAdGameNameText->text, "Lantern Bay works");
 }
 
+// A newer descriptor that reorders the list while its media cannot be
+// fetched: the files at each position are still the old apps', and none may
+// be shown under the app that now holds that position. A later start at the
+// same version completes the update.
+TEST(VideoCrossPromotionHandlerTest, FilesOfAnotherAppAreNeverShownAndACutShortUpdateCompletesLater) {
+  using Media = VideoCrossPromotionHandler::Media;
+  PromoWorld w;
+  PutMedia(w, 2, "");
+  std::string v1 = Descriptor(w, 1, {{"Yes", "Yes"}, {"Yes", "Yes"}});
+  MakeVideoPromotion(*w.world, w.Put("video.json", v1));
+  w.Frames(90);
+  ASSERT_EQ(MediaOf(w, 0), (std::vector<std::string>{"video0", "icon0", "still0"}));
+
+  // Version 2 lists item 1 first and item 0 second; every media file fails.
+  Json v2 = Json::parse(v1);
+  std::swap(v2["AppsList-Android"][0], v2["AppsList-Android"][1]);
+  v2["Version"] = 2;
+  w.Put("video.json", v2.dump());
+  for (std::string name : {"video_0.mp4", "video_1.mp4", "icon_0.png", "icon_1.png", "still_0.png", "still_1.png"})
+    DataFiles::Remove(DataFiles::Join(w.site, name));
+  w.Launch();
+  w.world->app().SetSetting("identifier", "com.houndline.policedog");
+  auto* h = MakeVideoPromotion(*w.world, w.Url("video.json"));
+  w.Frames(90);
+  ASSERT_EQ(h->_currentDesc->Version, 2);
+  EXPECT_EQ(MediaOf(w, 0), (std::vector<std::string>{"video0", "icon0", "still0"}));  // left in place...
+  for (int i = 0; i < 2; ++i)
+    for (Media kind : {Media::Video, Media::Icon, Media::Promo}) EXPECT_FALSE(h->Cached(i, kind)) << i;  // ...never shown
+  for (int i = 0; i < 20; ++i) {
+    h->PlayLoadingCrossPromotion();
+    EXPECT_EQ(h->LoadingGameNameText->text, "Lantern Bay Works");  // the built-in promotion, not a wrong app
+  }
+
+  // The media are back; the next start (same version, "not new") fetches
+  // every file that is not recorded as its item's.
+  PutMedia(w, 2, "v2-");
+  w.Launch();
+  h = MakeVideoPromotion(*w.world, w.Url("video.json"));
+  w.Frames(120);
+  EXPECT_EQ(w.LogCount("SelfCrossPromo: Downloaded version is not new."), 1);
+  EXPECT_EQ(MediaOf(w, 0), (std::vector<std::string>{"v2-video1", "v2-icon1", "v2-still1"}));
+  EXPECT_EQ(MediaOf(w, 1), (std::vector<std::string>{"v2-video0", "v2-icon0", "v2-still0"}));
+  for (int i = 0; i < 2; ++i)
+    for (Media kind : {Media::Video, Media::Icon, Media::Promo}) EXPECT_TRUE(h->Cached(i, kind)) << i;
+}
+
 TEST(VideoCrossPromotionHandlerTest, WithLoggingOffOnlyErrorsAreWritten) {
   PromoWorld w;
   PutMedia(w, 2, "");
