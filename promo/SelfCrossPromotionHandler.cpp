@@ -152,28 +152,38 @@ Sequence SelfCrossPromotionHandler::updateUI(bool forceReplace) {
   }
   if (!_currentDesc) co_return;  // dropped while the icons were fetched
   const auto& items = _currentDesc->Items;
-  if (items.empty()) {
-    // Nothing to promote: the page shows no application.
+  // The page never offers the running game itself: the pick is drawn among
+  // the other applications only.
+  const std::string& own = world().app().identifier();
+  std::vector<int> others;
+  for (int i = 0; i < static_cast<int>(items.size()); ++i)
+    if (!(items[static_cast<size_t>(i)].Id && *items[static_cast<size_t>(i)].Id == own)) others.push_back(i);
+  if (others.empty()) {
+    // Nothing to promote: the page shows no application and no install.
     SetActive(PromoImage ? PromoImage->gameObject() : nullptr, false);
     if (Description) Description->SetText("");
+    if (PlayBtn) {
+      PlayBtn->RemoveAllListeners();
+      PlayBtn->gameObject()->SetActive(false);
+    }
+    if (!forceReplace && !_updatesChecked) checkForUpdates();
     co_return;
   }
-  randomNumberofApps = world().random().Range(0, static_cast<int>(items.size()));
+  randomNumberofApps = others[static_cast<size_t>(world().random().Range(0, static_cast<int>(others.size())))];
   const AppItem& item = items[static_cast<size_t>(randomNumberofApps)];
   id = item.Id.value_or("");
   if (PromoImage) {
-    bool own = item.Id && *item.Id == world().app().identifier();
     // Only the item's own icon: a file left by another item at this
     // position is never shown under this one.
     Ref<UiImage> image(PromoImage);
-    PromoSprite sprite =
-        own ? PromoSprite{} : SelfCrossPromoUtils::SpriteFromTex2d(LoadIcon(randomNumberofApps, [image](bool ok) {
-          if (auto* i = image.Get(); i && !ok) i->gameObject()->SetActive(false);
-        }));
+    PromoSprite sprite = SelfCrossPromoUtils::SpriteFromTex2d(LoadIcon(randomNumberofApps, [image](bool ok) {
+      if (auto* i = image.Get(); i && !ok) i->gameObject()->SetActive(false);
+    }));
     PromoImage->texture = sprite.texture;
-    // The game's own entry, and an icon that never arrived, show no picture.
-    PromoImage->gameObject()->SetActive(!own && sprite.texture != nullptr);
+    // An icon that never arrived shows no picture.
+    PromoImage->gameObject()->SetActive(sprite.texture != nullptr);
   }
+  if (PlayBtn) PlayBtn->gameObject()->SetActive(true);
   if (PlayBtn) {
     // One pick, one page: a newer pick replaces the earlier action.
     PlayBtn->RemoveAllListeners();

@@ -277,12 +277,15 @@ void VideoCrossPromotionHandler::ForgetBroken(const std::string& filePath) {
       if (MediaPath(i, kind) == filePath) records_.Forget(MediaName(i, kind));
 }
 
-RenderTexturePtr VideoCrossPromotionHandler::LoadPicture(int index, Media kind) {
+RenderTexturePtr VideoCrossPromotionHandler::LoadPicture(int index, Media kind, std::function<void(bool)> done) {
   if (!Cached(index, kind)) return nullptr;
   Ref<VideoCrossPromotionHandler> self(this);
   std::string path = MediaPath(index, kind);
-  return VideoCrossPromoUtils::LoadPNG(path, [self, path](bool ok) {
-    if (auto* h = self.Get(); h && !ok) h->ForgetBroken(path);
+  return VideoCrossPromoUtils::LoadPNG(path, [self, path, done](bool ok) {
+    auto* h = self.Get();
+    if (!h) return;  // the component is gone: nothing to tell
+    if (!ok) h->ForgetBroken(path);
+    if (done) done(ok);
   });
 }
 
@@ -528,7 +531,16 @@ void VideoCrossPromotionHandler::PlayFullScreenPromoVideo() {
     else FullScreenPromoPlayer->SetClip(LbwVideo);
     ShowTexture(FullScreenVideoPromoImage, FullScreenPromoPlayer->texture());
   }
-  FullScreenTexture = downloaded ? LoadPicture(*r, Media::Promo) : nullptr;
+  // The still the clip ends on: the item's own, else the built-in
+  // promotion's picture, never an empty page.
+  FullScreenTexture = downloaded ? LoadPicture(*r, Media::Promo, [this](bool ok) {
+    if (ok) return;
+    bool shown = FullScreenVideoPromoImage && FullScreenVideoPromoImage->texture == FullScreenTexture;
+    FullScreenTexture = LbwIcon;
+    if (shown) ShowTexture(FullScreenVideoPromoImage, FullScreenTexture);
+  })
+                                 : nullptr;
+  if (!FullScreenTexture) FullScreenTexture = LbwIcon;
   if (FullScreenPromoPlayer) {
     FullScreenPromoPlayer->isLooping = false;
     // The full-screen player has no prepared handler: it plays as soon as

@@ -162,7 +162,9 @@ class VideoCrossPromotionHandler : public Component {
   // A cached file that turned out broken is no longer shown, and is
   // fetched again by the next pass (at the next start).
   void ForgetBroken(const std::string& filePath);
-  RenderTexturePtr LoadPicture(int index, Media kind);
+  // A cached picture of the item (decoded off the main thread); `done`
+  // runs only while this component lives.
+  RenderTexturePtr LoadPicture(int index, Media kind, std::function<void(bool)> done = nullptr);
   // Whether `bytes` more fit under kMaxCacheBytes when they replace the
   // file `replacing`; says once a run when they do not.
   bool CacheHasRoomFor(const std::string& replacing, uint64_t bytes);

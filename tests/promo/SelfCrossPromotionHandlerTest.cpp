@@ -161,7 +161,25 @@ TEST(SelfCrossPromotionHandlerTest, FailedOrUnreadableDescriptorsChangeNothing) 
   }
 }
 
-TEST(SelfCrossPromotionHandlerTest, TheGameItselfShowsNoIconAndAnEmptyListShowsNothing) {
+TEST(SelfCrossPromotionHandlerTest, TheGameItselfIsNeverOfferedAndAnEmptyListShowsNothing) {
+  {
+    // With the game among others, every pick is another application.
+    PromoWorld w;
+    w.PutCache("Velmora_SelfCrossPromo.json",
+               R"({"Version": 1, "AppsList-Android": [{"AppTitle": "Us", "Id": "com.houndline.policedog"},
+                                                      {"AppTitle": "Them", "Id": "com.lbw.them"}]})");
+    for (int run = 0; run < 12; ++run) {
+      w.Launch();
+      w.world->random().Seed(static_cast<uint64_t>(run));
+      auto* h = MakeMoreAppsPanel(*w.world, "");
+      w.Frames(10);
+      EXPECT_EQ(h->randomNumberofApps, 1);
+      EXPECT_EQ(h->Description->text, "Them");
+      h->PlayBtn->Click();
+      EXPECT_EQ(w.world->app().openedLinks().back(), "market://details?id=com.lbw.them");
+    }
+  }
+  // Only the game itself: no title, no icon, no install control.
   PromoWorld w;
   w.PutCache("Velmora_SelfCrossPromo.json",
              R"({"Version": 1, "AppsList-Android": [{"AppTitle": "Us", "Id": "com.houndline.policedog"}]})");
@@ -170,10 +188,10 @@ TEST(SelfCrossPromotionHandlerTest, TheGameItselfShowsNoIconAndAnEmptyListShowsN
   auto* h = MakeMoreAppsPanel(*w.world, "");
   w.Frames(10);
   EXPECT_FALSE(h->PromoImage->gameObject()->activeSelf());
-  EXPECT_EQ(h->Description->text, "Us");
+  EXPECT_EQ(h->Description->text, "");
+  EXPECT_FALSE(h->PlayBtn->gameObject()->activeSelf());
+  EXPECT_EQ(h->PlayBtn->listenerCount(), 0u);
   EXPECT_EQ(h->Coins->text, "250Xp");
-  h->PlayBtn->Click();
-  EXPECT_EQ(w.world->app().openedLinks().back(), "market://details?id=com.houndline.policedog");
 
   PromoWorld empty;
   empty.PutCache("Velmora_SelfCrossPromo.json", R"({"Version": 1, "AppsList-Android": []})");

@@ -458,5 +458,28 @@ TEST(VideoCrossPromotionHandlerTest, FullScreenWithoutADownloadedVideoStillEndsW
   }
 }
 
+// A clip whose item has no still (or a broken one) ends on the built-in
+// promotion's picture, never on an empty page.
+TEST(VideoCrossPromotionHandlerTest, AFullScreenClipWithoutAStillEndsOnTheBuiltInPicture) {
+  for (bool brokenStill : {false, true}) {
+    SCOPED_TRACE(brokenStill ? "broken still" : "no still");
+    PromoWorld w;
+    w.PutCache("VideoCrossPromotion.json", Descriptor(w, 1, {{"Yes", "No", brokenStill ? "" : "-"}}));
+    PutCachedMedia(w, "VideoCrossPromo_0.mp4", promotest::ClipBytes(w.site, 4, 10));
+    if (brokenStill) PutCachedMedia(w, "Promo_0.png", "<html>not a picture</html>");
+    w.world->app().SetSetting("reachable", "no");
+    auto* h = MakeVideoPromotion(*w.world, w.Url("video.json"));
+    h->LbwIcon = std::make_shared<RenderTexture>(promotest::Solid(4, 4, 1, 2, 3));
+    w.Frames(2);
+    h->PlayFullScreenPromoVideo();
+    w.Frames(20, 0.1);  // past the end
+    EXPECT_FALSE(h->isFullScreenPlaying);
+    EXPECT_TRUE(h->FullScreenAdCloseButton->gameObject()->activeSelf());
+    EXPECT_EQ(h->FullScreenVideoPromoImage->texture, h->LbwIcon);
+    // A broken still is forgotten, so the next start fetches it again.
+    EXPECT_FALSE(h->records().Find("Promo_0.png"));
+  }
+}
+
 }  // namespace
 }  // namespace hl
