@@ -13,6 +13,9 @@ extern "C" {
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <utility>
+#include <vector>
 #include <string>
 
 #include "platform/video/VideoDecoder.h"
@@ -61,6 +64,58 @@ std::string PixelLimitError(int w, int h) {
 
 bool TooLarge(int w, int h) { return static_cast<int64_t>(w) * h > VideoDecoder::kMaxPixels; }
 
+// The largest picture size that the sample entries of an ISO media file's
+// index ("moov") declare, so an oversized stream is refused before the
+// demuxer's probe decodes a picture of it (mp4v and MJPEG entries only
+// carry their size there). 0 x 0 when there is none.
+std::pair<int, int> IsoDeclaredSize(std::string_view moov) {
+  std::pair<int, int> largest{0, 0};
+  for (std::size_t at = moov.find("stsd"); at != std::string_view::npos; at = moov.find("stsd", at + 4)) {
+    std::size_t w = at + 44;  // version, count, entry size and type, 6 + 2 + 16 bytes, then width, height
+    if (w + 4 > moov.size()) break;
+    auto u16 = [&](std::size_t i) {
+      return static_cast<int>(static_cast<unsigned char>(moov[i])) << 8 | static_cast<unsigned char>(moov[i + 1]);
+    };
+    int width = u16(w), height = u16(w + 2);
+    if (static_cast<int64_t>(width) * height > static_cast<int64_t>(largest.first) * largest.second)
+      largest = {width, height};
+  }
+  return largest;
+}
+
+// The index box of an ISO media file on disk, read without the rest (at
+// most 16 MiB); empty for other files.
+std::string IsoIndexOf(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  char head[16];
+  uint64_t at = 0;
+  for (int boxes = 0; in && boxes < 64; ++boxes) {
+    in.seekg(static_cast<std::streamoff>(at));
+    if (!in.read(head, 8)) break;
+    auto byte = [&](int i) { return static_cast<uint64_t>(static_cast<unsigned char>(head[i])); };
+    uint64_t size = byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
+    std::string type(head + 4, 4);
+    if (boxes == 0 && type != "ftyp") break;
+    uint64_t header = 8;
+    if (size == 1) {
+      if (!in.read(head + 8, 8)) break;
+      size = 0;
+      for (int i = 8; i < 16; ++i) size = size << 8 | byte(i);
+      header = 16;
+    }
+    if (size < header) break;
+    if (type == "moov") {
+      if (size > (16u << 20)) break;
+      std::string moov(static_cast<std::size_t>(size), '\0');
+      in.seekg(static_cast<std::streamoff>(at));
+      if (!in.read(moov.data(), static_cast<std::streamsize>(size))) break;
+      return moov;
+    }
+    at += size;
+  }
+  return "";
+}
+
 // An MP4 (or other ISO media file) must consist of whole boxes up to its
 // last byte and hold its index: a file cut short has a box that runs past
 // the end. Other containers are left to the demuxer.
@@ -84,7 +139,11 @@ std::string CheckBoxes(std::string_view b) {
     }
     if (size < header) return "a damaged MP4 box";
     if (size > b.size() - at) return "the MP4 file is cut short (a box runs past its end)";
-    if (type == "moov") index = true;
+    if (type == "moov") {
+      index = true;
+      auto [w, h] = IsoDeclaredSize(b.substr(at, size));
+      if (TooLarge(w, h)) return PixelLimitError(w, h);
+    }
     at += size;
   }
   return index ? "" : "the MP4 file has no index";
@@ -133,6 +192,13 @@ class LibavDecoder final : public VideoDecoder {
       return false;
     }
     // The sizes the container declares, before the probe decodes anything.
+    if (!io_) {
+      auto [w, h] = IsoDeclaredSize(IsoIndexOf(path));
+      if (TooLarge(w, h)) {
+        error = PixelLimitError(w, h);
+        return false;
+      }
+    }
     for (unsigned i = 0; i < format_->nb_streams; ++i) {
       const AVCodecParameters* p = format_->streams[i]->codecpar;
       if (p->codec_type == AVMEDIA_TYPE_VIDEO && TooLarge(p->width, p->height)) {
@@ -145,7 +211,11 @@ class LibavDecoder final : public VideoDecoder {
       error = "a still picture (" + demuxer + "), not a video";
       return false;
     }
-    rc = avformat_find_stream_info(format_, nullptr);
+    // The probe decodes pictures too: none over the limit is ever allocated.
+    std::vector<AVDictionary*> probeOptions(format_->nb_streams, nullptr);
+    for (AVDictionary*& d : probeOptions) av_dict_set_int(&d, "max_pixels", kMaxPixels, 0);
+    rc = avformat_find_stream_info(format_, probeOptions.empty() ? nullptr : probeOptions.data());
+    for (AVDictionary*& d : probeOptions) av_dict_free(&d);
     if (rc < 0) {
       error = "unreadable video file (" + AvError(rc) + ")";
       return false;
@@ -172,13 +242,15 @@ class LibavDecoder final : public VideoDecoder {
       return false;
     }
     codec_->thread_count = 1;
+    codec_->max_pixels = kMaxPixels;  // a stream that grows past the limit gets no picture
     rc = avcodec_open2(codec_, decoder, nullptr);
     if (rc < 0) {
       error = "cannot open the decoder (" + AvError(rc) + ")";
       return false;
     }
     if (codec_->width <= 0 || codec_->height <= 0) {
-      error = "the video stream has no picture size";
+      error = "the video stream has no picture size (or its pictures are over the limit of " +
+              std::to_string(kMaxPixels) + " pixels)";
       return false;
     }
     if (TooLarge(codec_->width, codec_->height)) {

@@ -34,6 +34,19 @@ int IndexOf(const RenderBitmap& bm) {
   return static_cast<int>(std::lround((centre[1] - 20) / 10.0));
 }
 
+// A clip whose sample entry claims `width` x `height`, as a 16K video's
+// does: the size is read from the container before anything is decoded.
+std::string ClaimingSize(std::string clip, uint16_t width, uint16_t height) {
+  std::size_t at = clip.find("mp4v");
+  if (at == std::string::npos) return "";
+  at += 4 + 24;  // reserved, data reference, predefined: then width, height
+  clip[at] = static_cast<char>(width >> 8);
+  clip[at + 1] = static_cast<char>(width);
+  clip[at + 2] = static_cast<char>(height >> 8);
+  clip[at + 3] = static_cast<char>(height);
+  return clip;
+}
+
 class VideoTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -105,7 +118,12 @@ TEST_F(VideoTest, FilesThatAreNoPlayableVideoFailClearly) {
       {"first half of a clip", clip.substr(0, clip.size() / 2), true, "video file"},
       {"sound only", wav, true, "no video stream"},
       {"a picture", *DataFiles::Read(kBuiltInIcon), true, "not a video"},
+      {"a 16384 x 16000 stream", ClaimingSize(clip, 16384, 16000), true,
+       "a video of 16384 x 16000 is larger than the limit"},
   };
+  // What downloads check before a clip enters the cache refuses the same.
+  EXPECT_EQ(VideoDecoder::CheckBytes(clip), "");
+  EXPECT_NE(VideoDecoder::CheckBytes(clip.substr(0, clip.size() - 10)).find("cut short"), std::string::npos);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::string path = folder_ + "/case.mp4";
@@ -114,6 +132,7 @@ TEST_F(VideoTest, FilesThatAreNoPlayableVideoFailClearly) {
     std::string error;
     EXPECT_FALSE(VideoDecoder::Open(path, error));
     EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    if (c.exists) EXPECT_NE(VideoDecoder::CheckBytes(c.bytes), "");
 
     World world;
     VideoPlayback* p = Player(world, "file://" + path);
@@ -132,6 +151,29 @@ TEST_F(VideoTest, FilesThatAreNoPlayableVideoFailClearly) {
     EXPECT_FALSE(p->isPlaying());
     EXPECT_EQ(p->frame(), -1);
   }
+}
+
+// A player shows pictures no larger than its place: the decoder scales into
+// it (aspect kept, never enlarged), so a large clip costs small pictures.
+TEST_F(VideoTest, PicturesAreScaledDownToThePlacesSize) {
+  World world;
+  VideoPlayback* p = Player(world, indexed_);  // 64 x 48
+  p->maxWidth = 32;
+  p->maxHeight = 32;
+  p->Prepare();
+  ASSERT_TRUE(p->isPrepared());
+  EXPECT_EQ(p->texture()->width(), 32);
+  EXPECT_EQ(p->texture()->height(), 24);
+  p->Play();
+  world.StepFrames(10, 0.1);
+  EXPECT_EQ(p->texture()->width(), 32);
+  EXPECT_GT(IndexOf(p->texture()->bitmap()), 3);
+
+  VideoPlayback* big = Player(world, indexed_);
+  big->maxWidth = 1920;
+  big->maxHeight = 1080;
+  big->Prepare();
+  EXPECT_EQ(big->texture()->width(), 64);  // never enlarged
 }
 
 TEST_F(VideoTest, PlaybackFollowsTheWorldsClockAndShowsTheRightPicture) {
