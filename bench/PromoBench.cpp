@@ -144,7 +144,7 @@ bool MakeHostileMedia(const std::string& folder) {
 // runs them (no headless waits): every picture is a bomb or a huge header,
 // every clip claims 16K, and the loading promotion is asked for again and
 // again. Goals: the worst frame under 50 ms, the process under 300 MB.
-void BM_PromoHostileMedia(benchmark::State& state) {
+void BM_GoalPromoHostileMedia(benchmark::State& state) {
   hl::Log::SetEcho(false);
   const std::string folder = hl::MakeTempFolder("houndline-bench-hostile-");
   if (!MakeHostileMedia(folder)) {
@@ -215,6 +215,6 @@ void BM_PromoHostileMedia(benchmark::State& state) {
   state.counters["goal_ratio"] = std::max(worst / 50.0, static_cast<double>(PeakRssMb()) / 300.0);
   hl::RemoveFolder(folder);
 }
-BENCHMARK(BM_PromoHostileMedia)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GoalPromoHostileMedia)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
