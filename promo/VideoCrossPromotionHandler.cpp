@@ -297,11 +297,11 @@ bool VideoCrossPromotionHandler::CacheHasRoomFor(const std::string& replacing, u
         if (auto r = records_.Find(MediaName(i, kind));
             r && MediaName(i, kind) != replacing && DataFiles::Exists(MediaPath(i, kind)))
           used += r->size;
-  if (used + bytes <= kMaxCacheBytes) return true;
+  if (used + bytes <= MaxCacheBytes) return true;
   if (!cacheFullSaid_) {
-    cacheFullSaid_ = true;
-    Log::Error("SelfCrossPromo: the video promotion cache is full (" + std::to_string(used >> 20) + " of " +
-               std::to_string(kMaxCacheBytes >> 20) + " MiB); further media are not kept");
+    cacheFullSaid_ = true;  // said once a run, however many files do not fit
+    Log::Error("SelfCrossPromo: the video promotion cache is full (" + std::to_string(used) + " of " +
+               std::to_string(MaxCacheBytes) + " bytes); further media are not kept");
   }
   return false;
 }

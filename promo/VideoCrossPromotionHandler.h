@@ -90,6 +90,8 @@ class VideoCrossPromotionHandler : public Component {
   VideoClipPtr LbwVideo;
   // Timeouts and size cap of every request this component makes.
   HttpDownloadOptions DownloadOptions;
+  // The most this cache keeps in all; media beyond it are not written.
+  uint64_t MaxCacheBytes = kMaxCacheBytes;
 
   // State.
   std::optional<VideoCrossPromoDescriptor> _currentDesc;

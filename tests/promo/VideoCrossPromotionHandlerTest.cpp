@@ -141,6 +141,23 @@ TEST(VideoCrossPromotionHandlerTest, FilesOfAnotherAppAreNeverShownAndACutShortU
     for (Media kind : {Media::Video, Media::Icon, Media::Promo}) EXPECT_TRUE(h->Cached(i, kind)) << i;
 }
 
+// Many items naming large clips fill the cache up to its cap and no more,
+// with one line however many files do not fit.
+TEST(VideoCrossPromotionHandlerTest, TheCacheKeepsToItsSizeCapAndSaysSoOnce) {
+  PromoWorld w;
+  PutMedia(w, 6, "");
+  uint64_t clip = DataFiles::Read(DataFiles::Join(w.site, "video_0.mp4"))->size();
+  auto* h = MakeVideoPromotion(*w.world, w.Put("video.json", Descriptor(w, 1, std::vector<Item>(6, {"No", "No"}))));
+  h->MaxCacheBytes = clip * 5 / 2;
+  w.Frames(90);
+  int kept = 0;
+  for (int i = 0; i < 6; ++i) kept += w.Cached("VideoCrossPromo_" + std::to_string(i) + ".mp4");
+  EXPECT_EQ(kept, 2);
+  int full = 0;
+  for (auto& line : Log::Lines()) full += line.text.find("the video promotion cache is full") != std::string::npos;
+  EXPECT_EQ(full, 1);
+}
+
 TEST(VideoCrossPromotionHandlerTest, WithLoggingOffOnlyErrorsAreWritten) {
   PromoWorld w;
   PutMedia(w, 2, "");
