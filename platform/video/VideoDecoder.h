@@ -21,6 +21,7 @@ struct VideoInfo {
   double frameRate = 0;     // frames a second
   uint64_t frameCount = 0;  // as the file declares it, else from its duration
   double duration = 0;      // seconds
+  int rotation = 0;         // clockwise degrees (0, 90, 180, 270) the pictures are turned to stand upright
 };
 
 class VideoDecoder {
@@ -48,21 +49,33 @@ class VideoDecoder {
   // frame). False at the end of the stream, or on a damaged frame past
   // which nothing decodes (then error() says why).
   virtual bool Next(RenderBitmap* out) = 0;
+  // The presentation time (seconds from the clip's start) of the next
+  // picture, decoding it if need be; false at the end of the stream.
+  virtual bool PeekPts(double& pts) = 0;
+  // The picture peeked at becomes the current one, not yet converted.
+  virtual void TakeAhead() = 0;
+  // Converts the current picture into `out` (sized as info() says).
+  virtual bool ConvertCurrent(RenderBitmap& out) = 0;
+  // The presentation time of the current picture.
+  virtual double pts() const = 0;
   // Back to the first frame.
   virtual bool Rewind() = 0;
   virtual const std::string& error() const = 0;
 };
 
 // Writes RGBA frames as an MP4 (MPEG-4 part 2) video: the game's own
-// built-in clips and test clips are made with it.
+// built-in clips and test clips are made with it. A clip may be marked to be
+// shown turned (a display matrix of `rotation` clockwise degrees), and its
+// frames may carry their own presentation times (a variable frame rate).
 class VideoEncoder {
  public:
   virtual ~VideoEncoder() = default;
   // Null (with `error`) when the file cannot be created.
   static std::unique_ptr<VideoEncoder> Create(const std::string& path, int width, int height, int frameRate,
-                                              std::string& error, int bitRate = 300000);
-  // Each frame must have the size given at creation.
-  virtual bool Add(const RenderBitmap& frame) = 0;
+                                              std::string& error, int bitRate = 300000, int rotation = 0);
+  // Each frame must have the size given at creation. With `pts` (seconds,
+  // rising) the frame is shown at that time, else one frame after the last.
+  virtual bool Add(const RenderBitmap& frame, double pts = -1) = 0;
   // Flushes the encoder and writes the file's index.
   virtual bool Finish() = 0;
   virtual const std::string& error() const = 0;

@@ -5,6 +5,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/display.h>
 #include <libavutil/imgutils.h>
 #include <libavutil/opt.h>
 #include <libswscale/swscale.h>
@@ -154,6 +155,7 @@ class LibavDecoder final : public VideoDecoder {
   ~LibavDecoder() override {
     sws_freeContext(sws_);
     av_frame_free(&frame_);
+    av_frame_free(&ahead_);
     av_packet_free(&packet_);
     avcodec_free_context(&codec_);
     avformat_close_input(&format_);
@@ -258,18 +260,32 @@ class LibavDecoder final : public VideoDecoder {
       return false;
     }
     frame_ = av_frame_alloc();
+    ahead_ = av_frame_alloc();
     packet_ = av_packet_alloc();
     info_.streamWidth = codec_->width;
     info_.streamHeight = codec_->height;
-    // Fitted into the limit, aspect kept, never enlarged; even sizes.
-    double k = std::min({1.0, static_cast<double>(maxWidth_) / codec_->width,
-                         static_cast<double>(maxHeight_) / codec_->height});
-    info_.width = std::max(2, static_cast<int>(std::lround(codec_->width * k)) & ~1);
-    info_.height = std::max(2, static_cast<int>(std::lround(codec_->height * k)) & ~1);
-    if (k >= 1.0) {
-      info_.width = codec_->width;
-      info_.height = codec_->height;
+    // The display matrix says how the pictures stand: a phone's upright clip
+    // is often stored on its side. Its angle runs counterclockwise; a
+    // matrix of -90 degrees means the picture is shown turned 90 clockwise.
+    if (const uint8_t* m = av_stream_get_side_data(s, AV_PKT_DATA_DISPLAYMATRIX, nullptr)) {
+      double degrees = -av_display_rotation_get(reinterpret_cast<const int32_t*>(m));
+      if (std::isfinite(degrees)) {
+        int quarter = static_cast<int>(std::lround(degrees / 90.0));
+        info_.rotation = ((quarter % 4) + 4) % 4 * 90;
+      }
     }
+    const bool sideways = info_.rotation == 90 || info_.rotation == 270;
+    const int shownW = sideways ? codec_->height : codec_->width, shownH = sideways ? codec_->width : codec_->height;
+    // Fitted into the limit, aspect kept, never enlarged; even sizes.
+    double k = std::min({1.0, static_cast<double>(maxWidth_) / shownW, static_cast<double>(maxHeight_) / shownH});
+    info_.width = std::max(2, static_cast<int>(std::lround(shownW * k)) & ~1);
+    info_.height = std::max(2, static_cast<int>(std::lround(shownH * k)) & ~1);
+    if (k >= 1.0) {
+      info_.width = shownW;
+      info_.height = shownH;
+    }
+    timeBase_ = av_q2d(s->time_base);
+    startPts_ = s->start_time != AV_NOPTS_VALUE ? s->start_time : 0;
     info_.frameRate = Rate(s->avg_frame_rate);
     if (info_.frameRate <= 0) info_.frameRate = Rate(s->r_frame_rate);
     if (info_.frameRate <= 0) info_.frameRate = 25.0;
@@ -299,14 +315,59 @@ class LibavDecoder final : public VideoDecoder {
   const std::string& error() const override { return error_; }
 
   bool Next(RenderBitmap* out) override {
+    double pts;
+    if (!PeekPts(pts)) return false;
+    TakeAhead();
+    return out ? ConvertCurrent(*out) : true;
+  }
+
+  bool PeekPts(double& pts) override {
+    if (!haveAhead_) {
+      if (!Decode(ahead_)) return false;
+      haveAhead_ = true;
+      int64_t stamp = ahead_->best_effort_timestamp;
+      // A picture without a time stamp follows the one before at the rate.
+      aheadPts_ = stamp != AV_NOPTS_VALUE ? static_cast<double>(stamp - startPts_) * timeBase_
+                                          : lastPts_ + 1.0 / info_.frameRate;
+    }
+    pts = aheadPts_;
+    return true;
+  }
+
+  void TakeAhead() override {
+    if (!haveAhead_) return;
+    av_frame_unref(frame_);
+    std::swap(frame_, ahead_);
+    haveAhead_ = false;
+    lastPts_ = aheadPts_;
+  }
+
+  bool ConvertCurrent(RenderBitmap& out) override { return frame_->data[0] ? Convert(out) : false; }
+  double pts() const override { return lastPts_; }
+
+  bool Rewind() override {
+    int rc = av_seek_frame(format_, stream_, 0, AVSEEK_FLAG_BACKWARD);
+    if (rc < 0) rc = avformat_seek_file(format_, stream_, INT64_MIN, 0, 0, 0);
+    if (rc < 0) {
+      error_ = "cannot rewind (" + AvError(rc) + ")";
+      return false;
+    }
+    avcodec_flush_buffers(codec_);
+    draining_ = false;
+    haveAhead_ = false;
+    av_frame_unref(ahead_);
+    lastPts_ = -1.0 / info_.frameRate;
+    return true;
+  }
+
+ private:
+  // The next picture of the stream into `into`; false at the end of the
+  // stream or on a damaged picture past which nothing decodes.
+  bool Decode(AVFrame* into) {
     int badPackets = 0;
     for (;;) {
-      int rc = avcodec_receive_frame(codec_, frame_);
-      if (rc == 0) {
-        bool ok = out ? Convert(*out) : true;
-        av_frame_unref(frame_);
-        return ok;
-      }
+      int rc = avcodec_receive_frame(codec_, into);
+      if (rc == 0) return true;
       if (rc == AVERROR_EOF) return false;
       if (rc != AVERROR(EAGAIN)) {
         error_ = "decoding failed (" + AvError(rc) + ")";
@@ -336,43 +397,54 @@ class LibavDecoder final : public VideoDecoder {
     }
   }
 
-  bool Rewind() override {
-    int rc = av_seek_frame(format_, stream_, 0, AVSEEK_FLAG_BACKWARD);
-    if (rc < 0) rc = avformat_seek_file(format_, stream_, INT64_MIN, 0, 0, 0);
-    if (rc < 0) {
-      error_ = "cannot rewind (" + AvError(rc) + ")";
-      return false;
-    }
-    avcodec_flush_buffers(codec_);
-    draining_ = false;
-    return true;
-  }
-
- private:
   bool Convert(RenderBitmap& out) {
     if (TooLarge(frame_->width, frame_->height)) {
       // A stream that grows mid-way is held to the same limit.
       error_ = PixelLimitError(frame_->width, frame_->height);
       return false;
     }
-    sws_ = sws_getCachedContext(sws_, frame_->width, frame_->height, static_cast<AVPixelFormat>(frame_->format),
-                                info_.width, info_.height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    const bool sideways = info_.rotation == 90 || info_.rotation == 270;
+    // Scaled as stored, then turned upright.
+    const int w = sideways ? info_.height : info_.width, h = sideways ? info_.width : info_.height;
+    sws_ = sws_getCachedContext(sws_, frame_->width, frame_->height, static_cast<AVPixelFormat>(frame_->format), w, h,
+                                AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!sws_) {
       error_ = "cannot convert the picture";
       return false;
     }
+    std::vector<uint8_t>& target = info_.rotation == 0 ? out.rgba : turn_;
+    target.resize(static_cast<std::size_t>(w) * h * 4);
+    uint8_t* dst[4] = {target.data(), nullptr, nullptr, nullptr};
+    int stride[4] = {w * 4, 0, 0, 0};
+    sws_scale(sws_, frame_->data, frame_->linesize, 0, frame_->height, dst, stride);
     out.width = info_.width;
     out.height = info_.height;
-    out.rgba.resize(static_cast<std::size_t>(info_.width) * info_.height * 4);
-    uint8_t* dst[4] = {out.rgba.data(), nullptr, nullptr, nullptr};
-    int stride[4] = {info_.width * 4, 0, 0, 0};
-    sws_scale(sws_, frame_->data, frame_->linesize, 0, frame_->height, dst, stride);
+    if (info_.rotation != 0) {
+      out.rgba.resize(static_cast<std::size_t>(info_.width) * info_.height * 4);
+      const auto* src = reinterpret_cast<const uint32_t*>(turn_.data());
+      auto* to = reinterpret_cast<uint32_t*>(out.rgba.data());
+      const int W = info_.width, H = info_.height;
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          int tx, ty;  // where stored pixel (x, y) stands upright
+          if (info_.rotation == 90) tx = h - 1 - y, ty = x;
+          else if (info_.rotation == 180) tx = w - 1 - x, ty = h - 1 - y;
+          else tx = y, ty = w - 1 - x;
+          if (tx >= 0 && tx < W && ty >= 0 && ty < H) to[static_cast<std::size_t>(ty) * W + tx] = src[static_cast<std::size_t>(y) * w + x];
+        }
+    }
     return true;
   }
 
   AVFormatContext* format_ = nullptr;
   AVCodecContext* codec_ = nullptr;
-  AVFrame* frame_ = nullptr;
+  AVFrame* frame_ = nullptr;  // the current picture
+  AVFrame* ahead_ = nullptr;  // the next one, decoded but not yet taken
+  bool haveAhead_ = false;
+  double aheadPts_ = 0, lastPts_ = 0;
+  double timeBase_ = 0;
+  int64_t startPts_ = 0;
+  std::vector<uint8_t> turn_;
   AVPacket* packet_ = nullptr;
   SwsContext* sws_ = nullptr;
   AVIOContext* io_ = nullptr;
@@ -396,7 +468,7 @@ class LibavEncoder final : public VideoEncoder {
     avcodec_free_context(&codec_);
   }
 
-  bool Create(const std::string& path, int width, int height, int fps, int bitRate, std::string& error) {
+  bool Create(const std::string& path, int width, int height, int fps, int bitRate, int rotation, std::string& error) {
     if (width <= 0 || height <= 0 || width % 2 || height % 2 || fps <= 0) {
       error = "bad video size or frame rate";
       return false;
@@ -420,7 +492,8 @@ class LibavEncoder final : public VideoEncoder {
     }
     codec_->width = width;
     codec_->height = height;
-    codec_->time_base = AVRational{1, fps};
+    // A hundred ticks a frame, so frames with their own times land on them.
+    codec_->time_base = AVRational{1, fps * kTicksPerFrame};
     codec_->framerate = AVRational{fps, 1};
     codec_->pix_fmt = AV_PIX_FMT_YUV420P;
     codec_->bit_rate = bitRate;
@@ -437,6 +510,17 @@ class LibavEncoder final : public VideoEncoder {
     avcodec_parameters_from_context(stream_->codecpar, codec_);
     stream_->time_base = codec_->time_base;
     stream_->avg_frame_rate = codec_->framerate;
+    if (rotation % 360 != 0) {
+      auto* matrix = reinterpret_cast<int32_t*>(
+          av_stream_new_side_data(stream_, AV_PKT_DATA_DISPLAYMATRIX, sizeof(int32_t) * 9));
+      if (!matrix) {
+        error = "cannot mark the rotation";
+        return false;
+      }
+      // As phones write it: read back, the matrix gives -rotation degrees
+      // (counterclockwise), which players show turned `rotation` clockwise.
+      av_display_rotation_set(matrix, static_cast<double>(rotation));
+    }
     if (!(format_->oformat->flags & AVFMT_NOFILE)) {
       rc = avio_open(&format_->pb, path.c_str(), AVIO_FLAG_WRITE);
       if (rc < 0) {
@@ -470,7 +554,7 @@ class LibavEncoder final : public VideoEncoder {
     return true;
   }
 
-  bool Add(const RenderBitmap& bm) override {
+  bool Add(const RenderBitmap& bm, double pts) override {
     if (finished_) return Fail("the video is already finished");
     if (bm.width != codec_->width || bm.height != codec_->height ||
         bm.rgba.size() < static_cast<std::size_t>(bm.width) * bm.height * 4)
@@ -479,7 +563,10 @@ class LibavEncoder final : public VideoEncoder {
     const uint8_t* src[4] = {bm.rgba.data(), nullptr, nullptr, nullptr};
     int stride[4] = {bm.width * 4, 0, 0, 0};
     sws_scale(sws_, src, stride, 0, bm.height, frame_->data, frame_->linesize);
-    frame_->pts = next_++;
+    int64_t at = pts >= 0 ? static_cast<int64_t>(std::llround(pts * codec_->time_base.den)) : next_;
+    if (at < next_) return Fail("frame times must rise");
+    frame_->pts = at;
+    next_ = at + kTicksPerFrame;
     return Send(frame_);
   }
 
@@ -520,6 +607,7 @@ class LibavEncoder final : public VideoEncoder {
   AVFrame* frame_ = nullptr;
   AVPacket* packet_ = nullptr;
   SwsContext* sws_ = nullptr;
+  static constexpr int kTicksPerFrame = 100;
   int64_t next_ = 0;
   bool opened_ = false;
   bool finished_ = false;
@@ -557,10 +645,10 @@ std::string VideoDecoder::CheckBytes(std::string_view bytes) {
 }
 
 std::unique_ptr<VideoEncoder> VideoEncoder::Create(const std::string& path, int width, int height, int frameRate,
-                                                   std::string& error, int bitRate) {
+                                                   std::string& error, int bitRate, int rotation) {
   QuietLibav();
   auto e = std::make_unique<LibavEncoder>();
-  if (!e->Create(path, width, height, frameRate, bitRate, error)) return nullptr;
+  if (!e->Create(path, width, height, frameRate, bitRate, rotation, error)) return nullptr;
   return e;
 }
 

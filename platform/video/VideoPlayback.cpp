@@ -186,30 +186,37 @@ void VideoPlayback::OnUpdate() {
 
 void VideoPlayback::Advance(double dt) {
   if (dt > 0) time_ += dt;
-  const VideoInfo& info = decoder_->info();
-  const double fps = info.frameRate;
-  const uint64_t count = info.frameCount;
   // A looping clip wraps at most once per frame: a frame longer than the
   // clip shows the picture its time lands on in the next pass.
   for (int pass = 0; pass < 2; ++pass) {
-    const int64_t target = static_cast<int64_t>(std::floor(time_ * fps + 1e-6));
-    bool ended = count > 0 && target >= static_cast<int64_t>(count);
-    const int64_t last = ended ? static_cast<int64_t>(count) - 1 : target;
-    while (position_ < last) {
-      const bool show = position_ + 1 == last;
-      RenderBitmap* out = show ? &texture_->Edit() : nullptr;
-      if (!decoder_->Next(out)) {
-        ended = true;  // the clip holds fewer pictures than it declares
+    // Every picture whose presentation time has come is decoded; only the
+    // last of them is converted and shown, the others are dropped. Time
+    // stamps, not a steady rate, say when a picture is due, so a clip of a
+    // variable rate shows each picture at its own time.
+    bool taken = false, atEnd = false;
+    for (;;) {
+      double pts = 0;
+      if (!decoder_->PeekPts(pts)) {
+        atEnd = true;
         break;
       }
+      if (pts > time_ + 1e-6) break;
+      decoder_->TakeAhead();
       ++position_;
       ++decoded_;
-      if (show)
-        texture_->Touch();
-      else
-        ++dropped_;
+      if (taken) ++dropped_;
+      taken = true;
+    }
+    if (taken) {
+      decoder_->ConvertCurrent(texture_->Edit());
+      texture_->Touch();
     }
     frame_ = position_;
+    // The end: no picture left, and the last one has had its time (a clip
+    // that holds fewer pictures than it declares ends at its last one).
+    const double len = length();
+    const double lastEnds = std::min(len, decoder_->pts() + 1.0 / std::max(1.0, frameRate()));
+    bool ended = atEnd && (time_ + 1e-6 >= lastEnds || !decoder_->error().empty());
     if (!ended) return;
 
     const uint64_t gen = generation_;
@@ -220,7 +227,6 @@ void VideoPlayback::Advance(double dt) {
       time_ = length();
       return;
     }
-    double len = length();
     time_ = len > 0 ? std::max(0.0, time_ - len) : 0.0;
     if (!decoder_->Rewind()) {
       Log::Error("VideoPlayback: cannot loop " + SourceName() + ": " + decoder_->error());

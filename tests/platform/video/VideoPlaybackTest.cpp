@@ -176,6 +176,67 @@ TEST_F(VideoTest, PicturesAreScaledDownToThePlacesSize) {
   EXPECT_EQ(big->texture()->width(), 64);  // never enlarged
 }
 
+// A clip stored on its side with a display matrix shows upright: stored
+// 64 x 32, dark on the left, it stands 32 x 64, dark on top.
+TEST_F(VideoTest, TheDisplayMatrixTurnsPicturesUpright) {
+  for (int rotation : {90, 180, 270}) {
+    SCOPED_TRACE(rotation);
+    std::string path = folder_ + "/turned.mp4", error;
+    auto enc = VideoEncoder::Create(path, 64, 32, 10, error, 300000, rotation);
+    ASSERT_TRUE(enc) << error;
+    RenderBitmap stored = IndexedPicture(0, 64, 32);
+    for (int y = 0; y < 32; ++y)
+      for (int x = 32; x < 64; ++x)
+        for (int c = 0; c < 3; ++c) stored.rgba[(static_cast<std::size_t>(y) * 64 + x) * 4 + c] = 240;
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(enc->Add(stored));
+    ASSERT_TRUE(enc->Finish());
+    enc.reset();
+    World world;
+    VideoPlayback* p = Player(world, path);
+    p->Prepare();
+    ASSERT_TRUE(p->isPrepared()) << p->lastError();
+    const RenderBitmap& shown = p->texture()->bitmap();
+    const bool sideways = rotation != 180;
+    ASSERT_EQ(shown.width, sideways ? 32 : 64);
+    ASSERT_EQ(shown.height, sideways ? 64 : 32);
+    auto grey = [&](int x, int y) { return shown.rgba[(static_cast<std::size_t>(y) * shown.width + x) * 4 + 1]; };
+    // Where the stored left (dark) half ends up.
+    int darkX = 0, darkY = 0, brightX = 0, brightY = 0;
+    if (rotation == 90) darkX = 16, darkY = 8, brightX = 16, brightY = 56;       // dark on top
+    if (rotation == 180) darkX = 56, darkY = 16, brightX = 8, brightY = 16;      // dark on the right
+    if (rotation == 270) darkX = 16, darkY = 56, brightX = 16, brightY = 8;      // dark at the bottom
+    EXPECT_LT(grey(darkX, darkY), 80);
+    EXPECT_GT(grey(brightX, brightY), 200);
+  }
+}
+
+// A clip of a variable frame rate shows each picture from its own time
+// stamp on, not by the average rate.
+TEST_F(VideoTest, PicturesAreShownAtTheirTimeStamps) {
+  std::string path = folder_ + "/vfr.mp4", error;
+  auto enc = VideoEncoder::Create(path, 64, 48, 10, error);
+  ASSERT_TRUE(enc) << error;
+  const double stamps[] = {0.0, 0.6, 0.7, 0.8};  // 0.9 s in all: 4.4 pictures a second on average
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(enc->Add(IndexedPicture(i), stamps[i]));
+  ASSERT_TRUE(enc->Finish());
+  enc.reset();
+  World world;
+  VideoPlayback* p = Player(world, path);
+  p->Play();
+  world.StepFrames(1, 0.05);  // prepared; playing from the next frame
+  std::vector<std::pair<double, int>> seen;
+  for (int i = 0; i < 17; ++i) {
+    world.StepFrames(1, 0.05);
+    seen.push_back({p->time(), IndexOf(p->texture()->bitmap())});
+  }
+  for (auto [t, index] : seen) {
+    int due = 0;
+    for (int i = 0; i < 4; ++i)
+      if (stamps[i] <= t + 1e-6) due = i;
+    EXPECT_EQ(index, due) << "at " << t;
+  }
+}
+
 TEST_F(VideoTest, PlaybackFollowsTheWorldsClockAndShowsTheRightPicture) {
   World world;
   VideoPlayback* p = Player(world, indexed_);
