@@ -45,6 +45,7 @@ void InstallGame(World& world) {
   RegisterDemoScene(world.scenes(), 4);
   RegisterSampleScenes(world, 5);
   RegisterBillboardPreviewScene(world.scenes(), 8);
+  RegisterPanelsScene(world, 9);
   PromoRunner::Install(world);
   RegisterPromoPreviewScene(world, 20);
 }
