@@ -237,6 +237,30 @@ TEST_F(VideoTest, PicturesAreShownAtTheirTimeStamps) {
   }
 }
 
+// A large stream decodes on a worker; a headless run waits for it, so it
+// shows the same pictures in the same frames as decoding in the update.
+TEST_F(VideoTest, AWorkerDecodesLargeStreamsAndHeadlessRunsShowTheSamePictures) {
+  auto run = [&](int64_t workerPixels) {
+    World world;
+    VideoPlayback* p = Player(world, indexed_);
+    p->workerPixels = workerPixels;
+    p->isLooping = true;
+    int ended = 0;
+    p->OnEndOfClip([&](VideoPlayback&) { ++ended; });
+    p->Play();
+    std::vector<std::pair<int64_t, int>> seen;
+    for (int i = 0; i < 70; ++i) {
+      world.StepFrames(1, i % 7 == 0 ? 0.25 : 0.05);  // now and then a long frame drops pictures
+      seen.push_back({p->frame(), IndexOf(p->texture()->bitmap())});
+    }
+    seen.push_back({ended, static_cast<int>(p->framesDropped())});
+    return seen;
+  };
+  auto inline_ = run(INT64_MAX), worker = run(0);
+  EXPECT_EQ(worker, inline_);
+  EXPECT_GT(inline_.back().first, 0);  // it looped
+}
+
 TEST_F(VideoTest, PlaybackFollowsTheWorldsClockAndShowsTheRightPicture) {
   World world;
   VideoPlayback* p = Player(world, indexed_);
