@@ -48,9 +48,14 @@ RenderTexturePtr RenderImageLoader::Load(const std::string& path, Done done) {
   if (stamp.empty()) return nullptr;
   if (auto it = failed_.find(path); it != failed_.end() && it->second == stamp) return nullptr;
   auto texture = std::make_shared<RenderTexture>();
+  if (auto it = inflight_.find(path); it != inflight_.end() && it->second.first == stamp) {
+    it->second.second.push_back({texture, std::move(done)});  // the decode under way serves it too
+    return texture;
+  }
+  inflight_[path] = {stamp, {{texture, std::move(done)}}};
   {
     std::lock_guard lock(mutex_);
-    queue_.push_back({path, stamp, texture, std::move(done)});
+    queue_.push_back({path, stamp});
     ++busy_;
     if (!worker_.joinable()) worker_ = std::thread([this] { Run(); });
   }
@@ -69,30 +74,45 @@ void RenderImageLoader::Run() {
       job = std::move(queue_.front());
       queue_.pop_front();
     }
-    // Nobody holds the texture any more: nothing to decode it for.
     std::optional<RenderBitmap> bitmap;
     std::string error;
-    if (!job.texture.expired()) {
+    {
       std::ifstream in(job.path, std::ios::binary);
       std::ostringstream bytes;
       bytes << in.rdbuf();
       if (!in) error = "cannot read the file";
       else bitmap = RenderImageFile::DecodeQuiet(bytes.str(), &error);
-    } else {
-      error = "";
     }
     auto shared = std::make_shared<std::optional<RenderBitmap>>(std::move(bitmap));
     world_.PostToMainThread([this, job = std::move(job), shared, error] {
       ++handedBack_;
+      auto it = inflight_.find(job.path);
+      std::vector<Waiter> waiters;
+      if (it != inflight_.end() && it->second.first == job.stamp) {
+        waiters = std::move(it->second.second);
+        inflight_.erase(it);
+      }
       bool ok = shared->has_value();
       if (ok) {
         ++decoded_;
-        if (auto t = job.texture.lock()) t->Set(std::move(**shared));
-      } else if (!job.texture.expired()) {
+        // The first texture still wanted takes the pixels, the others a
+        // copy of them.
+        RenderTexturePtr first;
+        for (auto& w : waiters)
+          if (auto t = w.texture.lock()) {
+            if (!first) {
+              t->Set(std::move(**shared));
+              first = t;
+            } else {
+              t->Set(first->bitmap());
+            }
+          }
+      } else {
         Log::Error("RenderImageFile: cannot decode " + job.path + ": " + error);
         failed_[job.path] = job.stamp;
       }
-      if (job.done) job.done(ok);
+      for (auto& w : waiters)
+        if (w.done) w.done(ok);
     });
     {
       std::lock_guard lock(mutex_);

@@ -6,8 +6,9 @@
 // machine. One worker decodes one picture at a time, so memory stays bounded
 // by the largest picture allowed (RenderImageHeader::kMaxSide).
 //
-// A file that fails (missing, not a picture, too large, cut short) says so in
-// one error line and is remembered for the run: asking for the same file
+// Requests of a file that is being decoded share that one decode. A file
+// that fails (missing, not a picture, too large, cut short) says so in one
+// error line and is remembered for the run: asking for the same file
 // again (same length and time) gives none at once, without a new line.
 #pragma once
 
@@ -20,6 +21,8 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/core/WorldSystem.h"
 #include "platform/image/RenderTexture.h"
@@ -50,11 +53,13 @@ class RenderImageLoader : public WorldSystem {
   void OnFrame(World& world) override;
 
  private:
+  struct Waiter {
+    std::weak_ptr<RenderTexture> texture;
+    Done done;
+  };
   struct Job {
     std::string path;
     std::string stamp;
-    std::weak_ptr<RenderTexture> texture;
-    Done done;
   };
   void Run();
   static std::string StampOf(const std::string& path);
@@ -67,6 +72,9 @@ class RenderImageLoader : public WorldSystem {
   std::size_t handedBack_ = 0, requested_ = 0;  // main thread only
   bool stop_ = false;
   std::map<std::string, std::string> failed_;  // path -> stamp; main thread only
+  // Requests of a file being decoded: one decode serves them all. Main
+  // thread only.
+  std::map<std::string, std::pair<std::string, std::vector<Waiter>>> inflight_;
   uint64_t decoded_ = 0;
   std::thread worker_;
 };

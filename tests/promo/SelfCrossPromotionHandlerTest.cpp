@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "promo/MoreAppsList.h"
 #include "promo/SelfCrossPromoUtils.h"
 #include "tests/promo/PromoTestKit.h"
 
@@ -199,6 +200,35 @@ TEST(SelfCrossPromotionHandlerTest, TheGameItselfIsNeverOfferedAndAnEmptyListSho
   empty.Frames(3);  // no item is read past the end of the list
   EXPECT_FALSE(e->PromoImage->gameObject()->activeSelf());
   EXPECT_EQ(e->PlayBtn->listenerCount(), 0u);
+}
+
+// Broken icons in the list are decoded once a run, with one line each, not
+// again at every check; a refused picture header is never inflated.
+TEST(SelfCrossPromotionHandlerTest, TheListTriesABrokenIconOnceARun) {
+  PromoWorld w;
+  std::string text = Descriptor(w, 1, 3);
+  w.PutCache("Velmora_SelfCrossPromo.json", text);
+  for (int i = 0; i < 3; ++i) {
+    std::string n = std::to_string(i), name = "SelfCrossPromo_" + n + ".png";
+    DataFiles::Write(DataFiles::Join(w.data, name), "<html>cut</html>");
+    PromoCacheRecords r(DataFiles::Join(w.data, SelfCrossPromotionHandler::RECORDS_FILENAME));
+    r.Load();
+    r.Set(name, {1, "com.lbw.app" + n, w.Url("icon_" + n + ".png"), 16});
+  }
+  w.world->app().SetSetting("reachable", "no");
+  auto* h = MakeMoreAppsPanel(*w.world, "");
+  SelfCrossPromotionHandler::_updatesChecked = true;
+  auto* list = w.world->CreateObject("List")->AddComponent<MoreAppsList>();
+  list->Source = h;
+  w.Frames(300);  // 5 s: ten checks of the list
+  int lines = 0;
+  for (auto& line : Log::Lines()) lines += line.text.find("RenderImageFile: cannot decode") != std::string::npos;
+  EXPECT_EQ(lines, 3);
+  EXPECT_EQ(list->rowCount(), 3);
+  // Forgotten, so the next start fetches them again.
+  PromoCacheRecords r(DataFiles::Join(w.data, SelfCrossPromotionHandler::RECORDS_FILENAME));
+  r.Load();
+  EXPECT_EQ(r.size(), 0u);
 }
 
 }  // namespace
