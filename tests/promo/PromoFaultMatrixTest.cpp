@@ -40,6 +40,13 @@ const std::vector<Fault>& Faults() {
       {"oversized without length", false, [](std::string) { return HttpRoute::NoLengthBody(std::string(kCap * 2, 'x')); },
        false, false},
       {"malformed JSON", false, [](std::string b) { return HttpRoute::Ok(b.substr(0, b.size() - 3)); }, false, true},
+      // A list that is missing or no list is a malformed descriptor, not an
+      // empty one that would prune the whole cache.
+      {"list key misspelt", false,
+       [](std::string b) { return HttpRoute::Ok(b.replace(b.find("AppsList-Android"), 16, "AppList-Android!")); },
+       false, true},
+      {"list not an array", false,
+       [](std::string) { return HttpRoute::Ok(R"({"Version": 9, "AppsList-Android": {"0": {}}})"); }, false, true},
       {"trickle", false, [](std::string b) { return HttpRoute::TrickleBody(b, b.size() / 4 + 1, 0.05); }, true, false},
       // Answers that arrive whole but are not the file: never cached.
       {"HTML page with 200", false, [](std::string) { return HttpRoute::Ok("<html><body>Sign in</body></html>", "text/html"); },
