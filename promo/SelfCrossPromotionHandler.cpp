@@ -159,16 +159,22 @@ Sequence SelfCrossPromotionHandler::updateUI(bool forceReplace) {
   for (int i = 0; i < static_cast<int>(items.size()); ++i)
     if (!(items[static_cast<size_t>(i)].Id && *items[static_cast<size_t>(i)].Id == own)) others.push_back(i);
   if (others.empty()) {
-    // Nothing to promote: the page shows no application and no install.
+    // Nothing to promote: the page shows no application and no install,
+    // and the check for a newer descriptor below still runs (an empty list
+    // must not stick).
     SetActive(PromoImage ? PromoImage->gameObject() : nullptr, false);
     if (Description) Description->SetText("");
     if (PlayBtn) {
       PlayBtn->RemoveAllListeners();
       PlayBtn->gameObject()->SetActive(false);
     }
-    if (!forceReplace && !_updatesChecked) checkForUpdates();
-    co_return;
+  } else {
+    ShowPick(items, others);
   }
+  if (!forceReplace && !_updatesChecked) checkForUpdates();
+}
+
+void SelfCrossPromotionHandler::ShowPick(const std::vector<AppItem>& items, const std::vector<int>& others) {
   randomNumberofApps = others[static_cast<size_t>(world().random().Range(0, static_cast<int>(others.size())))];
   const AppItem& item = items[static_cast<size_t>(randomNumberofApps)];
   id = item.Id.value_or("");
@@ -190,7 +196,6 @@ Sequence SelfCrossPromotionHandler::updateUI(bool forceReplace) {
     PlayBtn->AddListener(getBtnAction(id));
   }
   if (Description) Description->SetText(item.AppTitle.value_or(""));
-  if (!forceReplace && !_updatesChecked) checkForUpdates();
 }
 
 bool SelfCrossPromotionHandler::IconCached(int index) const {
@@ -258,6 +263,16 @@ std::function<void()> SelfCrossPromotionHandler::getBtnAction(const std::string&
 void SelfCrossPromotionHandler::Describe(OpBinder& ops) {
   ops.Op("checkForUpdates", &SelfCrossPromotionHandler::checkForUpdates);
   ops.Op("loadConfig", &SelfCrossPromotionHandler::loadConfig);
+  // The sequences start as they would from their callers.
+  ops.Func("DownloadJsonDescriptor", [this] { StartSequence(DownloadJsonDescriptor(), "DownloadJsonDescriptor"); });
+  ops.Func(
+      "updateMoreAppsPage",
+      [this](std::string responseJson) {
+        StartSequence(updateMoreAppsPage(std::move(responseJson)), "updateMoreAppsPage");
+      },
+      {"responseJson"});
+  ops.Func(
+      "updateUI", [this](bool forceReplace) { StartSequence(updateUI(forceReplace), "updateUI"); }, {"forceReplace"});
 }
 
 void SelfCrossPromotionHandler::Inspect(Inspector& in) {

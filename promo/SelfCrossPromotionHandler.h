@@ -93,6 +93,9 @@ class SelfCrossPromotionHandler : public Component {
 
  private:
   void ShowCurrency();
+  // Picks one of `others` (indexes of applications other than the game)
+  // and shows its icon, title and store action.
+  void ShowPick(const std::vector<AppItem>& items, const std::vector<int>& others);
 
   PromoCacheRecords records_;
 };
