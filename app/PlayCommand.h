@@ -16,6 +16,9 @@ struct PlayOptions {
   std::string scene;  // empty: where the game starts
   int mission = 0;    // 0: the default
   int dog = 0;
+  // Scenario lines run after the start, before the first frame drawn (to
+  // show a screen deep in the menus).
+  std::vector<std::string> then;
 };
 
 // The runner `start` lines to try in order: the chosen scene (and mission

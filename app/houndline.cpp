@@ -70,6 +70,9 @@ int Main(int argc, char** argv) {
   playCmd->add_flag("--no-vsync", noVsync, "do not wait for the display");
   playCmd->add_flag("--no-audio", noAudio, "no sound output");
   playCmd->add_flag("--overlay", play.session.overlay, "show the frame-time overlay (F3 toggles it)");
+  playCmd->add_option("--then", play.then,
+                      "a scenario line to run after the start, before the first frame (repeatable: "
+                      "--then 'press MainMenuPlayButton' --then 'advance 1')");
   bool adsFilled = false;
   playCmd->add_flag("--ads", adsFilled, "fill every ad network in a counted run too (a window always does)");
 

@@ -45,8 +45,9 @@ class DesktopSession {
 
   // Opens the window, the renderer and the audio; false with error().
   bool Open();
-  // Boots the world with a runner `start` line ("start GamePlay mission 1
-  // dog 1"); false with error() when the runner refuses it.
+  // Runs a runner line: a `start` line boots the world ("start GamePlay
+  // mission 1 dog 1"), later lines drive it ("press PlayButton", "advance
+  // 1"); false with error() when the runner refuses it.
   bool Start(const std::string& startLine);
   // One frame: events, a world step of `realDelta`, drawing and the swap.
   // Returns false when the window was closed or the game quit.

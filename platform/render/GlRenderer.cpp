@@ -554,7 +554,21 @@ void GlRenderer::Draw(const RenderFrame& f) {
   if (!m.ready) return;
   ++m.frame;
   m.stats = {};
-  glViewport(0, 0, f.width, f.height);
+  const int windowWidth = f.windowWidth > 0 ? f.windowWidth : f.width;
+  const int windowHeight = f.windowHeight > 0 ? f.windowHeight : f.height;
+  const bool boxed = windowWidth != f.width || windowHeight != f.height;
+  if (boxed) {  // the bars around the picture
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, windowWidth, windowHeight);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  const int glY = windowHeight - f.originY - f.height;  // GL counts rows from the bottom
+  glViewport(f.originX, glY, f.width, f.height);
+  if (boxed) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(f.originX, glY, f.width, f.height);
+  }
   glClearColor(f.background.r, f.background.g, f.background.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
@@ -580,6 +594,7 @@ void GlRenderer::Draw(const RenderFrame& f) {
 
   m.DrawUi(f);
   glBindVertexArray(0);
+  glDisable(GL_SCISSOR_TEST);
   m.DropIdleTextures();
 }
 
