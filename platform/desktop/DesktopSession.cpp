@@ -270,12 +270,12 @@ void DesktopSession::PaintOverlay() {
   std::snprintf(lines[3], sizeof lines[3], "%s%s, scene %s", m.window.videoDriver().c_str(),
                 m.window.vsyncActive() ? " vsync" : "", startedScene().c_str());
   std::string driver = GlRenderer::DriverName();
-  if (driver.size() > 34) driver = driver.substr(0, 33) + "...";
+  if (driver.size() > 30) driver = driver.substr(0, 28) + "...";
   std::snprintf(lines[4], sizeof lines[4], "%s", driver.c_str());
   // Small, and in a corner where it covers none of the game's controls.
   float px = std::max(RenderUiPainter::kMinFontPixels, m.frame.height * 0.017f);
   float lineHeight = px * 1.3f;
-  glm::vec2 size{px * 21.0f, lineHeight * 5 + 8};
+  glm::vec2 size{px * 19.0f, lineHeight * 5 + 8};
   UiSystem& ui = UiSystem::Of(world());
   UiBox place = ui.FreeCorner(world(), size, 6.0f, m.overlayPlace ? &*m.overlayPlace : nullptr);
   m.overlayPlace = place;

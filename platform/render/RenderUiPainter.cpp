@@ -125,7 +125,12 @@ void RenderUiPainter::PaintCanvases(World& world, const UiButton* pressed, Rende
     if (isPressed) {  // sinks in a little and darkens, as under a finger
       r = {r.x + r.w * 0.03f, r.y + r.h * 0.03f, r.w * 0.94f, r.h * 0.94f};
     }
-    if (const UiImage* image = o.GetComponent<UiImage>(); image && image->isActiveAndEnabled()) {
+    const UiImage* image = o.GetComponent<UiImage>();
+    // A picture's place whose picture has not come yet shows nothing.
+    const bool waiting = image && image->pictureOnly && !(image->texture && !image->texture->empty()) &&
+                         !IsPictureFile(image->sprite);
+    if (waiting) {
+    } else if (image && image->isActiveAndEnabled()) {
       RenderUiItem item = FilledImage(*image, r);
       item.colour.a *= FadeFactor(o, now);
       if (isPressed) item.colour = Shade(item.colour, 0.72f);
