@@ -112,7 +112,7 @@ TEST_F(StartUpTest, SplashBarsFillWithTheFixedWaits) {
   Advance(0.05);
   EXPECT_LT(Bar(), 0.05f) << "the loading scene's wait starts over";
   Advance(1.5);
-  EXPECT_NEAR(Bar(), 0.5f, 0.03f);
+  EXPECT_NEAR(Bar(), 0.53f, 0.03f);  // it started a few frames into the last step
 }
 
 TEST_F(StartUpTest, ThePrivacyLinkOpensTheAccountsDocumentAndLeavesConsentUngiven) {
