@@ -64,23 +64,6 @@ std::optional<RenderRect> JoystickPad(World& world, float screenHeight) {
   return std::nullopt;
 }
 
-// Window events in the picture's own pixels: pointers relative to its area,
-// a new window size as the area it leaves.
-void ToPictureArea(std::vector<DesktopEvent>& events, const ScreenViewport& area) {
-  for (DesktopEvent& e : events) {
-    if (e.kind == DesktopEvent::Kind::Resized) {
-      ScreenViewport resized = ScreenFit::Fit(e.width, e.height);
-      e.width = resized.width;
-      e.height = resized.height;
-    } else if (e.kind == DesktopEvent::Kind::PointerDown || e.kind == DesktopEvent::Kind::PointerMove ||
-               e.kind == DesktopEvent::Kind::PointerUp) {
-      glm::vec2 p = area.ToArea({e.x, e.y});
-      e.x = p.x;
-      e.y = p.y;
-    }
-  }
-}
-
 double Median(std::deque<double> v) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
@@ -199,7 +182,7 @@ bool DesktopSession::Frame(double realDelta) {
   m.input.SetJoystickShown(w.FindObjectOfType<CharacterController>() != nullptr && (pad || !hudHasPad));
   m.input.SetJoystickArea(pad);
   std::vector<DesktopEvent> events = m.window.PollEvents();
-  ToPictureArea(events, area);
+  DesktopInput::ToPictureArea(events, area);
   RouteAdInput(events, width, height);
   bool keepOpen = m.input.Apply(w, events, width, height);
   m.window.SetScreenSaverAllowed(w.app().sleepTimeout() != Application::kNeverSleep);
