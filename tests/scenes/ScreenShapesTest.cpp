@@ -1,4 +1,5 @@
-// The menu and the mission HUD on windows of every common shape: each
+// The menu (with its settings pop-up) and the mission HUD (playing, paused,
+// failed) on windows of every common shape: each
 // shown control lies inside the picture's area, no two shown controls
 // cover each other, and the menu's panels that are not showing stay off
 // screen.
@@ -63,9 +64,12 @@ std::vector<UiDrawItem> ShownControls(World& world, const Shape& shape) {
   return out;
 }
 
-void ExpectLaidOut(World& world, const Shape& shape, const std::string& screen) {
+// `panel`: an open pop-up or panel over the screen; only its own controls
+// are compared, as it covers the rest by design.
+void ExpectLaidOut(World& world, const Shape& shape, const std::string& screen, const GameObject* panel = nullptr) {
   SCOPED_TRACE(std::string(shape.name) + ", " + screen);
   std::vector<UiDrawItem> controls = ShownControls(world, shape);
+  if (panel) std::erase_if(controls, [&](const UiDrawItem& d) { return !Within(d.object, panel); });
   ASSERT_FALSE(controls.empty());
   const glm::vec2 size = UiSystem::Of(world).screenSize();
   for (const UiDrawItem& d : controls) {
@@ -134,6 +138,11 @@ TEST(ScreenShapesTest, MenuScreensFitEveryShapeAndHiddenPanelsStayOff) {
     ExpectOffScreen(*m.world, v.DogPanel, s);
     ExpectOffScreen(*m.world, v.LevelsPanel, s);
   }
+  m.Call("OnSettingsButtonClicked");
+  m.Advance(1.0);
+  for (const Shape& s : kShapes) ExpectLaidOut(*m.world, s, "settings", m.world->FindObject("SettingsPanel"));
+  m.Back();
+  m.Advance(1.0);
   ASSERT_TRUE(m.Tap("MainMenuPlayButton"));
   m.Advance(1.0);
   for (const Shape& s : kShapes) {
@@ -156,6 +165,12 @@ TEST(ScreenShapesTest, MissionHudFitsEveryShape) {
   m.AdvanceTo(8.0);  // after the hand-over: controls, timer and distance
   ASSERT_TRUE(UiRect::ShownOnScreen(m.ui().DogControls));
   for (const Shape& s : kShapes) ExpectLaidOut(*m.world, s, "mission 2 playing");
+  m.ui().OnPauseClick();
+  for (const Shape& s : kShapes) ExpectLaidOut(*m.world, s, "paused", m.ui().MissionPausePanel);
+  m.ui().OnResumeClick();
+  m.ui().MissionFailed();
+  m.Advance(1.5);
+  for (const Shape& s : kShapes) ExpectLaidOut(*m.world, s, "failed", m.ui().MissionFailPanel);
 }
 
 }  // namespace
