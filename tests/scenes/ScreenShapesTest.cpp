@@ -1,8 +1,7 @@
 // The menu (with its settings pop-up) and the mission HUD (playing, paused,
-// failed) on windows of every common shape: each
-// shown control lies inside the picture's area, no two shown controls
-// cover each other, and the menu's panels that are not showing stay off
-// screen.
+// failed) on windows of every common shape: each shown control lies inside
+// the picture's area, no two shown controls cover each other, and the
+// menu's panels that are not showing stay off screen.
 #include <gtest/gtest.h>
 
 #include <string>
