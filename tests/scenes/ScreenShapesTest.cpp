@@ -93,7 +93,7 @@ void ExpectLaidOut(World& world, const Shape& shape, const std::string& screen, 
 }
 
 // A panel that is not showing has no part on screen.
-void ExpectOffScreen(World& world, GameObject* panel, const Shape& shape) {
+void ExpectOffScreen(GameObject* panel, const Shape& shape) {
   ASSERT_NE(panel, nullptr);
   UiCanvas* canvas = UiCanvas::Of(*panel);
   ASSERT_NE(canvas, nullptr);
@@ -134,8 +134,8 @@ TEST(ScreenShapesTest, MenuScreensFitEveryShapeAndHiddenPanelsStayOff) {
   MainView& v = m.view();
   for (const Shape& s : kShapes) {
     ExpectLaidOut(*m.world, s, "main menu");
-    ExpectOffScreen(*m.world, v.DogPanel, s);
-    ExpectOffScreen(*m.world, v.LevelsPanel, s);
+    ExpectOffScreen(v.DogPanel, s);
+    ExpectOffScreen(v.LevelsPanel, s);
   }
   m.Call("OnSettingsButtonClicked");
   m.Advance(1.0);
@@ -146,15 +146,15 @@ TEST(ScreenShapesTest, MenuScreensFitEveryShapeAndHiddenPanelsStayOff) {
   m.Advance(1.0);
   for (const Shape& s : kShapes) {
     ExpectLaidOut(*m.world, s, "garage");
-    ExpectOffScreen(*m.world, v.MainMenuPanel, s);
-    ExpectOffScreen(*m.world, v.LevelsPanel, s);
+    ExpectOffScreen(v.MainMenuPanel, s);
+    ExpectOffScreen(v.LevelsPanel, s);
   }
   ASSERT_TRUE(m.Tap("DogPlayButton"));
   m.Advance(1.0);
   for (const Shape& s : kShapes) {
     ExpectLaidOut(*m.world, s, "mission grid");
-    ExpectOffScreen(*m.world, v.MainMenuPanel, s);
-    ExpectOffScreen(*m.world, v.DogPanel, s);
+    ExpectOffScreen(v.MainMenuPanel, s);
+    ExpectOffScreen(v.DogPanel, s);
   }
 }
 
