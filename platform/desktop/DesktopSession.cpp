@@ -240,6 +240,16 @@ void DesktopSession::RouteAdInput(std::vector<DesktopEvent>& events, int width, 
   });
 }
 
+namespace {
+constexpr float kOverlayLineSpacing = 1.3f;
+float OverlayFontPixels(int height) { return std::max(RenderUiPainter::kMinFontPixels, height * 0.017f); }
+}  // namespace
+
+glm::vec2 DesktopSession::OverlaySize(int height) {
+  const float px = OverlayFontPixels(height);
+  return {px * 19.0f, px * kOverlayLineSpacing * 5 + 8};
+}
+
 void DesktopSession::PaintOverlay() {
   Impl& m = *impl_;
   const GlRenderer::Stats& s = m.renderer->stats();
@@ -256,9 +266,8 @@ void DesktopSession::PaintOverlay() {
   if (driver.size() > 30) driver = driver.substr(0, 28) + "...";
   std::snprintf(lines[4], sizeof lines[4], "%s", driver.c_str());
   // Small, and in a corner where it covers none of the game's controls.
-  float px = std::max(RenderUiPainter::kMinFontPixels, m.frame.height * 0.017f);
-  float lineHeight = px * 1.3f;
-  glm::vec2 size{px * 19.0f, lineHeight * 5 + 8};
+  const glm::vec2 size = OverlaySize(m.frame.height);
+  const float px = OverlayFontPixels(m.frame.height), lineHeight = px * kOverlayLineSpacing;
   UiSystem& ui = UiSystem::Of(world());
   UiBox place = ui.FreeCorner(world(), size, 6.0f, m.overlayPlace ? &*m.overlayPlace : nullptr);
   m.overlayPlace = place;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec2.hpp>
+
 #include "platform/image/RenderBitmap.h"
 #include "platform/runner/ScenarioRunner.h"
 
@@ -56,6 +58,8 @@ class DesktopSession {
   int Run();
 
   RenderBitmap Screenshot() const;
+  // The frame-time overlay's size on a picture `height` pixels tall.
+  static glm::vec2 OverlaySize(int height);
   World& world();
   const std::string& error() const { return error_; }
   const DesktopFrameTimes& lastFrame() const { return last_; }

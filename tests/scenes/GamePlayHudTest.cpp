@@ -10,6 +10,7 @@
 #include <glm/common.hpp>
 
 #include "../mission/MissionFixture.h"
+#include "platform/desktop/DesktopSession.h"
 #include "platform/ui/ScreenFit.h"
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiRect.h"
@@ -98,7 +99,9 @@ TEST(GamePlayHudTest, TutorialHintsPointAtTheirControlsAndCoverNone) {
       EXPECT_TRUE(Overlap(stem, hud.Box(p.control))) << "the stem reaches " << p.control;
       for (const char* c : kControls) {
         EXPECT_FALSE(Overlap(hint, hud.Box(c))) << "covers " << c;
-        if (std::string(c) != p.control) EXPECT_FALSE(Overlap(stem, hud.Box(c))) << "the stem crosses " << c;
+        if (std::string(c) != p.control) {
+          EXPECT_FALSE(Overlap(stem, hud.Box(c))) << "the stem crosses " << c;
+        }
       }
       for (const Pair& other : kHints) {
         if (&other == &p) continue;
@@ -114,9 +117,9 @@ TEST(GamePlayHudTest, TutorialHintsPointAtTheirControlsAndCoverNone) {
   }
 }
 
-// The frame-time overlay of the desktop (about 260 x 100 pixels on a 1280 x
-// 720 window) finds a place clear of the HUD while a mission plays: not on
-// the timer and the pause button, where the top left corner would put it.
+// The desktop's frame-time overlay finds a place clear of the HUD while a
+// mission plays: not on the timer and the pause button, where the top left
+// corner would put it.
 TEST(GamePlayHudTest, FrameTimeOverlayFindsAPlaceClearOfTheHud) {
   test::MissionWorld m;
   m.Load(2);
@@ -125,8 +128,7 @@ TEST(GamePlayHudTest, FrameTimeOverlayFindsAPlaceClearOfTheHud) {
     SCOPED_TRACE(std::to_string(window.x) + "x" + std::to_string(window.y));
     Hud hud(*m.world, window);
     UiSystem& ui = UiSystem::Of(*m.world);
-    float px = std::max(10.0f, hud.screen().y * 0.017f);
-    UiBox place = ui.FreeCorner(*m.world, {px * 19.0f, px * 1.3f * 5 + 8}, 6.0f);
+    UiBox place = ui.FreeCorner(*m.world, DesktopSession::OverlaySize(static_cast<int>(hud.screen().y)), 6.0f);
     EXPECT_TRUE(hud.Inside(place));
     for (const char* c : {"TimeText", "DistanceText", "PauseButton", "Joystick", "BarkButton", "MiniMap", "BannerSlot"})
       EXPECT_FALSE(Overlap(place, hud.Box(c))) << "covers " << c;
