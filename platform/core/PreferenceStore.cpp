@@ -89,9 +89,16 @@ std::optional<PrefValue> PreferenceStore::Get(std::string_view key) const {
   return it->second;
 }
 
+bool PreferenceStore::NotSaving() {
+  if (backend_->WhyNotSaving().empty()) return false;
+  if (notSaved_) notSaved_();
+  return true;
+}
+
 bool PreferenceStore::Save() {
   FinishBackgroundSave(true);
   if (changes_.empty()) return true;
+  if (NotSaving()) return false;
   if (!backend_->Commit(changes_)) return false;
   changes_.clear();
   ++saveCount_;
@@ -101,6 +108,7 @@ bool PreferenceStore::Save() {
 void PreferenceStore::SaveInBackground() {
   FinishBackgroundSave(true);
   if (changes_.empty()) return;
+  if (NotSaving()) return;
   committing_ = std::move(changes_);
   changes_.clear();
   // The backend is used by one thread at a time: every other use of it

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <future>
 #include <map>
 #include <memory>
@@ -37,6 +38,10 @@ class PreferenceBackend {
   // Writes `changes` atomically; keys it does not name stay as they are.
   // False on failure (logged); the stored contents then stay as they were.
   virtual bool Commit(const PrefChanges& changes) = 0;
+  // Empty while commits can succeed; else why this run saves nothing.
+  virtual std::string WhyNotSaving() const { return {}; }
+  // This run saves nothing because another game holds the store.
+  virtual bool HeldByAnotherGame() const { return false; }
 };
 
 std::unique_ptr<PreferenceBackend> MakeMemoryPreferenceBackend();
@@ -75,6 +80,14 @@ class PreferenceStore {
   // in a known frame). A failed one gives its changes back for the next save.
   void FinishBackgroundSave(bool wait);
   bool Dirty() const { return !changes_.empty() || inFlight_.valid(); }
+
+  // Why this run saves nothing (empty when it saves), and whether that is
+  // because another game holds the store.
+  std::string WhyNotSaving() const { return backend_->WhyNotSaving(); }
+  bool HeldByAnotherGame() const { return backend_->HeldByAnotherGame(); }
+  // Told each time a save is asked for while the store saves nothing (the
+  // world's services tell the player); the values stay unsaved.
+  void SetNotSavedHandler(std::function<void()> handler) { notSaved_ = std::move(handler); }
   int SaveCount() const { return saveCount_; }
 
  private:
@@ -87,6 +100,8 @@ class PreferenceStore {
   int saveCount_ = 0;
   std::future<bool> inFlight_;  // a background commit of `committing_`
   PrefChanges committing_;
+  std::function<void()> notSaved_;
+  bool NotSaving();
 };
 
 }  // namespace hl
