@@ -67,7 +67,9 @@ int Main(int argc, char** argv) {
                       "(every model in one street)");
   playCmd->add_option("--mission", play.mission, "mission to start with (1-based)");
   playCmd->add_option("--dog", play.dog, "dog to start with (1-based)");
-  playCmd->add_option("--run", play.lines, "a runner line to run after the start (repeatable: taps, advance, call)");
+  playCmd->add_option("--run,--then", play.lines,
+                      "a runner line to run after the start, before the first frame (repeatable: "
+                      "--run 'tap MainMenuPlayButton' --run 'advance 1')");
   bool noVsync = false, noAudio = false;
   playCmd->add_flag("--no-vsync", noVsync, "do not wait for the display");
   playCmd->add_flag("--no-audio", noAudio, "no sound output");

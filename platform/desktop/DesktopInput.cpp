@@ -140,6 +140,21 @@ void DesktopInput::PointerUp(World& world, long long id, glm::vec2 p) {
   }
 }
 
+void DesktopInput::ToPictureArea(std::vector<DesktopEvent>& events, const ScreenViewport& area) {
+  for (DesktopEvent& e : events) {
+    if (e.kind == DesktopEvent::Kind::Resized) {
+      ScreenViewport resized = ScreenFit::Fit(e.width, e.height);
+      e.width = resized.width;
+      e.height = resized.height;
+    } else if (e.kind == DesktopEvent::Kind::PointerDown || e.kind == DesktopEvent::Kind::PointerMove ||
+               e.kind == DesktopEvent::Kind::PointerUp) {
+      glm::vec2 p = area.ToArea({e.x, e.y});
+      e.x = p.x;
+      e.y = p.y;
+    }
+  }
+}
+
 bool DesktopInput::Apply(World& world, const std::vector<DesktopEvent>& events, int width, int height) {
   width_ = std::max(width, 1);
   height_ = std::max(height, 1);

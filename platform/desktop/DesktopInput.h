@@ -15,6 +15,7 @@
 
 #include "platform/core/Object.h"
 #include "platform/desktop/DesktopWindow.h"
+#include "platform/ui/ScreenFit.h"
 #include "platform/render/RenderFrame.h"
 
 namespace hl {
@@ -39,6 +40,10 @@ class DesktopInput {
   // Where the joystick's base is: the scene's own joystick pad when it has
   // one (then only the knob is drawn here), else a default place.
   void SetJoystickArea(std::optional<RenderRect> area) { area_ = area; }
+  // Window events in the picture's own pixels (see ScreenFit): pointers
+  // relative to its area, a new window size as the area it leaves.
+  static void ToPictureArea(std::vector<DesktopEvent>& events, const ScreenViewport& area);
+
   static glm::vec2 DefaultJoystickCentre(int width, int height);
   static float DefaultJoystickRadius(int width, int height);
   // Base centre and radius in pixels, top-left origin, for the last screen size.

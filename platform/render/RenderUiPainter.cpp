@@ -177,7 +177,12 @@ void RenderUiPainter::PaintCanvases(World& world, const UiButton* pressed, Rende
       r = {r.x + r.w * k, r.y + r.h * k + 4.0f * unit * press, r.w * (1 - 2 * k), r.h * (1 - 2 * k)};
     }
     const bool fullScreen = r.x <= 1 && r.y <= 1 && r.x + r.w >= W - 1 && r.y + r.h >= H - 1;
-    if (const UiImage* image = o.GetComponent<UiImage>(); image && image->isActiveAndEnabled()) {
+    const UiImage* image = o.GetComponent<UiImage>();
+    // A picture's place whose picture has not come yet shows nothing.
+    const bool waiting = image && image->pictureOnly && !(image->texture && !image->texture->empty()) &&
+                         !IsPictureFile(image->sprite);
+    if (waiting) {
+    } else if (image && image->isActiveAndEnabled()) {
       RenderUiItem item = FilledImage(*image, r);
       item.colour.a *= FadeFactor(o, now);
       if (press > 0.0f) item.colour = Shade(item.colour, 1.0f - 0.22f * press);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/World.h"
+#include "platform/ui/ScreenFit.h"
 #include "platform/ui/TouchAxes.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiCanvas.h"
@@ -106,6 +107,37 @@ TEST(DesktopInputTest, ClickPressesButtonOnReleaseOverItOnly) {
   int taps = 0;
   for (const JournalEntry& j : f.world.input().Journal()) taps += j.event.kind == InputEvent::Kind::Tap;
   EXPECT_EQ(taps, 1);
+}
+
+// A portrait window shows the game in a landscape band with bars above and
+// below: a click is read in the band's own pixels, so it lands on the
+// button drawn there, and a click in a bar reaches nothing.
+TEST(DesktopInputTest, ClicksInABoxedPictureAreReadInItsOwnPixels) {
+  using K = DesktopEvent::Kind;
+  Fixture f;
+  const ScreenViewport area = ScreenFit::Fit(450, 800);
+  ASSERT_GT(area.y, 0);
+  UiSystem::Of(f.world).SetScreenSize(area.size());
+  // The button's centre in the band: 300 of 1920 reference units right of
+  // its middle; in the window, the band starts `area.y` pixels down.
+  const float scale = static_cast<float>(area.width) / kW;
+  const float bx = area.width / 2.0f + 300 * scale, by = area.height / 2.0f;
+  auto feed = [&](std::vector<DesktopEvent> events) {
+    DesktopInput::ToPictureArea(events, area);
+    f.input.Apply(f.world, events, area.width, area.height);
+    f.world.Step(1.0 / 60.0);
+  };
+  feed({Pointer(K::PointerDown, bx, by + area.y), Pointer(K::PointerUp, bx, by + area.y)});
+  EXPECT_EQ(f.clicks, 1);
+  feed({Pointer(K::PointerDown, bx, by), Pointer(K::PointerUp, bx, by)});  // the band's pixels read as the window's
+  EXPECT_EQ(f.clicks, 1) << "that point lies in the bar above the band";
+  std::vector<DesktopEvent> resized(1);
+  resized[0].kind = K::Resized;
+  resized[0].width = 450;
+  resized[0].height = 800;
+  DesktopInput::ToPictureArea(resized, area);
+  EXPECT_EQ(resized[0].width, area.width);
+  EXPECT_EQ(resized[0].height, area.height);
 }
 
 TEST(DesktopInputTest, JoystickDragSetsAxesClampedAndReleaseCentres) {

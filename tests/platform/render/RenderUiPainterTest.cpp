@@ -80,6 +80,31 @@ const RenderUiItem& Face(const RenderFrame& frame) {
   return frame.ui.at(0);
 }
 
+// A picture's place (a video, an icon still downloading) shows nothing, not
+// a white box, until its picture has pixels; a plain image is a coloured box.
+TEST(RenderUiPainterTest, PictureOnlyImagesWaitForTheirPicture) {
+  Fixture f;
+  GameObject* place = f.Element("Video", {320, 180}, {0, 0});
+  auto* video = place->AddComponent<UiImage>();
+  video->pictureOnly = true;
+  place->AddComponent<UiButton>();  // a tappable video has no button face either
+  f.Element("Panel", {100, 100}, {400, 0})->AddComponent<UiImage>();
+  auto tex = std::make_shared<RenderTexture>();
+  video->texture = tex;  // a player's texture before its first frame
+  f.Paint();
+  ASSERT_EQ(f.frame.ui.size(), 1u) << "only the plain panel";
+  EXPECT_FALSE(f.frame.ui[0].texture);
+  tex->Set(RenderBitmap{2, 2, std::vector<uint8_t>(16, 200)});
+  f.Paint();
+  ASSERT_EQ(f.frame.ui.size(), 2u);
+  EXPECT_EQ(f.frame.ui[0].texture.get(), tex.get());
+  video->texture = nullptr;
+  video->sprite = "/assets/still.png";
+  f.Paint();
+  ASSERT_EQ(f.frame.ui.size(), 2u) << "a picture file shows too";
+  EXPECT_EQ(f.frame.ui[0].image, "/assets/still.png");
+}
+
 TEST(RenderUiPainterTest, ButtonLooksPressedAndDisabledAndClosedPopUpsVanish) {
   Fixture f;
   GameObject* b = f.Element("Play", {200, 100}, {0, 0});
