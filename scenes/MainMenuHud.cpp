@@ -128,7 +128,7 @@ void Bar(Scene& scene, GameObject* parent, const std::string& name, const std::s
 void BuildDogPanel(Scene& scene, GameObject* canvas, MainView& view) {
   GameObject* panel = SlidingPanel(scene, canvas, "DogPanel");
   view.DogPanel = panel;
-  Label(scene, panel, "DogPanelTitle", "CHOOSE YOUR DOG", kTop, {0, -70}, {900, 100}, 64.0f,
+  Label(scene, panel, "DogPanelTitle", "CHOOSE YOUR DOG", kTop, {0, -70}, {760, 100}, 64.0f,
         {1.0f, 0.85f, 0.2f, 1.0f});
   view.CashTextBoatPanel = Cash(scene, panel, "CashTextBoatPanel");
   Button(scene, panel, "DogFreeCashButton", "FREE XP", kTopRight, {-230, -185}, {300, 96}, view,
@@ -170,7 +170,7 @@ void BuildLevelsPanel(Scene& scene, GameObject* canvas, MainView& view) {
   GameObject* panel = SlidingPanel(scene, canvas, "LevelsPanel");
   Image(panel, {0.05f, 0.07f, 0.12f, 0.85f});
   view.LevelsPanel = panel;
-  Label(scene, panel, "LevelsPanelTitle", "SELECT MISSION", kTop, {0, -70}, {900, 100}, 64.0f,
+  Label(scene, panel, "LevelsPanelTitle", "SELECT MISSION", kTop, {0, -70}, {760, 100}, 64.0f,
         {1.0f, 0.85f, 0.2f, 1.0f});
   view.CashTextLevelsPanel = Cash(scene, panel, "CashTextLevelsPanel");
   Button(scene, panel, "LevelsBackButton", "BACK", kTopLeft, {130, -70}, {200, 96}, view, "OnBackClicked", 2,

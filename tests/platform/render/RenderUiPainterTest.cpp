@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/core/World.h"
 #include "platform/ui/Toasts.h"
 #include "platform/ui/UiButton.h"
@@ -89,20 +91,24 @@ TEST(RenderUiPainterTest, PictureOnlyImagesWaitForTheirPicture) {
   video->pictureOnly = true;
   place->AddComponent<UiButton>();  // a tappable video has no button face either
   f.Element("Panel", {100, 100}, {400, 0})->AddComponent<UiImage>();
+  auto shows = [&](auto&& match) {
+    return std::any_of(f.frame.ui.begin(), f.frame.ui.end(), match);
+  };
+  place->SetActive(false);
+  f.Paint();
+  const std::size_t panelOnly = f.frame.ui.size();  // the plain panel (with its shadow)
+  place->SetActive(true);
   auto tex = std::make_shared<RenderTexture>();
   video->texture = tex;  // a player's texture before its first frame
   f.Paint();
-  ASSERT_EQ(f.frame.ui.size(), 1u) << "only the plain panel";
-  EXPECT_FALSE(f.frame.ui[0].texture);
+  EXPECT_EQ(f.frame.ui.size(), panelOnly) << "nothing drawn for the waiting picture";
   tex->Set(RenderBitmap{2, 2, std::vector<uint8_t>(16, 200)});
   f.Paint();
-  ASSERT_EQ(f.frame.ui.size(), 2u);
-  EXPECT_EQ(f.frame.ui[0].texture.get(), tex.get());
+  EXPECT_TRUE(shows([&](const RenderUiItem& i) { return i.texture.get() == tex.get(); }));
   video->texture = nullptr;
   video->sprite = "/assets/still.png";
   f.Paint();
-  ASSERT_EQ(f.frame.ui.size(), 2u) << "a picture file shows too";
-  EXPECT_EQ(f.frame.ui[0].image, "/assets/still.png");
+  EXPECT_TRUE(shows([&](const RenderUiItem& i) { return i.image == "/assets/still.png"; })) << "a picture file shows too";
 }
 
 TEST(RenderUiPainterTest, ButtonLooksPressedAndDisabledAndClosedPopUpsVanish) {
