@@ -32,6 +32,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
+#include "scenes/DogFollowCamera.h"
 #include "platform/render/ModelRenderer.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/MinimapMarker.h"
@@ -302,6 +303,10 @@ BuiltDog BuildDog(Scene& scene, const std::string& name, int index, bool airplan
                             airplane ? glm::vec3{0.0f, 1.7f, -2.6f} : glm::vec3{0.0f, 2.4f, -4.8f});
   camera->transform.SetLocalEulerAngles({airplane ? 12.0f : 15.0f, 0.0f, 0.0f});
   camera->AddComponent<Camera>();
+  auto* follow = camera->AddComponent<DogFollowCamera>();
+  follow->Offset = camera->transform.localPosition;
+  follow->LookHeight = airplane ? 1.15f : 0.9f;  // the pitch of the old fixed view
+  if (airplane) follow->MaxLookAhead = 1.0f;     // the cabin is narrow
   camera->SetActive(false);
   built.camera = camera;
   built.policeTarget = Make(scene, "PoliceManTarget", dog, {2.2f, 0.0f, -0.6f});

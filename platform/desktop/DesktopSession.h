@@ -6,9 +6,11 @@
 #pragma once
 
 #include <memory>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "platform/desktop/DesktopWindow.h"
 #include "platform/image/RenderBitmap.h"
 #include "platform/runner/ScenarioRunner.h"
 
@@ -30,6 +32,8 @@ struct DesktopSessionOptions {
   bool adsFilled = true;
   std::string dataFolder;
   uint64_t seed = 1;
+  // Keys that press on-screen buttons (see DesktopInput::BindKey).
+  std::map<DesktopKey, std::vector<std::string>> keyButtons;
 };
 
 struct DesktopFrameTimes {
