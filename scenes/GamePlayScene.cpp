@@ -11,6 +11,7 @@
 #include "loading/LoadingManager.h"
 #include "sound/SoundManagerRunner.h"
 #include "mission/ArrowFollowTarget.h"
+#include "mission/DogDust.h"
 #include "mission/LevelManager.h"
 #include "mission/LevelsData.h"
 #include "mission/LookAt.h"
@@ -32,6 +33,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ParticleSystem.h"
 #include "scenes/DogFollowCamera.h"
 #include "platform/render/ModelRenderer.h"
 #include "platform/ui/Animator.h"
@@ -299,6 +301,21 @@ BuiltDog BuildDog(Scene& scene, const std::string& name, int index, bool airplan
     auto* source = Make(scene, s, sounds)->AddComponent<AudioSource>();
     source->playOnAwake = false;
   }
+  // Dust from the paws while running, one burst in front of the dog at the catch.
+  auto* dust = dog->AddComponent<DogDust>();
+  dust->Dust = Make(scene, "RunDust", dog, {0.0f, 0.05f, -0.45f})->AddComponent<ParticleSystem>();
+  if (airplane) dust->MaxDustRate *= 0.4f;  // the cabin's carpet
+  ParticleSystem* burst = Make(scene, "BustedBurst", dog, {0.0f, 0.6f, 1.0f})->AddComponent<ParticleSystem>();
+  burst->lifetime = 0.7f;
+  burst->maxParticles = 40;
+  burst->spawnRadius = 0.3f;
+  burst->baseVelocity = {0.0f, 1.2f, 0.0f};
+  burst->gravity = {0.0f, -3.0f, 0.0f};
+  burst->startSize = 0.22f;
+  burst->endSize = 0.08f;
+  burst->startColour = {1.0f, 0.92f, 0.45f, 0.9f};
+  burst->endColour = {1.0f, 1.0f, 1.0f, 0.0f};
+  dust->Burst = burst;
   GameObject* camera = Make(scene, airplane ? "AirplaneDogCamera" : "DogCamera", dog,
                             airplane ? glm::vec3{0.0f, 1.7f, -2.6f} : glm::vec3{0.0f, 2.4f, -4.8f});
   camera->transform.SetLocalEulerAngles({airplane ? 12.0f : 15.0f, 0.0f, 0.0f});
