@@ -9,9 +9,11 @@
 
 #include "ads/AdsRunner.h"
 #include "loading/LoadingManager.h"
+#include "sound/SoundManager.h"
 #include "sound/SoundManagerRunner.h"
 #include "mission/ArrowFollowTarget.h"
 #include "mission/DogDust.h"
+#include "mission/DogFootsteps.h"
 #include "mission/LevelManager.h"
 #include "mission/LevelsData.h"
 #include "mission/LookAt.h"
@@ -20,6 +22,7 @@
 #include "mission/PlayUI.h"
 #include "mission/Player.h"
 #include "mission/PolicemanMovement.h"
+#include "platform/audio/AudioClipLibrary.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -33,11 +36,11 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
-#include "platform/render/ParticleSystem.h"
-#include "scenes/DogFollowCamera.h"
 #include "platform/render/ModelRenderer.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/MinimapMarker.h"
+#include "scenes/DogFollowCamera.h"
 #include "scenes/GamePlayHud.h"
 #include "scenes/LoadingWindow.h"
 #include "scenes/PromoViews.h"
@@ -316,6 +319,12 @@ BuiltDog BuildDog(Scene& scene, const std::string& name, int index, bool airplan
   burst->startColour = {1.0f, 0.92f, 0.45f, 0.9f};
   burst->endColour = {1.0f, 1.0f, 1.0f, 0.0f};
   dust->Burst = burst;
+  auto* steps = dog->AddComponent<DogFootsteps>();
+  steps->DogAnimator = anim;
+  steps->Step = AudioClipLibrary::Get("Footstep");
+  steps->Source = Make(scene, "Footsteps", dog)->AddComponent<AudioSource>();
+  steps->Source->playOnAwake = false;
+  if (SoundManager* sm = SoundManager::Instance()) steps->Source->outputAudioMixerGroup = sm->GameSound;
   GameObject* camera = Make(scene, airplane ? "AirplaneDogCamera" : "DogCamera", dog,
                             airplane ? glm::vec3{0.0f, 1.7f, -2.6f} : glm::vec3{0.0f, 2.4f, -4.8f});
   camera->transform.SetLocalEulerAngles({airplane ? 12.0f : 15.0f, 0.0f, 0.0f});
