@@ -348,6 +348,7 @@ namespace {
 int PlayInFreshWorld(const GameHooks& hooks, const std::string& dataFolder, uint64_t seed, std::ostream& out,
                      const std::function<std::vector<AutopilotReport>(World&)>& play) {
   std::string folder = dataFolder.empty() ? MakeTempFolder("houndline-autoplay-") : dataFolder;
+  if (dataFolder.empty()) MarkThrowawayFolder(folder);
   int complete = 0, asked = 0;
   {
     WorldOptions wo;
@@ -364,7 +365,10 @@ int PlayInFreshWorld(const GameHooks& hooks, const std::string& dataFolder, uint
     }
     world.Quit();
   }
-  if (dataFolder.empty()) RemoveFolder(folder);
+  if (dataFolder.empty()) {
+    RemoveFolder(folder);
+    MarkThrowawayFolder(folder, false);
+  }
   out << complete << " of " << asked << " missions complete\n";
   return complete == asked && asked > 0 ? 0 : 1;
 }

@@ -64,6 +64,12 @@ int RunPlayCommand(const PlayOptions& options) {
     std::cerr << "houndline play: " << refused << "\n";
     return 2;
   }
+  for (const std::string& line : options.lines) {
+    if (!session.Start(line)) {
+      std::cerr << "houndline play: --run \"" << line << "\": " << session.error() << "\n";
+      return 2;
+    }
+  }
   int status = session.Run();
   if (status != 0) {
     std::cerr << "houndline play: " << session.error() << "\n";

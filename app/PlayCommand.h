@@ -16,6 +16,9 @@ struct PlayOptions {
   std::string scene;  // empty: where the game starts
   int mission = 0;    // 0: the default
   int dog = 0;
+  // Runner lines to run once the scene has started (taps, advances, calls),
+  // to reach a moment worth looking at.
+  std::vector<std::string> lines;
 };
 
 // The runner `start` lines to try in order: the chosen scene (and mission

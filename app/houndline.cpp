@@ -67,6 +67,7 @@ int Main(int argc, char** argv) {
                       "(every model in one street)");
   playCmd->add_option("--mission", play.mission, "mission to start with (1-based)");
   playCmd->add_option("--dog", play.dog, "dog to start with (1-based)");
+  playCmd->add_option("--run", play.lines, "a runner line to run after the start (repeatable: taps, advance, call)");
   bool noVsync = false, noAudio = false;
   playCmd->add_flag("--no-vsync", noVsync, "do not wait for the display");
   playCmd->add_flag("--no-audio", noAudio, "no sound output");

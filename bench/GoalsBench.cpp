@@ -1,8 +1,12 @@
 // The performance goals of the game, each as a benchmark whose counter
 // `goal_ratio` is the measured figure over its goal (1 or less: met).
 // The whole-program goals run the real executable as a child process.
+// Where a goal is relative, its reference runs beside it in the same round
+// (the hand loop, a bare program, a minimal GL program), so a loaded
+// machine slows both sides.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,6 +25,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
+#include "platform/navigation/NavMeshCache.h"
 #include "platform/ui/TouchAxes.h"
 #include "scenes/GamePlayScene.h"
 #include "state/GameManager.h"
@@ -29,12 +34,26 @@
 #ifndef HOUNDLINE_BIN
 #define HOUNDLINE_BIN "houndline"
 #endif
+#ifndef HOUNDLINE_REF_BARE
+#define HOUNDLINE_REF_BARE "true"
+#endif
+#ifndef HOUNDLINE_REF_GL
+#define HOUNDLINE_REF_GL "true"
+#endif
 
 namespace {
 
 double Now() {
   using namespace std::chrono;
   return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+// This thread's processor time: what a step costs the main thread, which
+// the machine's load moves much less than the wall clock.
+double ThreadCpu() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 double Median(std::vector<double> v) {
@@ -49,8 +68,8 @@ struct Child {
   std::string output;  // standard output and error
 };
 
-// Runs the game's executable off screen and collects what it printed.
-Child RunGame(const std::vector<std::string>& args) {
+// Runs an executable off screen and collects what it printed.
+Child RunProgram(const std::string& program, const std::vector<std::string>& args) {
   Child result;
   int pipefd[2];
   if (pipe(pipefd) != 0) return result;
@@ -64,7 +83,7 @@ Child RunGame(const std::vector<std::string>& args) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::vector<char*> argv;
-    std::string bin = HOUNDLINE_BIN;
+    std::string bin = program;
     argv.push_back(bin.data());
     std::vector<std::string> copy = args;
     for (auto& a : copy) argv.push_back(a.data());
@@ -82,6 +101,8 @@ Child RunGame(const std::vector<std::string>& args) {
   result.maxRssKb = usage.ru_maxrss;
   return result;
 }
+
+Child RunGame(const std::vector<std::string>& args) { return RunProgram(HOUNDLINE_BIN, args); }
 
 // A headless world of the game with the progress object started.
 std::unique_ptr<hl::World> MissionWorld() {
@@ -123,11 +144,59 @@ void BM_GoalMissionLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_GoalMissionLoad)->Iterations(3)->Unit(benchmark::kMillisecond);
 
+// A cold mission load as the game makes it: the loading window's
+// background load, with no mesh in memory, none in the build's cache and no
+// data folder, so each mission's navigation mesh is baked on the loader's
+// worker while the window's frames go on (a front-end world, which polls the
+// worker; frames 2 ms apart). The figure is the main thread's time in those
+// frames up to the first frame of play; the wall time, bake included, is
+// reported beside it. Goal: 60 ms median.
+void BM_GoalColdMissionLoad(benchmark::State& state) {
+  hl::Log::SetEcho(false);
+  std::vector<double> busy, wall;
+  for (auto _ : state) {
+    busy.clear();
+    wall.clear();
+    hl::WorldOptions options;
+    options.headless = false;
+    auto world = std::make_unique<hl::World>(options);
+    hl::InstallGame(*world);
+    hl::CreateGameManagerObject(*world);
+    world->ApplyEndOfFrame();
+    world->Step(1.0 / 60.0);
+    world->app().SetSetting("navmesh.cache", "/nonexistent/houndline-bench");
+    for (int mission = 1; mission <= 15; ++mission) {
+      Choose(mission);
+      hl::NavMeshCache::ClearMemory();
+      double t0 = Now(), spent = 0;
+      auto op = world->scenes().LoadSceneAsync(hl::kGamePlaySceneName);
+      for (int frames = 0; !op->IsDone() && frames < 10000; ++frames) {
+        double f0 = Now();
+        world->Step(1.0 / 60.0);
+        spent += Now() - f0;
+        if (!op->IsDone()) usleep(2000);
+      }
+      double f0 = Now();
+      world->Step(1.0 / 60.0);  // the first frame of play
+      spent += Now() - f0;
+      busy.push_back(spent);
+      wall.push_back(Now() - t0);
+    }
+  }
+  double median = Median(busy);
+  state.counters["main_thread_median_ms"] = median * 1000;
+  state.counters["main_thread_worst_ms"] = *std::max_element(busy.begin(), busy.end()) * 1000;
+  state.counters["wall_median_ms"] = Median(wall) * 1000;
+  state.counters["goal_ratio"] = median / 0.060;
+}
+BENCHMARK(BM_GoalColdMissionLoad)->Iterations(3)->Unit(benchmark::kMillisecond);
+
 // One frame of play in each mission (past the hand-over, dog running).
-// Goal: 20 us for the worst mission.
+// Goal: 15 us for the worst mission, in main-thread processor time (the
+// wall-clock figure is reported beside it).
 void BM_GoalMissionStep(benchmark::State& state) {
   hl::Log::SetEcho(false);
-  double worst = 0;
+  double worst = 0, worstWall = 0;
   int worstMission = 0;
   for (auto _ : state) {
     auto owned = MissionWorld();
@@ -139,9 +208,10 @@ void BM_GoalMissionStep(benchmark::State& state) {
       hl::TouchAxes::SetAxis(world, hl::TouchAxes::kVertical, 1.0f);
       hl::TouchAxes::SetAxis(world, hl::TouchAxes::kHorizontal, 0.05f);
       constexpr int kFrames = 240;
-      double t0 = Now();
+      double t0 = Now(), c0 = ThreadCpu();
       world.StepFrames(kFrames);
-      double perFrame = (Now() - t0) / kFrames;
+      double perFrame = (ThreadCpu() - c0) / kFrames;
+      worstWall = std::max(worstWall, (Now() - t0) / kFrames);
       if (perFrame > worst) {
         worst = perFrame;
         worstMission = mission;
@@ -150,8 +220,9 @@ void BM_GoalMissionStep(benchmark::State& state) {
     }
   }
   state.counters["worst_us"] = worst * 1e6;
+  state.counters["worst_wall_us"] = worstWall * 1e6;
   state.counters["worst_mission"] = worstMission;
-  state.counters["goal_ratio"] = worst / 20e-6;
+  state.counters["goal_ratio"] = worst / 15e-6;
 }
 BENCHMARK(BM_GoalMissionStep)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -192,66 +263,104 @@ void BM_GoalFrameLoopOverhead(benchmark::State& state) {
 }
 BENCHMARK(BM_GoalFrameLoopOverhead)->Unit(benchmark::kMillisecond);
 
+// Mission seconds in the bot's report.
+double MissionSeconds(const std::string& report) {
+  double seconds = 0;
+  std::istringstream lines(report);
+  static const std::regex kLine(R"(complete in (\d+) s)");
+  for (std::string line; std::getline(lines, line);) {
+    std::smatch m;
+    if (std::regex_search(line, m, kLine)) seconds += std::stod(m[1]);
+  }
+  return seconds;
+}
+
 // The bot's speed over all fifteen missions, in mission seconds per wall
-// second. Goal: 500 times real time.
-void BM_GoalAutoplaySpeed(benchmark::State& state) {
+// second. Goals: 800 times real time for `autoplay --all`, 500 for
+// `autoplay --all --from-start` (consent, menus and loading windows too).
+void AutoplaySpeed(benchmark::State& state, bool fromStart, double goal) {
   hl::Log::SetEcho(false);
-  double missionSeconds = 0, wall = 0;
+  double missionSeconds = 0, wall = 0, cpu = 0;
   for (auto _ : state) {
     std::ostringstream out;
-    double t0 = Now();
-    hl::MissionAutopilot::Run(hl::MakeGameHooks(), "", 1, 0, false, out);
+    double t0 = Now(), c0 = ThreadCpu();
+    if (fromStart) hl::MissionAutopilot::RunFromStart(hl::MakeGameHooks(), "", 1, 0, out);
+    else hl::MissionAutopilot::Run(hl::MakeGameHooks(), "", 1, 0, false, out);
     wall += Now() - t0;
-    std::istringstream lines(out.str());
-    static const std::regex kLine(R"(complete in (\d+) s)");
-    for (std::string line; std::getline(lines, line);) {
-      std::smatch m;
-      if (std::regex_search(line, m, kLine)) missionSeconds += std::stod(m[1]);
-    }
+    cpu += ThreadCpu() - c0;
+    missionSeconds += MissionSeconds(out.str());
   }
   double speed = wall > 0 ? missionSeconds / wall : 0;
   state.counters["times_real_time"] = speed;
-  state.counters["goal_ratio"] = speed > 0 ? 500.0 / speed : 1e9;
+  state.counters["times_main_thread_time"] = cpu > 0 ? missionSeconds / cpu : 0;
+  state.counters["goal_ratio"] = speed > 0 ? goal / speed : 1e9;
 }
+void BM_GoalAutoplaySpeed(benchmark::State& state) { AutoplaySpeed(state, false, 800.0); }
 BENCHMARK(BM_GoalAutoplaySpeed)->Iterations(3)->Unit(benchmark::kMillisecond);
+void BM_GoalAutoplayFromStartSpeed(benchmark::State& state) { AutoplaySpeed(state, true, 500.0); }
+BENCHMARK(BM_GoalAutoplayFromStartSpeed)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// `houndline play --frames 1 --screenshot` off screen. Goals: the command
-// in 200 ms, the first frame drawn 150 ms after launch.
-void BM_GoalPlayOneFrame(benchmark::State& state) {
-  std::string shot = "/tmp/houndline-bench-" + std::to_string(getpid()) + ".png";
-  std::vector<double> wall, first;
+// `houndline --help` beside a bare C++ program that prints as much: what
+// the game's start costs in linking and set-up. Reported, no goal.
+void BM_StartHelp(benchmark::State& state) {
+  std::vector<double> game, bare;
   for (auto _ : state) {
-    Child c = RunGame({"play", "--frames", "1", "--screenshot", shot});
-    if (c.status != 0) {
-      state.SkipWithError("houndline play failed");
+    game.push_back(RunGame({"--help"}).seconds);
+    bare.push_back(RunProgram(HOUNDLINE_REF_BARE, {}).seconds);
+  }
+  state.counters["help_ms"] = Median(game) * 1000;
+  state.counters["bare_ms"] = Median(bare) * 1000;
+  state.counters["ratio"] = Median(game) / Median(bare);
+}
+BENCHMARK(BM_StartHelp)->Iterations(9)->Unit(benchmark::kMillisecond);
+
+// `houndline play --frames 1` off screen beside the minimal SDL2 and GL
+// program (bench/reference), run in turns. Goals: 150 ms, and at most 1.6
+// times the reference.
+void BM_GoalPlayOneFrame(benchmark::State& state) {
+  std::vector<double> wall, reference, first;
+  for (auto _ : state) {
+    Child c = RunGame({"play", "--frames", "1"});
+    Child r = RunProgram(HOUNDLINE_REF_GL, {});
+    if (c.status != 0 || r.status != 0) {
+      state.SkipWithError("houndline play or the reference failed");
       return;
     }
     wall.push_back(c.seconds);
+    reference.push_back(r.seconds);
     std::smatch m;
     static const std::regex kFirst(R"(first frame drawn (\d+) ms)");
     if (std::regex_search(c.output, m, kFirst)) first.push_back(std::stod(m[1]) / 1000.0);
   }
-  std::remove(shot.c_str());
-  double w = Median(wall), f = Median(first);
+  double w = Median(wall), ref = Median(reference);
   state.counters["command_ms"] = w * 1000;
-  state.counters["first_frame_ms"] = f * 1000;
-  state.counters["goal_ratio"] = std::max(w / 0.200, f / 0.150);
+  state.counters["reference_ms"] = ref * 1000;
+  state.counters["first_frame_ms"] = Median(first) * 1000;
+  state.counters["ratio"] = w / ref;
+  state.counters["goal_ratio"] = std::max(w / 0.150, w / ref / 1.6);
 }
-BENCHMARK(BM_GoalPlayOneFrame)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GoalPlayOneFrame)->Iterations(9)->Unit(benchmark::kMillisecond);
 
-// Peak memory of `houndline play --frames 10000` off screen, and its growth
-// after 300 frames. Goals: 150 MB, and within 10 % of the 300-frame run.
+// Peak memory of 600 frames of `houndline play` in each scene the player
+// meets, and growth of the start over 10,000 frames against 300. Goals:
+// 120 MiB in every scene, growth within 10 %.
 void BM_GoalPlayMemory(benchmark::State& state) {
+  const std::vector<std::string> scenes = {"StartUp", "MainMenu", "GamePlay", "PromoPreview", "BillboardPreview"};
+  double worstMib = 0;
   long short_kb = 0, long_kb = 0;
   for (auto _ : state) {
+    for (const std::string& scene : scenes) {
+      double mib = RunGame({"play", "--frames", "600", "--no-audio", "--scene", scene}).maxRssKb / 1024.0;
+      state.counters["mib_" + scene] = mib;
+      worstMib = std::max(worstMib, mib);
+    }
     short_kb = RunGame({"play", "--frames", "300", "--no-audio"}).maxRssKb;
     long_kb = RunGame({"play", "--frames", "10000", "--no-audio"}).maxRssKb;
   }
-  double peakMb = long_kb / 1024.0;
   double growth = short_kb > 0 ? static_cast<double>(long_kb) / static_cast<double>(short_kb) - 1.0 : 1.0;
-  state.counters["peak_mb"] = peakMb;
+  state.counters["peak_mib"] = worstMib;
   state.counters["growth_pct"] = growth * 100;
-  state.counters["goal_ratio"] = std::max(peakMb / 150.0, growth / 0.10);
+  state.counters["goal_ratio"] = std::max(worstMib / 120.0, growth / 0.10);
 }
 BENCHMARK(BM_GoalPlayMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,7 @@
 // Leg phase from the body's horizontal speed; a sound at each contact.
 #include "mission/DogFootsteps.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/geometric.hpp>
@@ -9,6 +10,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/ModelRenderer.h"
+#include "platform/render/RenderActorPose.h"
 #include "platform/ui/Animator.h"
 
 namespace hl {
@@ -21,9 +24,22 @@ void DogFootsteps::OnUpdate() {
   v.y = 0.0f;
   const float speed = glm::length(v);
   const bool running = DogAnimator && DogAnimator->GetBool("Run");
-  if (!running && speed < MinMovingSpeed) return;
+  // The same cadence the drawn legs use: cycles a second for the rig at the
+  // body's speed in model scale, so a paw sounds as it lands on screen.
+  float rate = 0.0f;
+  const ModelRenderer* model = gameObject()->GetComponentInChildren<ModelRenderer>(true);
+  if (model && model->rig != ModelRig::None) {
+    const float scale = std::max(1e-3f, glm::length(glm::vec3(model->transform().LocalToWorld()[0])));
+    float modelSpeed = speed / scale;
+    if (running && modelSpeed < RenderActorPose::kStillSpeed) modelSpeed = RenderActorPose::kNominalRunSpeed;
+    if (modelSpeed < RenderActorPose::kStillSpeed) return;
+    rate = RenderActorPose::CycleRate(model->rig, modelSpeed);
+  } else {
+    if (!running && speed < MinMovingSpeed) return;
+    rate = speed / StrideLength;
+  }
   const float before = phase_ * 2.0f;
-  const float after = before + 2.0f * speed * dt / StrideLength;
+  const float after = before + 2.0f * rate * dt;
   // Every half cycle crossed is one landing; a slow frame may cross two.
   const int contacts = static_cast<int>(std::floor(after)) - static_cast<int>(std::floor(before));
   phase_ = std::fmod(after / 2.0f, 1.0f);

@@ -1,8 +1,9 @@
-// Paw sounds in step with the legs. The leg cycle's phase advances with the
-// distance the body covers (one cycle per `StrideLength`), so it follows
-// speed and the feet do not slide; each half cycle one pair of paws lands,
-// and each landing plays one footstep. The legs move while the animator's
-// "Run" holds or the body moves faster than a shuffle.
+// Paw sounds in step with the legs. The leg cycle's phase advances at the
+// drawn legs' cadence for the dog's rig and body speed (RenderActorPose::
+// CycleRate; `StrideLength` a cycle for a model without a rig), so it
+// follows speed as the feet do; each half cycle one pair of paws lands, and
+// each landing plays one footstep. The legs move while the animator's "Run"
+// holds or the body moves faster than a shuffle.
 #pragma once
 
 #include "platform/audio/AudioClip.h"
@@ -20,7 +21,7 @@ class DogFootsteps : public Component {
   Animator* DogAnimator = nullptr;
   AudioSource* Source = nullptr;
   AudioClipRef Step;
-  float StrideLength = 1.6f;     // units the body covers in one leg cycle
+  float StrideLength = 1.6f;     // units a leg cycle, without a rig
   float MinMovingSpeed = 0.3f;   // below this the legs stand still
   float Volume = 0.6f;
 

@@ -89,7 +89,7 @@ GamePlayHud BuildGamePlayHud(Scene& scene) {
   ui->AttackButton->SetActive(false);
   // The tutorial switches on the hint animation.
   hud.attackButton->gameObject()->AddComponent<BubbleFast>()->SetEnabled(false);
-  hud.pickBagButton = Button(scene, controls, "PickBagButton", "PICK UP", bottomRight, {-180, 560}, {220, 160}, ui,
+  hud.pickBagButton = Button(scene, controls, "PickBagButton", "PICK UP", bottomRight, {-200, 560}, {280, 160}, ui,
                              "OnPickBagButtonClick");
   ui->PickBagButton = hud.pickBagButton->gameObject();
   ui->PickBagButton->SetActive(false);
@@ -101,15 +101,6 @@ GamePlayHud BuildGamePlayHud(Scene& scene) {
   ui->DescriptionPanel = briefing;
   ui->MissionDescriptionText = Text(Stretched(scene, briefing, "MissionDescriptionText"), "", 54.0f);
 
-  // Slide-in images.
-  GameObject* busted = Element(scene, canvas, "BustedImage", center, {-2200, 300}, {700, 220});
-  Image(busted, {0.1f, 0.5f, 0.9f, 1.0f});
-  Text(Stretched(scene, busted, "BustedLabel"), "BUSTED!", 90.0f);
-  ui->BustedImage = busted;
-  GameObject* escaped = Element(scene, canvas, "CriminalEscapeImage", center, {2200, 300}, {800, 220});
-  Image(escaped, {0.85f, 0.15f, 0.1f, 1.0f});
-  Text(Stretched(scene, escaped, "CriminalEscapeLabel"), "CRIMINAL ESCAPED", 80.0f);
-  ui->CriminalEscapeImage = escaped;
 
   // Tutorial overlay with its hints and the skip button.
   GameObject* tutorial = PopUp(scene, canvas, "TutorialPanel", center, {0, 0}, {1920, 1080}, "");
@@ -126,10 +117,10 @@ GamePlayHud BuildGamePlayHud(Scene& scene) {
   ui->TutorialTime = PopUp(scene, tutorial, "TutorialTime", topLeft, {520, -40}, {420, 110}, "Time left");
   ui->MapTutorial = PopUp(scene, tutorial, "MapTutorial", topRight, {-640, -220}, {420, 110}, "The map shows him");
   ui->PauseTutorial = PopUp(scene, tutorial, "PauseTutorial", topLeft, {560, -240}, {360, 110}, "Pause here");
-  Button(scene, tutorial, "SkipButton", "SKIP", bottom, {0, 120}, {320, 120}, ui, "OnSkipClick");
+  Button(scene, tutorial, "SkipButton", "SKIP", bottom, {0, 120}, {440, 120}, ui, "OnSkipClick");
 
   // Result panels.
-  GameObject* complete = Element(scene, canvas, "MissionCompletePanel", center, {0, 0}, {1100, 760});
+  GameObject* complete = Element(scene, canvas, "MissionCompletePanel", center, {0, -20}, {1100, 700});
   Image(complete, kPanel);
   Text(Element(scene, complete, "MissionCompleteTitle", top, {0, -90}, {900, 120}), "MISSION COMPLETE", 72.0f);
   ui->EarningText = Text(Element(scene, complete, "EarningText", center, {0, 80}, {800, 100}), "", 60.0f);
@@ -139,11 +130,22 @@ GamePlayHud BuildGamePlayHud(Scene& scene) {
   complete->SetActive(false);
   ui->MissionCompletePanel = complete;
 
-  GameObject* fail = PopUp(scene, canvas, "MissionFailPanel", center, {0, 0}, {1100, 700}, "");
+  GameObject* fail = PopUp(scene, canvas, "MissionFailPanel", center, {0, -20}, {1100, 700}, "");
   Text(Element(scene, fail, "MissionFailTitle", top, {0, -90}, {900, 120}), "MISSION FAILED", 72.0f);
   Button(scene, fail, "FailRestartButton", "RESTART", bottom, {180, 120}, {300, 120}, ui, "OnRestartClick");
   Button(scene, fail, "FailHomeButton", "HOME", bottom, {-180, 120}, {300, 120}, ui, "OnHomeClick");
   ui->MissionFailPanel = fail;
+
+  // Slide-in banners, made after the result panels so they stand in front
+  // of them, above the panels' titles (a two-line translation included).
+  GameObject* busted = Element(scene, canvas, "BustedImage", center, {-2200, 440}, {760, 176});
+  Image(busted, {0.1f, 0.5f, 0.9f, 1.0f});
+  Text(Stretched(scene, busted, "BustedLabel"), "BUSTED!", 90.0f);
+  ui->BustedImage = busted;
+  GameObject* escaped = Element(scene, canvas, "CriminalEscapeImage", center, {2200, 440}, {900, 176});
+  Image(escaped, {0.85f, 0.15f, 0.1f, 1.0f});
+  Text(Stretched(scene, escaped, "CriminalEscapeLabel"), "CRIMINAL ESCAPED", 72.0f);
+  ui->CriminalEscapeImage = escaped;
 
   GameObject* pause = Element(scene, canvas, "MissionPausePanel", center, {0, 0}, {900, 700});
   Image(pause, kPanel);

@@ -4,6 +4,7 @@
 #include "scenes/GamePlayScene.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/ModelRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderModelLibrary.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/MinimapMarker.h"
 #include "scenes/DogFollowCamera.h"
@@ -50,8 +52,8 @@
 namespace hl {
 namespace {
 
-const glm::vec4 kDogColours[kDogCount] = {
-    {0.55f, 0.4f, 0.25f, 1.0f}, {0.15f, 0.13f, 0.12f, 1.0f}, {0.85f, 0.65f, 0.3f, 1.0f}, {0.8f, 0.8f, 0.78f, 1.0f}};
+// The four breeds of the garage, in its order.
+std::string DogModel(int index) { return "Dog" + std::to_string(index + 1); }
 
 GameObject* Make(Scene& scene, const std::string& name, GameObject* parent, glm::vec3 at = {0, 0, 0}, float yaw = 0) {
   GameObject* o = scene.CreateObject(name, parent);
@@ -128,7 +130,12 @@ void Obstacle(Scene& scene, GameObject* parent, const LayoutBox& box, const std:
   } else if (k == "wall") {
     UnitModel(scene, o, "Wall", box.size);
   } else {
-    UnitModel(scene, o, "Building", box.size);
+    // Laid out for its size, so windows and doors keep theirs; the seed
+    // from its place picks the colour and the roof.
+    auto* model = Make(scene, "Model", o)->AddComponent<ModelRenderer>();
+    model->parts = RenderModelLibrary::SizedBuilding(
+        box.size, static_cast<uint32_t>(std::lround(box.at.x * 7.0f + box.at.z * 13.0f + box.size.y)));
+    model->modelName = "Building";
   }
 }
 
@@ -289,7 +296,7 @@ BuiltDog BuildDog(Scene& scene, const std::string& name, int index, bool airplan
   Capsule(dog, 0.35f, 0.9f, false);
   auto* controller = dog->AddComponent<CharacterController>();
   if (airplane) controller->runSpeed = 5.0f;
-  Animator* anim = Actor(dog, "Dog", "Dog", kDogColours[index]);
+  Animator* anim = Actor(dog, DogModel(index).c_str(), "Dog");
   auto* player = dog->AddComponent<Player>();
   player->DogAnimatior = anim;
   player->AttackButton = hud.attackButton;
@@ -408,7 +415,7 @@ void RegisterGamePlayScene(World& world, int buildIndex) {
         dogs.push_back(BuildDog(scene, "Dog" + std::to_string(i + 1), i, false, hud));
         airplaneDogs.push_back(BuildDog(scene, "AirplaneDog" + std::to_string(i + 1), i, true, hud));
         GameObject* dummy = Make(scene, "DummyDog" + std::to_string(i + 1), nullptr);
-        Model(dummy, "Dog", kDogColours[i]);
+        Model(dummy, DogModel(i).c_str());
         // The dummy trots a few steps forward during the intro.
         GameObject* ahead = Make(scene, "Ahead", dummy, {0.0f, 0.0f, 3.0f});
         auto* trot = dummy->AddComponent<MoveDog>();

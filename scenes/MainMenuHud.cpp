@@ -97,7 +97,7 @@ void BuildMainMenuPanel(Scene& scene, GameObject* canvas, MainView& view) {
   view.CashTextMainMenu = Cash(scene, panel, "CashTextMainMenu");
   Button(scene, panel, "FreeCashButton", "FREE XP", kTopRight, {-230, -185}, {300, 96}, view, "OnFreeCashClicked", {},
          kBlueButton);
-  Button(scene, panel, "ExitButton", "EXIT", kTopLeft, {120, -70}, {180, 96}, view, "OnExitClick", {}, kBlueButton);
+  Button(scene, panel, "ExitButton", "EXIT", kTopLeft, {150, -70}, {240, 96}, view, "OnExitClick", {}, kBlueButton);
   Button(scene, panel, "MainMenuPlayButton", "PLAY", kBottom, {0, 190}, {440, 160}, view,
          "OnMainMenuPlayButtonClicked");
   Button(scene, panel, "SettingsButton", "SETTINGS", kBottomLeft, {200, 320}, {320, 96}, view,
@@ -128,14 +128,14 @@ void Bar(Scene& scene, GameObject* parent, const std::string& name, const std::s
 void BuildDogPanel(Scene& scene, GameObject* canvas, MainView& view) {
   GameObject* panel = SlidingPanel(scene, canvas, "DogPanel");
   view.DogPanel = panel;
-  Label(scene, panel, "DogPanelTitle", "CHOOSE YOUR DOG", kTop, {0, -70}, {900, 100}, 72.0f,
+  Label(scene, panel, "DogPanelTitle", "CHOOSE YOUR DOG", kTop, {0, -70}, {900, 100}, 64.0f,
         {1.0f, 0.85f, 0.2f, 1.0f});
   view.CashTextBoatPanel = Cash(scene, panel, "CashTextBoatPanel");
   Button(scene, panel, "DogFreeCashButton", "FREE XP", kTopRight, {-230, -185}, {300, 96}, view,
          "OnFreeCashClicked", {}, kBlueButton);
   Button(scene, panel, "DogBackButton", "BACK", kTopLeft, {130, -70}, {200, 96}, view, "OnBackClicked", 1,
          kBlueButton);
-  Button(scene, panel, "DogSettingsButton", "SETTINGS", kTopLeft, {380, -70}, {260, 96}, view,
+  Button(scene, panel, "DogSettingsButton", "SETTINGS", kTopLeft, {405, -70}, {310, 96}, view,
          "OnSettingsButtonClicked", {}, kBlueButton);
   view.PreviousDogButtonClick = Button(scene, panel, "PreviousDogButton", "<", kLeft, {140, 40}, {160, 220}, view,
                                        "OnLeftArrowButtonClicked")->gameObject();
@@ -170,12 +170,12 @@ void BuildLevelsPanel(Scene& scene, GameObject* canvas, MainView& view) {
   GameObject* panel = SlidingPanel(scene, canvas, "LevelsPanel");
   Image(panel, {0.05f, 0.07f, 0.12f, 0.85f});
   view.LevelsPanel = panel;
-  Label(scene, panel, "LevelsPanelTitle", "SELECT MISSION", kTop, {0, -70}, {900, 100}, 72.0f,
+  Label(scene, panel, "LevelsPanelTitle", "SELECT MISSION", kTop, {0, -70}, {900, 100}, 64.0f,
         {1.0f, 0.85f, 0.2f, 1.0f});
   view.CashTextLevelsPanel = Cash(scene, panel, "CashTextLevelsPanel");
   Button(scene, panel, "LevelsBackButton", "BACK", kTopLeft, {130, -70}, {200, 96}, view, "OnBackClicked", 2,
          kBlueButton);
-  Button(scene, panel, "LevelsSettingsButton", "SETTINGS", kTopLeft, {380, -70}, {260, 96}, view,
+  Button(scene, panel, "LevelsSettingsButton", "SETTINGS", kTopLeft, {405, -70}, {310, 96}, view,
          "OnSettingsButtonClicked", {}, kBlueButton);
   Button(scene, panel, "LevelsFreeCashButton", "FREE XP", kTopRight, {-230, -185}, {300, 96}, view,
          "OnFreeCashClicked", {}, kBlueButton);
@@ -331,7 +331,7 @@ MainMenuHud BuildMainMenuHud(Scene& scene, MainView& view) {
   BuildPopUps(scene, popUps, view);
   // The daily prize: a button under the free-cash offer opens its pop-up.
   DailyRewardCalendar* daily = BuildDailyRewardPanel(scene, popUps);
-  Button(scene, view.MainMenuPanel, "DailyRewardButton", "DAILY PRIZE", kTopRight, {-230, -295}, {300, 96}, *daily,
+  Button(scene, view.MainMenuPanel, "DailyRewardButton", "DAILY PRIZE", kTopRight, {-250, -295}, {340, 96}, *daily,
          "Open", {}, kBlueButton);
 
   return hud;

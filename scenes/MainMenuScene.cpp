@@ -37,8 +37,6 @@ namespace hl {
 namespace {
 
 // The same coats as the mission's dogs.
-const glm::vec4 kDogColours[] = {
-    {0.55f, 0.4f, 0.25f, 1.0f}, {0.15f, 0.13f, 0.12f, 1.0f}, {0.85f, 0.65f, 0.3f, 1.0f}, {0.8f, 0.8f, 0.78f, 1.0f}};
 constexpr int kGarageDogs = 4;
 constexpr float kExitX = 4.5f;  // the walk off takes well under the 2.5 s
 constexpr float kFacingYaw = 125.0f;  // a three-quarter view for the garage camera
@@ -121,7 +119,7 @@ void BuildGarage(Scene& scene, MainView& view) {
     auto* anim = dog->AddComponent<Animator>();
     anim->controller = "Dog";
     auto* model = dog->AddComponent<ModelRenderer>();
-    model->SetModel("Dog", kDogColours[i]);
+    model->SetModel("Dog" + std::to_string(i + 1));
     model->AddActorLookRules();
     auto* agent = dog->AddComponent<NavigationAgent>();
     agent->speed = 3.0f;

@@ -92,7 +92,7 @@ GameObject* BuildHomePromotion(Scene& scene, GameObject* place, VideoCrossPromot
   h->CrossPromoVideoPlayer = PlayerOn(video, picture);
   video->AddComponent<UiButton>()->AddOperation(h, "PlayFullScreenPromoVideo");
   h->HomePlayButton = Button(scene, Box(scene, panel, "HomePromoInstallPlace", {0.71f, 0.3f}, {0.97f, 0.55f}),
-                             "HomePromoInstall", "Install", 28.0f);
+                             "HomePromoInstall", "Install", 24.0f);
   return panel;
 }
 
@@ -161,7 +161,7 @@ SelfCrossPromotionHandler* BuildMoreAppsPage(Scene& scene, GameObject* place, in
   h->PromoImage = Image(Box(scene, featured, "MoreAppsIcon", {0.02f, 0.06f}, {0.2f, 0.94f}), kWhite);
   h->Description = Text(Box(scene, featured, "MoreAppsTitle", {0.22f, 0.0f}, {0.7f, 1.0f}), "", rows > 3 ? 40.0f : 24.0f);
   h->PlayBtn = Button(scene, Box(scene, featured, "MoreAppsInstallPlace", {0.72f, 0.15f}, {0.98f, 0.85f}),
-                      "MoreAppsInstall", "Install", rows > 3 ? 34.0f : 26.0f);
+                      "MoreAppsInstall", "Install", rows > 3 ? 30.0f : 22.0f);
   // Until an application is picked the control leads to the publisher's page.
   h->PlayBtn->AddListener([&world] {
     world.app().OpenURL(world.app().GetString("PublisherPageLink", PromoRunner::AccountAddress(world)));

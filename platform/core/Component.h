@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 
 #include "platform/core/Object.h"
 #include "platform/core/Operations.h"
@@ -17,14 +19,89 @@ class GameObject;
 class Transform;
 class World;
 class Collider;
+class Component;
 
-// Gives a component class its type name, used by the runner and lookups:
+struct CallbackRun;
+using CallbackRunFn = void (*)(CallbackRun&);
+
+// One member of a frame phase's list: the component and the function that
+// runs the stretch of members it starts.
+struct CallbackSlot {
+  Component* component;
+  CallbackRunFn run;
+};
+
+// A stretch of one phase's list whose members share a run function (a
+// class): the function calls each member the phase still runs, each under
+// its own exception guard. Skip and Fail follow the world's rules
+// (FrameOrder.h): a member stopped by an earlier callback is not called.
+struct CallbackRun {
+  const CallbackSlot* begin;
+  const CallbackSlot* end;
+  const uint64_t* stopped;  // moves when a callback stops a component
+  uint64_t epoch;           // its value when every member still ran
+  World* world;
+  const char* what;
+  bool Skip(const Component* c) const;
+  // Called from inside a catch block: logs the exception as the world does.
+  void Fail(const Component* c) const;
+};
+
+// The per-frame callbacks of one component class, found at compile time:
+// a null entry means the class does not have that callback. The entries
+// call the class's own override directly, so the frame loop makes one call
+// per stretch of members of a class, not a virtual call per member. `type`
+// is the class the table was made for: a subclass that does not name
+// itself with HL_COMPONENT inherits its parent's table and is called
+// through the virtual functions instead.
+struct ComponentCallbacks {
+  const std::type_info* type = nullptr;
+  CallbackRunFn fixedUpdate = nullptr;
+  CallbackRunFn update = nullptr;
+  CallbackRunFn lateUpdate = nullptr;
+};
+
+// Whether a member function pointer type names an override below
+// Component (the type of &T::OnUpdate names the class that declared it).
+template <class Pointer>
+constexpr bool OverridesCallback() {
+  return !std::is_same_v<Pointer, void (Component::*)()>;
+}
+
+#define HL_COMPONENT_RUN(ClassName, Callback)                          \
+  static void HlRun##Callback(::hl::CallbackRun& run) {                \
+    for (const ::hl::CallbackSlot* s = run.begin; s != run.end; ++s) { \
+      ::hl::Component* c = s->component;                               \
+      if (run.Skip(c)) continue;                                       \
+      try {                                                            \
+        static_cast<ClassName*>(c)->ClassName::Callback();             \
+      } catch (...) {                                                  \
+        run.Fail(c);                                                   \
+      }                                                                \
+    }                                                                  \
+  }
+
+// Gives a component class its type name, used by the runner and lookups,
+// and its table of per-frame callbacks:
 //   class PlayUI : public Component { HL_COMPONENT(PlayUI) ... };
-#define HL_COMPONENT(ClassName)                                            \
- public:                                                                   \
-  static constexpr std::string_view StaticTypeName() { return #ClassName; } \
-  std::string_view TypeName() const override { return StaticTypeName(); } \
-                                                                           \
+#define HL_COMPONENT(ClassName)                                                                       \
+ public:                                                                                              \
+  static constexpr std::string_view StaticTypeName() { return #ClassName; }                           \
+  std::string_view TypeName() const override { return StaticTypeName(); }                            \
+  const ::hl::ComponentCallbacks& FrameCallbacks() const override {                                   \
+    static const ::hl::ComponentCallbacks table{                                                      \
+        &typeid(ClassName),                                                                           \
+        ::hl::OverridesCallback<decltype(&ClassName::OnFixedUpdate)>() ? &HlRunOnFixedUpdate : nullptr, \
+        ::hl::OverridesCallback<decltype(&ClassName::OnUpdate)>() ? &HlRunOnUpdate : nullptr,         \
+        ::hl::OverridesCallback<decltype(&ClassName::OnLateUpdate)>() ? &HlRunOnLateUpdate : nullptr};  \
+    return table;                                                                                     \
+  }                                                                                                   \
+                                                                                                      \
+ private:                                                                                             \
+  HL_COMPONENT_RUN(ClassName, OnFixedUpdate)                                                          \
+  HL_COMPONENT_RUN(ClassName, OnUpdate)                                                               \
+  HL_COMPONENT_RUN(ClassName, OnLateUpdate)                                                           \
+                                                                                                      \
  private:
 
 class Component : public Object {
@@ -33,6 +110,8 @@ class Component : public Object {
   ~Component() override;
 
   virtual std::string_view TypeName() const = 0;
+  // The class's per-frame callbacks (made by HL_COMPONENT).
+  virtual const ComponentCallbacks& FrameCallbacks() const = 0;
 
   GameObject* gameObject() const { return owner_; }
   Transform& transform() const;
@@ -90,6 +169,7 @@ class Component : public Object {
  private:
   friend class GameObject;
   friend class World;
+  friend struct CallbackRun;
 
   static constexpr uint8_t kLacksFixedUpdate = 1;
   static constexpr uint8_t kLacksUpdate = 2;
@@ -107,5 +187,7 @@ class Component : public Object {
   bool runs_ = false;      // live, started and not destroyed: gets per-frame calls
   void Refresh() { runs_ = live_ && started_ && !destroyed_; }
 };
+
+inline bool CallbackRun::Skip(const Component* c) const { return *stopped != epoch && !c->runs_; }
 
 }  // namespace hl

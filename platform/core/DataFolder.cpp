@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <string>
 #include <thread>
 #include <filesystem>
 #include <system_error>
@@ -74,6 +76,26 @@ std::string MakeTempFolder(const std::string& prefix) {
     return "";
   }
   return buffer.data();
+}
+
+namespace {
+std::mutex g_throwawayMutex;
+std::vector<std::string> g_throwaway;
+}  // namespace
+
+void MarkThrowawayFolder(const std::string& folder, bool throwaway) {
+  if (folder.empty()) return;
+  std::lock_guard lock(g_throwawayMutex);
+  std::erase(g_throwaway, folder);
+  if (throwaway) g_throwaway.push_back(folder);
+}
+
+bool NeedsDiskSync(const std::string& path) {
+  std::lock_guard lock(g_throwawayMutex);
+  for (const std::string& folder : g_throwaway)
+    if (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/')
+      return false;
+  return true;
 }
 
 void RemoveFolder(const std::string& path) {

@@ -21,6 +21,12 @@ std::string MakeTempFolder(const std::string& prefix = "houndline-");
 // Removes a folder and everything in it (tests and the runner clean up).
 void RemoveFolder(const std::string& path);
 
+// A folder that its run removes when it ends (the bot's fresh store): what
+// is written under it need not wait for the disk, since nothing in it
+// outlives the run. Writers ask NeedsDiskSync before each flush.
+void MarkThrowawayFolder(const std::string& folder, bool throwaway = true);
+bool NeedsDiskSync(const std::string& path);
+
 // An exclusive hold on a data folder, so two games started on one folder
 // never write its stores at once: flock on "houndline.lock" in the folder.
 // The kernel drops the hold when the process ends, however it ends, so a

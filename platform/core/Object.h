@@ -17,11 +17,18 @@ struct ObjectLife {
 class Object {
  public:
   Object() : life_(std::make_shared<ObjectLife>(ObjectLife{this})) {}
-  virtual ~Object() { life_->object = nullptr; }
+  virtual ~Object() { EndLife(); }
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
 
   std::weak_ptr<ObjectLife> Life() const { return life_; }
+  // Ends what references see (Ref turns null, weak lives expire) ahead of
+  // the memory: the world frees destroyed objects in batches.
+  void EndLife() {
+    if (!life_) return;
+    life_->object = nullptr;
+    life_.reset();
+  }
 
  private:
   std::shared_ptr<ObjectLife> life_;

@@ -8,7 +8,7 @@ namespace hl {
 std::vector<GameObject*> Scene::roots() const {
   std::vector<GameObject*> out;
   for (auto& o : world_.objects())
-    if (o->scene() == this && !o->parent()) out.push_back(o.get());
+    if (o->scene() == this && !o->parent() && !o->destroyed()) out.push_back(o.get());
   return out;
 }
 

@@ -2,6 +2,8 @@
 #include "platform/core/World.h"
 
 #include <algorithm>
+#include <atomic>
+#include <typeinfo>
 
 #include "platform/core/Assert.h"
 #include "platform/core/FrameOrder.h"
@@ -10,6 +12,11 @@
 namespace hl {
 namespace {
 World* g_current = nullptr;
+}
+
+std::size_t NextTypeSlot() {
+  static std::atomic<std::size_t> next{0};
+  return next++;
 }
 
 World* World::Current() { return g_current; }
@@ -58,12 +65,18 @@ World::~World() {
   // Every object goes; callbacks see a world that is still whole.
   std::vector<GameObject*> roots;
   for (auto& o : objects_)
-    if (!o->parent()) roots.push_back(o.get());
+    if (!o->parent() && !o->destroyed_) roots.push_back(o.get());
   DestroyNow(roots);
-  Compact();
+  Compact(true);
   objects_.clear();
   // Systems go before the posted-work queue, so a system's worker thread
   // can still post while it is being stopped.
+  // A system's destructor may still look for a later one, never for one
+  // already gone.
+  for (SystemEntry& e : systems_) {
+    if (systemSlots_[e.slot] == e.system.get()) systemSlots_[e.slot] = nullptr;
+    e.system.reset();
+  }
   systems_.clear();
   g_current = previous_ == this ? nullptr : previous_;
 }
@@ -79,6 +92,7 @@ GameObject* World::CreateObjectIn(Scene& scene, std::string name, GameObject* pa
   auto object = std::make_unique<GameObject>(*this, &scene, std::move(name), nextObjectId_++);
   GameObject* raw = object.get();
   objects_.push_back(std::move(object));
+  ++objectsVersion_;
   if (parent) raw->SetParent(parent, false);
   return raw;
 }
@@ -95,6 +109,8 @@ void World::Destroy(Component* component) {
   if (!component || component->destroyed_) return;
   component->destroyed_ = true;
   component->Refresh();
+  ++runsDropped_;
+  ++quietings_;  // the next walk of each list sweeps it out
   pendingComponents_.push_back(component);
 }
 
@@ -124,6 +140,17 @@ GameObject* World::FindObjectWithTag(std::string_view tag) const {
   return nullptr;
 }
 
+const std::vector<Component*>& World::MakeTypedList(std::size_t slot, bool (*matches)(const Component*)) const {
+  if (slot >= typed_.size()) typed_.resize(slot + 1);
+  auto list = std::make_unique<TypedList>();
+  list->matches = matches;
+  for (Component* c : components_)
+    if (matches(c)) list->members.push_back(c);
+  typedActive_.push_back(list.get());
+  typed_[slot] = std::move(list);
+  return typed_[slot]->members;
+}
+
 Component* World::FindComponentByTypeName(std::string_view typeName) const {
   for (Component* c : components_)
     if (Findable(c, true) && c->TypeName() == typeName) return c;
@@ -147,6 +174,8 @@ void World::ReportException(const Component* c, const char* what, const char* me
 void World::Register(Component* c) {
   c->creationId_ = nextComponentId_++;
   components_.push_back(c);
+  for (TypedList* list : typedActive_)
+    if (list->matches(c)) list->members.push_back(c);
   GameObject* o = c->owner_;
   if (SceneLive(o->scene()) && o->activeInHierarchy() && !o->destroyed_) Awaken(c);
 }
@@ -167,26 +196,43 @@ void World::Awaken(Component* c) {
 }
 
 void World::Enlist(Component* c) {
+  const ComponentCallbacks& table = c->FrameCallbacks();
+  const bool own = *table.type == typeid(*c);
+  if (own) {
+    // What the class lacks is known from its table; it never joins those lists.
+    if (!table.fixedUpdate) c->lacking_ |= Component::kLacksFixedUpdate;
+    if (!table.update) c->lacking_ |= Component::kLacksUpdate;
+    if (!table.lateUpdate) c->lacking_ |= Component::kLacksLateUpdate;
+  }
   for (CallbackList* list : {&fixedList_, &updateList_, &lateList_}) {
     if ((c->lacking_ | c->queued_) & list->bit) continue;
     c->queued_ |= list->bit;
-    list->joining.push_back(c);
+    CallbackRunFn run = list->virtualRun;
+    if (own) run = list == &fixedList_ ? table.fixedUpdate : list == &updateList_ ? table.update : table.lateUpdate;
+    list->joining.push_back({c, run});
   }
   if (!c->started_) starting_.push_back(c);
 }
 
-template <class F>
-void World::RunList(CallbackList& list, const char* what, F&& call) {
-  auto byCreation = [](const Component* a, const Component* b) { return a->creationId_ < b->creationId_; };
-  // Whether a joiner's class has the callback shows at its first call; the
-  // joiners of the last walk are looked at once, then never again.
+void World::RunList(CallbackList& list, const char* what) {
+  auto byCreation = [](const CallbackSlot& a, const CallbackSlot& b) {
+    return a.component->creationId_ < b.component->creationId_;
+  };
+  // Whether a virtual joiner's class has the callback shows at its first
+  // call; the joiners of the last walk are looked at once, then never again.
   std::erase_if(list.probation, [&list](Component* c) {
     if (c->lacking_ & list.bit) list.lackingFound = true;
     return c->runs_ || c->destroyed_;  // one not called yet waits for its call
   });
+  if (list.idleMembers)
+    list.idleMembers = std::any_of(list.members.begin(), list.members.end(),
+                                   [](const CallbackSlot& e) { return !e.component->runs_; });
   if (!list.joining.empty()) {
+    for (const CallbackSlot& e : list.joining) {
+      if (!e.component->runs_) list.idleMembers = true;
+      if (e.run == list.virtualRun) list.probation.push_back(e.component);
+    }
     std::sort(list.joining.begin(), list.joining.end(), byCreation);
-    list.probation.insert(list.probation.end(), list.joining.begin(), list.joining.end());
     std::size_t mid = list.members.size();
     list.members.insert(list.members.end(), list.joining.begin(), list.joining.end());
     std::inplace_merge(list.members.begin(), list.members.begin() + static_cast<std::ptrdiff_t>(mid),
@@ -195,7 +241,8 @@ void World::RunList(CallbackList& list, const char* what, F&& call) {
   }
   const uint8_t bit = list.bit;
   if (list.sweptAt != quietings_ || list.lackingFound) {
-    std::erase_if(list.members, [bit](Component* c) {
+    std::erase_if(list.members, [bit](const CallbackSlot& e) {
+      Component* c = e.component;
       if (c->live_ && !c->destroyed_ && !(c->lacking_ & bit)) return false;
       c->queued_ &= static_cast<uint8_t>(~bit);
       return true;
@@ -206,17 +253,56 @@ void World::RunList(CallbackList& list, const char* what, F&& call) {
   // Callbacks that wake or quiet components leave `members` as it is
   // (joiners wait in `joining`, the quiet are swept next time), so the walk
   // needs no copy; destroyed components are freed only at the end of frame.
-  for (std::size_t i = 0, n = list.members.size(); i < n; ++i) {
-    Component* c = list.members[i];
-    if (c->runs_) Guard(c, what, [c, &call] { call(c); });
+  // Until a callback stops a component, every member of a list without
+  // idle members runs, and the walk does not look at their flags.
+  // Members of one class in a row are one call of their class's run.
+  CallbackRun run{nullptr, nullptr, &runsDropped_, list.idleMembers ? runsDropped_ - 1 : runsDropped_, this, what};
+  const CallbackSlot* p = list.members.data();
+  const CallbackSlot* const end = p + list.members.size();
+  while (p != end) {
+    const CallbackSlot* q = p + 1;
+    while (q != end && q->run == p->run) ++q;
+    run.begin = p;
+    run.end = q;
+    p->run(run);
+    p = q;
   }
 }
+
+void CallbackRun::Fail(const Component* c) const {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    world->ReportException(c, what, e.what());
+  } catch (...) {
+    world->ReportException(c, what, "unknown exception");
+  }
+}
+
+// The runs of components whose class is called through its virtual functions.
+#define HL_VIRTUAL_RUN(Name, Callback)                                 \
+  void World::Name(CallbackRun& run) {                                 \
+    for (const CallbackSlot* s = run.begin; s != run.end; ++s) {       \
+      Component* c = s->component;                                     \
+      if (run.Skip(c)) continue;                                       \
+      try {                                                            \
+        c->Callback();                                                 \
+      } catch (...) {                                                  \
+        run.Fail(c);                                                   \
+      }                                                                \
+    }                                                                  \
+  }
+HL_VIRTUAL_RUN(RunVirtualFixedUpdate, OnFixedUpdate)
+HL_VIRTUAL_RUN(RunVirtualUpdate, OnUpdate)
+HL_VIRTUAL_RUN(RunVirtualLateUpdate, OnLateUpdate)
+#undef HL_VIRTUAL_RUN
 
 void World::Quiet(Component* c) {
   if (c->live_) {
     c->live_ = false;
     c->Refresh();
     ++quietings_;
+    ++runsDropped_;
     Guard(c, "OnDisable", [c] { c->OnDisable(); });
   }
 }
@@ -242,6 +328,7 @@ void World::WalkActivation(GameObject* object, bool nowActive) {
 
 void World::ActivateScene(Scene* scene) {
   scene->activated_ = true;
+  ++objectsVersion_;
   active_ = scene;
   // Every object of the scene exists now; wake them in creation order.
   std::vector<Component*> todo;
@@ -261,11 +348,13 @@ void World::CollectSubtree(GameObject* object, std::vector<GameObject*>& out) {
 void World::DestroyNow(const std::vector<GameObject*>& roots) {
   std::vector<GameObject*> all;
   for (GameObject* r : roots) CollectSubtree(r, all);
+  ++objectsVersion_;
   for (GameObject* o : all) o->destroyed_ = true;
   for (GameObject* o : all)
     for (auto& c : o->components_) {
       c->destroyed_ = true;
       c->Refresh();
+      ++runsDropped_;
       StopSequencesOf(c.get(), {}, true);
       Quiet(c.get());
     }
@@ -288,6 +377,7 @@ void World::DestroyNow(const std::vector<GameObject*>& roots) {
   // Sequences started by OnDisable or OnDestroy of a dying component.
   for (GameObject* o : all)
     for (auto& c : o->components_) StopSequencesOf(c.get(), {}, true);
+  dying_.insert(dying_.end(), all.begin(), all.end());
   compactNeeded_ = true;
 }
 
@@ -298,25 +388,47 @@ void World::DestroyComponentNow(Component* c) {
   CancelOps(c, {}, true);
   StopSequencesOf(c, {}, true);
   for (std::size_t si = 0; si < systems_.size(); ++si) systems_[si]->OnComponentDestroyed(*c);
+  componentOwners_.push_back(c->owner_);
   compactNeeded_ = true;
 }
 
-void World::Compact() {
-  if (!compactNeeded_) return;
+void World::Compact(bool full) {
+  if (!compactNeeded_ && !full) return;
   compactNeeded_ = false;
-  std::erase_if(components_, [](Component* c) { return c->destroyed_; });
   auto dead = [](Component* c) { return c->destroyed_; };
+  auto deadEntry = [](const CallbackSlot& e) { return e.component->destroyed_; };
   for (CallbackList* list : {&fixedList_, &updateList_, &lateList_}) {
-    std::erase_if(list->members, dead);
-    std::erase_if(list->joining, dead);
+    std::erase_if(list->members, deadEntry);
+    std::erase_if(list->joining, deadEntry);
     std::erase_if(list->probation, dead);
   }
   std::erase_if(starting_, dead);
-  for (auto& o : objects_) {
-    if (o->destroyed_) continue;
-    std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
+  // What references see ends now, as if freed: Refs turn null at the end of
+  // the frame of the destroy.
+  for (GameObject* o : dying_) {
+    o->EndLife();
+    for (auto& c : o->components_) c->EndLife();
+    deadCount_ += 1 + o->components_.size();
   }
+  dying_.clear();
+  for (GameObject* o : componentOwners_) {
+    if (o->destroyed_) continue;  // goes whole with its object
+    auto& list = o->components_;
+    for (auto& c : list)
+      if (c->destroyed_) {
+        c->EndLife();
+        graveyard_.push_back(std::move(c));
+        ++deadCount_;
+      }
+    std::erase_if(list, [](const std::unique_ptr<Component>& c) { return !c; });
+  }
+  componentOwners_.clear();
+  if (!full && deadCount_ < std::max<std::size_t>(256, (objects_.size() + components_.size()) / 4)) return;
+  std::erase_if(components_, dead);
+  for (TypedList* list : typedActive_) std::erase_if(list->members, dead);
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
+  graveyard_.clear();
+  deadCount_ = 0;
   std::erase_if(timed_, [](const TimedOp& t) { return t.life.expired(); });
 }
 
@@ -344,9 +456,10 @@ void World::ApplyDestroys() {
 
 void World::DestroyScene(Scene* scene) {
   scene->unloading_ = true;
+  ++objectsVersion_;
   std::vector<GameObject*> roots = scene->roots();
   DestroyNow(roots);
-  Compact();
+  Compact(true);  // nothing may outlive its scene in the lists
   if (active_ == scene) active_ = nullptr;
   std::erase_if(scenes_, [scene](const std::unique_ptr<Scene>& s) { return s.get() == scene; });
 }
@@ -553,13 +666,13 @@ void World::Step(double realDelta) {
   while (time_.fixedPending_ + kTimeEpsilon >= kFixedDeltaTime) {
     time_.fixedPending_ -= kFixedDeltaTime;
     time_.fixedNow_ += kFixedDeltaTime;
-    RunList(fixedList_, "OnFixedUpdate", [](Component* c) { c->OnFixedUpdate(); });
+    RunList(fixedList_, "OnFixedUpdate");
     for (std::size_t si = 0; si < systems_.size(); ++si) systems_[si]->OnPhysicsStep(*this, kFixedDeltaTime);
   }
   if (time_.fixedPending_ < 0) time_.fixedPending_ = 0;
 
   // 5. Per frame.
-  RunList(updateList_, "OnUpdate", [](Component* c) { c->OnUpdate(); });
+  RunList(updateList_, "OnUpdate");
   // 6. Systems.
   for (std::size_t si = 0; si < systems_.size(); ++si) systems_[si]->OnFrame(*this);
   // 7. Timed operations.
@@ -567,7 +680,7 @@ void World::Step(double realDelta) {
   // 8. Sequences.
   RunSequences();
   // 9. Late per frame.
-  RunList(lateList_, "OnLateUpdate", [](Component* c) { c->OnLateUpdate(); });
+  RunList(lateList_, "OnLateUpdate");
   for (std::size_t si = 0; si < systems_.size(); ++si) systems_[si]->OnLateFrame(*this);
   // 10. End of frame.
   ApplyEndOfFrame();

@@ -98,6 +98,30 @@ void RegisterDesktopPreviewScene(SceneLoader& loader, int buildIndex) {
       BuildUi(s, dog, criminal);
     });
   });
+  // The figures up close, side on: the four breeds (standing, running,
+  // barking, lunging), the three roles, and the street's props.
+  loader.Register("ModelLineup", buildIndex + 1, [](SceneBuild& build) {
+    build.Step([&build] {
+      Scene& s = build.scene();
+      Model(s, "Ground", "Ground", {0, 0, 0}, {80, 1, 80}, 0, {0.42f, 0.44f, 0.4f, 1});
+      const char* dogs[] = {"Dog1", "Dog2", "Dog3", "Dog4"};
+      const char* poses[] = {"Idle", "Run", "Bark", "Attack"};
+      for (int i = 0; i < 4; ++i)
+        Actor(s, dogs[i], dogs[i], {2.7f - 1.8f * static_cast<float>(i), 0, 0}, 90, poses[i]);
+      Actor(s, "Officer", "Officer", {1.8f, 0, 3.0f}, 200, "Aim");
+      Actor(s, "Criminal", "Criminal", {0.0f, 0, 3.2f}, 90, "Run");
+      Actor(s, "Civilian", "Civilian", {-1.8f, 0, 3.0f}, 160, "Idle");
+      Model(s, "Bench", "Bench", {-3.8f, 0, 4.5f}, {1, 1, 1}, 180);
+      Model(s, "Bin", "Bin", {-5.0f, 0, 4.5f});
+      Model(s, "Lamp", "Lamp", {4.2f, 0, 5.0f}, {1, 1, 1}, 180);
+      Model(s, "Car", "Car", {6.5f, 0, 8.0f}, {1, 1, 1}, 60);
+      Model(s, "Tree", "Tree", {-7.0f, 0, 9.0f});
+      GameObject* cam = s.CreateObject("DogCamera");
+      cam->transform.localPosition = {0, 1.6f, -5.2f};
+      cam->transform.LookAt({0, 0.7f, 1.5f});
+      cam->AddComponent<Camera>();
+    });
+  });
 }
 
 }  // namespace hl

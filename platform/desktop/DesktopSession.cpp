@@ -90,6 +90,8 @@ struct DesktopSession::Impl {
   std::deque<double> totals;
   int framesDone = 0;
   bool offscreen = false;  // the surface is never shown
+  GameObject* padObject = nullptr;       // the HUD's "Joystick", if any
+  uint64_t padLookupVersion = ~uint64_t{0};  // World::objectsVersion() it was found at
 };
 
 DesktopSession::DesktopSession(GameHooks hooks, DesktopSessionOptions options) : impl_(std::make_unique<Impl>()) {
@@ -174,7 +176,12 @@ bool DesktopSession::Frame(double realDelta) {
   // The stick is offered while something steers by the touch axes, and,
   // when the HUD has its own pad, only while that pad is on screen.
   std::optional<RenderRect> pad = JoystickPad(w, static_cast<float>(height));
-  GameObject* padObject = w.FindObject("Joystick");
+  // Looked up by name only when objects came or went since the last frame.
+  if (m.padLookupVersion != w.objectsVersion()) {
+    m.padObject = w.FindObject("Joystick");
+    m.padLookupVersion = w.objectsVersion();
+  }
+  GameObject* padObject = m.padObject;
   bool hudHasPad = padObject && RenderUiPainter::IsJoystickPad(*padObject);
   m.input.SetJoystickShown(w.FindObjectOfType<CharacterController>() != nullptr && (pad || !hudHasPad));
   m.input.SetJoystickArea(pad);
@@ -191,6 +198,7 @@ bool DesktopSession::Frame(double realDelta) {
   m.input.PaintJoystick(m.frame);
   RenderAdOverlay::Paint(w, m.frame);
   if (m.input.overlayVisible() != m.options.overlay) PaintOverlay();
+  double tp = DesktopWindow::NowSeconds();
   m.renderer->Draw(m.frame);
   double t2 = DesktopWindow::NowSeconds();
   ++m.framesDone;
@@ -205,7 +213,7 @@ bool DesktopSession::Frame(double realDelta) {
   if (m.framesDone == 1)
     Log::Info("first frame drawn " + std::to_string(static_cast<int>((t3 - g_launched) * 1000.0)) +
               " ms after launch");
-  last_ = {t1 - t0, t2 - t1, t3 - t0};
+  last_ = {t1 - t0, t2 - t1, tp - t1, t3 - t0};
   m.totals.push_back(last_.total);
   if (m.totals.size() > 120) m.totals.pop_front();
   return !last;

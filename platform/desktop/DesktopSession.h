@@ -39,6 +39,7 @@ struct DesktopSessionOptions {
 struct DesktopFrameTimes {
   double simulation = 0;  // seconds, world step
   double render = 0;      // seconds, frame build, painting and GL submit
+  double prepare = 0;     // seconds, the part of `render` before GL: frame build and painting
   double total = 0;       // seconds, whole frame including the swap
 };
 

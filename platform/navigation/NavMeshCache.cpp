@@ -93,7 +93,7 @@ bool WriteFile(const std::string& folder, const std::string& name, const std::st
     if (n <= 0) break;
     done += static_cast<std::size_t>(n);
   }
-  bool ok = done == bytes.size() && ::fsync(fd) == 0;
+  bool ok = done == bytes.size() && (!NeedsDiskSync(path) || ::fsync(fd) == 0);
   ok = ::close(fd) == 0 && ok;
   if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
     std::remove(temp.c_str());

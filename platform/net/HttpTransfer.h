@@ -27,7 +27,11 @@ struct HttpTransferJob {
 };
 
 // Runs the transfer to its end on the calling (worker) thread. Implemented
-// by the libcurl backend.
+// by the libcurl backend, through its module's entry point.
 void RunHttpTransfer(HttpTransferJob& job);
+
+using RunHttpTransferFn = void (*)(HttpTransferJob& job);
+inline constexpr const char* kHttpBackendModule = "http";
+inline constexpr const char* kHttpBackendEntry = "houndline_http_backend";
 
 }  // namespace hl

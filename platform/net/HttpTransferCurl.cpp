@@ -1,6 +1,8 @@
 // The transfer backend over libcurl. Each job drives its own easy handle
 // through a multi handle, waking at least every 50 ms, so a cancel, a stall
 // or the overall deadline is noticed at once whatever the server does.
+// Built as the module libhoundline-http.so, loaded by HttpTransferCurlModule.cpp
+// at the first transfer.
 #include <curl/curl.h>
 
 #include <chrono>
@@ -48,7 +50,7 @@ long Millis(double seconds) { return seconds > 0 ? static_cast<long>(seconds * 1
 
 }  // namespace
 
-void RunHttpTransfer(HttpTransferJob& job) {
+void RunCurlTransfer(HttpTransferJob& job) {
   GlobalInit();
   const HttpDownloadOptions& o = job.options;
   CURL* easy = curl_easy_init();
@@ -137,3 +139,8 @@ void RunHttpTransfer(HttpTransferJob& job) {
 }
 
 }  // namespace hl
+
+// The module's one entry point (see HttpTransfer.h).
+extern "C" __attribute__((visibility("default"))) hl::RunHttpTransferFn houndline_http_backend() {
+  return &hl::RunCurlTransfer;
+}

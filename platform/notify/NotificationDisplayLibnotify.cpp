@@ -1,7 +1,10 @@
 // The desktop's notification service through libnotify (D-Bus). Talking to
 // the bus can take a while, so notifications are handed to one worker
 // thread and the frame never waits; one the service refuses goes to the log.
-// This is the only file that includes libnotify.
+// This is the only file that includes libnotify. Built as the module
+// libhoundline-notify.so, loaded by NotificationDisplayLibnotifyModule.cpp
+// when the desktop first asks for the display; it reaches the game's log
+// only through the functions it is handed.
 #include <libnotify/notify.h>
 
 #include <condition_variable>
@@ -10,16 +13,16 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/core/Log.h"
-#include "platform/notify/NotificationCenter.h"
+#include "platform/notify/NotificationDisplayModule.h"
 
 namespace hl {
 namespace {
 
 class DesktopNotificationDisplay final : public NotificationDisplay {
  public:
-  explicit DesktopNotificationDisplay(std::string appName)
-      : appName_(std::move(appName)), fallback_(MakeLogNotificationDisplay()), worker_([this] { Run(); }) {}
+  DesktopNotificationDisplay(std::string appName, std::unique_ptr<NotificationDisplay> fallback,
+                             NotificationLogFn warn)
+      : appName_(std::move(appName)), fallback_(std::move(fallback)), warn_(warn), worker_([this] { Run(); }) {}
 
   ~DesktopNotificationDisplay() override {
     {
@@ -55,12 +58,12 @@ class DesktopNotificationDisplay final : public NotificationDisplay {
         item = std::move(queue_.front());
         queue_.pop_front();
       }
-      if (!ready || !ShowOnBus(item)) fallback_->Show(item.channel, item.notification);
+      if (!ready || !ShowOnBus(item, warn_)) fallback_->Show(item.channel, item.notification);
     }
     if (ready) notify_uninit();
   }
 
-  static bool ShowOnBus(const Item& item) {
+  static bool ShowOnBus(const Item& item, NotificationLogFn warn) {
     const LocalNotification& n = item.notification.notification;
     NotifyNotification* note = notify_notification_new(n.title.c_str(), n.text.c_str(), nullptr);
     if (!note) return false;
@@ -71,7 +74,7 @@ class DesktopNotificationDisplay final : public NotificationDisplay {
     GError* error = nullptr;
     bool shown = notify_notification_show(note, &error);
     if (error) {
-      Log::Warning(std::string("notification service: ") + error->message);
+      warn(std::string("notification service: ") + error->message);
       g_error_free(error);
     }
     g_object_unref(G_OBJECT(note));
@@ -80,6 +83,7 @@ class DesktopNotificationDisplay final : public NotificationDisplay {
 
   std::string appName_;
   std::unique_ptr<NotificationDisplay> fallback_;
+  NotificationLogFn warn_;
   std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<Item> queue_;
@@ -89,15 +93,15 @@ class DesktopNotificationDisplay final : public NotificationDisplay {
 
 }  // namespace
 
-std::unique_ptr<NotificationDisplay> MakeDesktopNotificationDisplay(const std::string& appName) {
-  // Without a session bus there is no service to ask, and asking would try
-  // to start one.
-  const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-  if (!bus || !*bus) {
-    Log::Info("notifications: no desktop session bus; due notifications go to the log");
-    return MakeLogNotificationDisplay();
-  }
-  return std::make_unique<DesktopNotificationDisplay>(appName);
+std::unique_ptr<NotificationDisplay> MakeLibnotifyDisplay(const std::string& appName,
+                                                          std::unique_ptr<NotificationDisplay> fallback,
+                                                          NotificationLogFn warn) {
+  return std::make_unique<DesktopNotificationDisplay>(appName, std::move(fallback), warn);
 }
 
 }  // namespace hl
+
+// The module's one entry point (see NotificationDisplayModule.h).
+extern "C" __attribute__((visibility("default"))) hl::MakeNotificationDisplayFn houndline_notify_backend() {
+  return &hl::MakeLibnotifyDisplay;
+}

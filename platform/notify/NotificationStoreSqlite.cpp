@@ -129,7 +129,10 @@ class SqliteNotificationStore final : public NotificationStore {
       return rc;
     }
     sqlite3_busy_timeout(raw, kBusyTimeoutMs);
-    sqlite3_exec(raw, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
+    sqlite3_exec(raw,
+                 NeedsDiskSync(path_) ? "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
+                                      : "PRAGMA journal_mode=WAL; PRAGMA synchronous=OFF;",
+                 nullptr, nullptr, nullptr);
     return SQLITE_OK;
   }
 

@@ -6,6 +6,10 @@
 // list compares bounding boxes only and so reports a contact steps before
 // and after the shapes touch. Touching() runs a real contact test of the
 // trigger's shape against what its bounding box meets instead.
+//
+// Static volumes sleep in Bullet's sense: their bounds are updated only
+// when they are posed, never by a step. The solver never sees pairs with a
+// trigger or without a body, so the broadphase does not make them.
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -66,6 +70,20 @@ void FillCompound(Entry& e, const std::vector<PhysicsShape>& shapes) {
 
 class BulletBackend;
 
+// Pairs for the solver: the group rule, and at least one body and no
+// trigger. Triggers are tested on their own by Touching().
+struct SolverPairFilter : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+        !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+      return false;
+    auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+    auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+    if (!o0->hasContactResponse() || !o1->hasContactResponse()) return false;
+    return !o0->isStaticOrKinematicObject() || !o1->isStaticOrKinematicObject();
+  }
+};
+
 // Collects the users of what truly touches `self` (penetrating or flush;
 // points that are merely near are left out), each once.
 struct TouchCollector : btCollisionWorld::ContactResultCallback {
@@ -84,6 +102,8 @@ class BulletBackend final : public PhysicsBackend {
       : dispatcher_(&config_),
         world_(&dispatcher_, &broadphase_, &solver_, &config_) {
     world_.setGravity(btVector3(0, -9.81f, 0));
+    world_.setForceUpdateAllAabbs(false);
+    world_.getPairCache()->setOverlapFilterCallback(&pairFilter_);
   }
 
   ~BulletBackend() override {
@@ -103,7 +123,6 @@ class BulletBackend final : public PhysicsBackend {
                                          : btCollisionObject::CF_KINEMATIC_OBJECT;
     if (trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     e->object->setCollisionFlags(flags);
-    e->object->setActivationState(DISABLE_DEACTIVATION);
     e->trigger = trigger;
     if (motion == Motion::Static) {
       e->group = kStaticGroup;
@@ -113,11 +132,18 @@ class BulletBackend final : public PhysicsBackend {
       e->mask = kMovingGroup | kStaticGroup;
     }
     world_.addCollisionObject(e->object.get(), e->group, e->mask);
+    // A static volume sleeps: it moves only by SetVolumePose, which updates
+    // its bounds. A moving one stays awake, since Bullet tests no contact
+    // between two sleepers and a trigger's test must see the static world.
+    e->object->forceActivationState(motion == Motion::Static ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
     return Store(std::move(e));
   }
 
   void SetVolumePose(Id id, const PhysicsPose& pose) override {
-    if (Entry* e = Get(id)) e->object->setWorldTransform(ToBt(pose));
+    if (Entry* e = Get(id)) {
+      e->object->setWorldTransform(ToBt(pose));
+      world_.updateSingleAabb(e->object.get());
+    }
   }
 
   Id AddBody(const std::vector<PhysicsShape>& shapes, const PhysicsBodyParams& params,
@@ -292,6 +318,7 @@ class BulletBackend final : public PhysicsBackend {
     return e && e->body ? static_cast<btRigidBody*>(e->object.get()) : nullptr;
   }
 
+  SolverPairFilter pairFilter_;  // outlives the world that asks it
   btDefaultCollisionConfiguration config_;
   btCollisionDispatcher dispatcher_;
   btDbvtBroadphase broadphase_;

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "platform/render/GlRenderer.h"
 #include "platform/core/Log.h"
 #include "platform/image/RenderImageFile.h"
+#include "platform/render/RenderIcons.h"
 #include "platform/render/RenderMeshes.h"
 #include "platform/render/RenderText.h"
 
@@ -28,38 +30,126 @@ layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in mat4 iModel;
 layout(location = 6) in vec4 iColour;
+layout(location = 7) in vec4 iCoat;
+layout(location = 8) in vec4 iColour2;
 uniform mat4 uViewProj;
 out vec3 vNormal;
 out vec4 vColour;
 out vec3 vWorld;
+out vec3 vLocal;
+flat out vec4 vCoat;
+flat out vec3 vColour2;
 void main() {
   vec4 w = iModel * vec4(aPos, 1.0);
   vWorld = w.xyz;
-  // A flattened part (scale 0 on an axis) has no inverse; its own matrix
-  // still gives a usable normal.
+  // Parts are rotated and scaled, never sheared: the normal matrix is the
+  // model matrix over the squared scales, with no inverse per vertex. A
+  // flattened part (scale 0 on an axis) keeps its own matrix's normal.
   mat3 m = mat3(iModel);
-  vNormal = abs(determinant(m)) > 1e-12 ? transpose(inverse(m)) * aNormal : m * aNormal;
+  vec3 s2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
+  vNormal = m * (aNormal / max(s2, vec3(1e-8)));
   vColour = iColour;
+  vCoat = iCoat;
+  vColour2 = iColour2.rgb;
+  // Patterns sit on the part in metres (spots stay round on a long body);
+  // a shadow blob uses the unit shape.
+  vLocal = iCoat.x > 4.5 ? aPos : aPos * sqrt(s2) * iCoat.y + vec3(iCoat.z);
   gl_Position = uViewProj * w;
 }
 )";
 
-const char* kSceneFragment = R"(#version 330 core
+// Lighting in linear light (colours arrive as sRGB and are squared, the
+// result is square-rooted: gamma 2, close to sRGB and cheap): a sky/ground
+// hemisphere, the sun, and fog towards the horizon colour.
+// The coat patterns live in their own build of the program (COAT): a
+// software rasteriser runs both sides of a branch, so the plain parts must
+// not pay for the noise.
+const char* kSceneFragment = R"(
 in vec3 vNormal;
 in vec4 vColour;
 in vec3 vWorld;
+in vec3 vLocal;
+flat in vec4 vCoat;
+flat in vec3 vColour2;
 uniform vec3 uLightDir;
 uniform vec3 uEye;
 uniform vec3 uFog;
+uniform vec3 uSky;
+uniform vec3 uGround;
+uniform vec3 uSun;
+uniform vec2 uFogRange;
 out vec4 fragColour;
+#ifdef COAT
+float hash(vec3 p) {
+  p = fract(p * 0.3183099 + 0.1);
+  p *= 17.0;
+  return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
+}
+float noise(vec3 x) {
+  vec3 i = floor(x);
+  vec3 f = fract(x);
+  f = f * f * (3.0 - 2.0 * f);
+  return mix(mix(mix(hash(i), hash(i + vec3(1, 0, 0)), f.x), mix(hash(i + vec3(0, 1, 0)), hash(i + vec3(1, 1, 0)), f.x), f.y),
+             mix(mix(hash(i + vec3(0, 0, 1)), hash(i + vec3(1, 0, 1)), f.x), mix(hash(i + vec3(0, 1, 1)), hash(i + vec3(1, 1, 1)), f.x), f.y),
+             f.z);
+}
+#endif
 void main() {
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
-  float sun = max(dot(n, -normalize(uLightDir)), 0.0);
-  float sky = 0.5 + 0.5 * n.y;
-  vec3 c = vColour.rgb * (0.32 + 0.28 * sky + 0.55 * sun);
-  float fog = clamp((length(vWorld - uEye) - 60.0) / 160.0, 0.0, 0.65);
-  fragColour = vec4(mix(c, uFog, fog), vColour.a);
+  vec3 base = vColour.rgb;
+  float alpha = vColour.a;
+  if (vCoat.x > 4.5) alpha *= clamp(1.0 - dot(vLocal.xz, vLocal.xz) * 4.0, 0.0, 1.0);
+#ifdef COAT
+  int coat = int(vCoat.x + 0.5);
+  {
+    float grain = noise(vLocal * 55.0);
+    if (coat == 2) base = mix(base, vColour2, smoothstep(0.7, 0.76, noise(vLocal * 7.0)));
+    else if (coat == 3) base = mix(base, vColour2, smoothstep(0.45, 0.75, n.y + 0.25 * noise(vLocal * 9.0)));
+    else if (coat == 4) base = mix(base, vColour2, smoothstep(-0.35, -0.7, n.y + 0.2 * noise(vLocal * 9.0)));
+    else base = mix(base, vColour2, 0.35 * smoothstep(-0.1, -0.6, n.y));
+    base *= 0.88 + 0.24 * grain;
+  }
+#endif
+  vec3 albedo = base * base;
+  float sun = max(dot(n, -uLightDir), 0.0);
+  vec3 ambient = mix(uGround, uSky, 0.5 + 0.5 * n.y);
+  vec3 c = albedo * (ambient + uSun * sun);
+  float fog = clamp((length(vWorld - uEye) - uFogRange.x) * uFogRange.y, 0.0, 1.0);
+  c = mix(c, uFog, fog * fog);
+  fragColour = vec4(sqrt(c), alpha);
+}
+)";
+
+// The sky behind everything: a full-screen triangle at the far plane that
+// the depth test lets through only where nothing was drawn.
+const char* kSkyVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPos;
+uniform mat4 uInverseViewProj;
+uniform vec3 uEye;
+out vec3 vDir;
+void main() {
+  vec4 h = uInverseViewProj * vec4(aPos, 1.0, 1.0);
+  vDir = h.xyz - uEye * h.w;
+  gl_Position = vec4(aPos, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(#version 330 core
+in vec3 vDir;
+uniform vec3 uLightDir;
+uniform vec3 uFog;
+uniform vec3 uZenith;
+uniform vec3 uSun;
+out vec4 fragColour;
+void main() {
+  vec3 d = normalize(vDir);
+  float up = clamp(d.y, 0.0, 1.0);
+  vec3 c = mix(uFog, uZenith, sqrt(up));
+  float s = max(dot(d, -uLightDir), 0.0);
+  float s2 = s * s, s8 = s2 * s2 * s2 * s2;
+  c += uSun * (0.2 * s8 + smoothstep(0.9995, 0.9998, s) * 6.0);
+  fragColour = vec4(sqrt(c), 1.0);
 }
 )";
 
@@ -92,30 +182,61 @@ uniform float uEmission;
 uniform vec3 uLightDir;
 uniform vec3 uEye;
 uniform vec3 uFog;
+uniform vec3 uSky;
+uniform vec3 uGround;
+uniform vec3 uSun;
+uniform vec2 uFogRange;
 out vec4 fragColour;
 void main() {
   vec4 t = texture(uTex, vUv) * uColour;
   if (t.a < 0.02) discard;
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
-  float sun = max(dot(n, -normalize(uLightDir)), 0.0);
-  float sky = 0.5 + 0.5 * n.y;
-  vec3 lit = t.rgb * (0.32 + 0.28 * sky + 0.55 * sun);
-  vec3 c = mix(lit, t.rgb, uEmission);
-  float fog = clamp((length(vWorld - uEye) - 60.0) / 160.0, 0.0, 0.65);
-  fragColour = vec4(mix(c, uFog, fog), t.a);
+  vec3 albedo = t.rgb * t.rgb;
+  float sun = max(dot(n, -uLightDir), 0.0);
+  vec3 lit = albedo * (mix(uGround, uSky, 0.5 + 0.5 * n.y) + uSun * sun);
+  vec3 c = mix(lit, albedo, uEmission);
+  float fog = clamp((length(vWorld - uEye) - uFogRange.x) * uFogRange.y, 0.0, 1.0);
+  fragColour = vec4(sqrt(mix(c, uFog, fog * fog)), t.a);
 }
 )";
 
+// The UI has two small programs: pictures and text (a texture times a
+// colour), and shapes (a rounded box by its distance field, whose edge
+// softness also makes the drop shadows), so neither pays for the other.
 const char* kUiVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColour;
-layout(location = 3) in vec3 aShape;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColour;
-out vec3 vShape;
+void main() {
+  vUv = aUv;
+  vColour = aColour;
+  gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* kUiFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColour;
+uniform sampler2D uTex;
+out vec4 fragColour;
+void main() { fragColour = texture(uTex, vUv) * vColour; }
+)";
+
+// vUv: the pixel's offset from the box centre; vShape: half size, corner
+// radius, edge softness (1 px anti-aliasing, more for a shadow).
+const char* kShapeVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColour;
+layout(location = 3) in vec4 aShape;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColour;
+flat out vec4 vShape;
 void main() {
   vUv = aUv;
   vColour = aColour;
@@ -124,19 +245,16 @@ void main() {
 }
 )";
 
-// vShape: x > 0.5 cuts the quad to a disc; yz are the quad-local coordinates.
-const char* kUiFragment = R"(#version 330 core
+const char* kShapeFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColour;
-in vec3 vShape;
-uniform sampler2D uTex;
+flat in vec4 vShape;
 out vec4 fragColour;
 void main() {
-  if (vShape.x > 0.5) {
-    vec2 q = vShape.yz * 2.0 - 1.0;
-    if (dot(q, q) > 1.0) discard;
-  }
-  fragColour = texture(uTex, vUv) * vColour;
+  vec2 q = abs(vUv) - vShape.xy + vec2(vShape.z);
+  float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
+  float a = clamp(0.5 - d / vShape.w, 0.0, 1.0);
+  fragColour = vec4(vColour.rgb, vColour.a * a);
 }
 )";
 
@@ -152,17 +270,21 @@ bool Succeeded(GLuint object, GLenum status, GetStatus getStatus, GetLog getLog,
   return false;
 }
 
-GLuint Compile(GLenum type, const char* source) {
-  GLuint s = glCreateShader(type);
-  glShaderSource(s, 1, &source, nullptr);
-  glCompileShader(s);
-  if (Succeeded(s, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog, "shader does not compile")) return s;
-  glDeleteShader(s);
+// Sources without their own version line get ours, after `defines`.
+GLuint Compile(GLenum type, const char* source, const char* defines = "") {
+  std::string text = source;
+  if (text.rfind("#version", 0) != 0) text = std::string("#version 330 core\n") + defines + text;
+  const char* s = text.c_str();
+  GLuint shader = glCreateShader(type);
+  glShaderSource(shader, 1, &s, nullptr);
+  glCompileShader(shader);
+  if (Succeeded(shader, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog, "shader does not compile")) return shader;
+  glDeleteShader(shader);
   return 0;
 }
 
-GLuint Link(const char* vs, const char* fs) {
-  GLuint v = Compile(GL_VERTEX_SHADER, vs), f = Compile(GL_FRAGMENT_SHADER, fs);
+GLuint Link(const char* vs, const char* fs, const char* defines = "") {
+  GLuint v = Compile(GL_VERTEX_SHADER, vs), f = Compile(GL_FRAGMENT_SHADER, fs, defines);
   if (!v || !f) return 0;
   GLuint p = glCreateProgram();
   glAttachShader(p, v);
@@ -176,8 +298,8 @@ GLuint Link(const char* vs, const char* fs) {
 }
 
 struct Mesh {
-  GLuint vao = 0, vertices = 0, instances = 0;
-  GLsizei count = 0;
+  GLuint vao = 0, vertices = 0, indices = 0, instances = 0;
+  GLsizei count = 0;  // indices
 };
 
 struct Texture {
@@ -187,10 +309,56 @@ struct Texture {
 };
 
 struct UiVertex {
-  float x, y, u, v;
+  float x, y, u, v;  // shapes: u, v are the offset from the box centre in pixels
   float r, g, b, a;
-  float round, lx, ly;
+  float halfW, halfH, radius, soft;
 };
+
+// The light of a frame, from the camera's background colour (the horizon):
+// linear colours for the shaders.
+struct Lighting {
+  glm::vec3 horizon, zenith, sky, ground, sun;
+  glm::vec2 fogRange;
+};
+
+Lighting LightingOf(const RenderFrame& f) {
+  glm::vec3 bg = glm::vec3(f.background);
+  glm::vec3 lin = bg * bg;
+  Lighting l;
+  l.horizon = glm::mix(lin, glm::vec3(1.0f), 0.3f);
+  l.zenith = lin * glm::vec3(0.45f, 0.6f, 0.95f);
+  l.sky = lin * 0.5f + glm::vec3(0.1f);
+  l.ground = glm::vec3(0.13f, 0.12f, 0.11f);
+  l.sun = glm::vec3(1.0f, 0.93f, 0.8f) * 1.05f;
+  float far = std::max(10.0f, f.quality.drawDistance);
+  l.fogRange = {far * 0.3f, 1.0f / (far * 0.7f)};
+  return l;
+}
+
+struct LightingUniforms {
+  GLint lightDir = -1, eye = -1, fog = -1, sky = -1, ground = -1, sun = -1, fogRange = -1;
+  void Find(GLuint program) {
+    lightDir = glGetUniformLocation(program, "uLightDir");
+    eye = glGetUniformLocation(program, "uEye");
+    fog = glGetUniformLocation(program, "uFog");
+    sky = glGetUniformLocation(program, "uSky");
+    ground = glGetUniformLocation(program, "uGround");
+    sun = glGetUniformLocation(program, "uSun");
+    fogRange = glGetUniformLocation(program, "uFogRange");
+  }
+  void Set(const RenderFrame& f, const Lighting& l) const {
+    glm::vec3 d = glm::normalize(f.lightDirection);
+    glUniform3fv(lightDir, 1, glm::value_ptr(d));
+    glUniform3fv(eye, 1, glm::value_ptr(f.eye));
+    glUniform3fv(fog, 1, glm::value_ptr(l.horizon));
+    glUniform3fv(sky, 1, glm::value_ptr(l.sky));
+    glUniform3fv(ground, 1, glm::value_ptr(l.ground));
+    glUniform3fv(sun, 1, glm::value_ptr(l.sun));
+    glUniform2fv(fogRange, 1, glm::value_ptr(l.fogRange));
+  }
+};
+
+
 
 GLuint Upload(const RenderBitmap& bm) {
   GLuint id = 0;
@@ -211,11 +379,21 @@ constexpr uint64_t kTextureIdleFrames = 240;
 
 struct GlRenderer::Impl {
   bool ready = false;
-  GLuint sceneProgram = 0, uiProgram = 0, panelProgram = 0;
-  GLint pViewProj = -1, pModel = -1, pTex = -1, pColour = -1, pEmission = -1, pLightDir = -1, pEye = -1, pFog = -1;
-  GLuint panelVao = 0, panelVbo = 0;
-  GLint uViewProj = -1, uLightDir = -1, uEye = -1, uFog = -1, uScreen = -1, uTex = -1;
-  Mesh meshes[kRenderShapeCount];
+  GLuint sceneProgram = 0, coatProgram = 0, uiProgram = 0, panelProgram = 0, shapeProgram = 0, skyProgram = 0;
+  GLint coatViewProj = -1;
+  LightingUniforms coatLight;
+  GLint pViewProj = -1, pModel = -1, pTex = -1, pColour = -1, pEmission = -1;
+  LightingUniforms sceneLight, panelLight;
+  GLint skyInverse = -1, skyEye = -1, skyLightDir = -1, skyFog = -1, skyZenith = -1, skySun = -1;
+  GLuint panelVao = 0, panelVbo = 0, skyVao = 0, skyVbo = 0;
+  GLint uViewProj = -1, uScreen = -1, uTex = -1, shapeScreen = -1;
+  // The multisampled target the scene is drawn into, resolved before the UI.
+  GLuint msaaFbo = 0, msaaColour = 0, msaaDepth = 0;
+  int msaaWidth = 0, msaaHeight = 0, msaaSamples = 0, maxSamples = 0;
+  bool software = false;
+  // Each shape at full detail and at low detail, for parts small on screen.
+  Mesh meshes[2][kRenderShapeCount];
+  std::array<std::vector<RenderInstance>, 4> buckets;  // plain/coated x near/far
   GLuint uiVao = 0, uiVbo = 0;
   GLuint white = 0;
   std::map<std::string, Texture> texts;
@@ -228,11 +406,18 @@ struct GlRenderer::Impl {
 
   ~Impl() {
     if (!ready) return;
-    for (auto& m : meshes) {
-      glDeleteBuffers(1, &m.vertices);
-      glDeleteBuffers(1, &m.instances);
-      glDeleteVertexArrays(1, &m.vao);
-    }
+    for (auto& detail : meshes)
+      for (auto& m : detail) {
+        glDeleteBuffers(1, &m.vertices);
+        glDeleteBuffers(1, &m.indices);
+        glDeleteBuffers(1, &m.instances);
+        glDeleteVertexArrays(1, &m.vao);
+      }
+    DropMultisample();
+    glDeleteBuffers(1, &skyVbo);
+    glDeleteVertexArrays(1, &skyVao);
+    glDeleteProgram(skyProgram);
+    glDeleteProgram(shapeProgram);
     for (auto* cache : {&texts, &images})
       for (auto& [k, t] : *cache) glDeleteTextures(1, &t.id);
     for (auto& [k, t] : memory) glDeleteTextures(1, &t.first.id);
@@ -243,33 +428,121 @@ struct GlRenderer::Impl {
     glDeleteProgram(panelProgram);
     glDeleteVertexArrays(1, &uiVao);
     glDeleteProgram(sceneProgram);
+    glDeleteProgram(coatProgram);
     glDeleteProgram(uiProgram);
   }
 
-  void DrawInstances(const std::array<std::vector<RenderInstance>, kRenderShapeCount>& lists) {
+  void DrawList(Mesh& m, const std::vector<RenderInstance>& list) {
+    if (list.empty()) return;
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.instances);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.size() * sizeof(RenderInstance)), list.data(),
+                 GL_STREAM_DRAW);
+    glDrawElementsInstanced(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(list.size()));
+    ++stats.drawCalls;
+    stats.instances += static_cast<int>(list.size());
+  }
+
+  // A part whose size is small beside its distance (a few pixels across)
+  // goes out with the low-detail mesh of its shape; coated parts (the
+  // dogs) go through the program with the patterns. Leaves the plain scene
+  // program in use.
+  void DrawInstances(const std::array<std::vector<RenderInstance>, kRenderShapeCount>& lists, glm::vec3 eye,
+                     float kSmall) {
     for (int s = 0; s < kRenderShapeCount; ++s) {
       const auto& list = lists[s];
       if (list.empty()) continue;
-      Mesh& m = meshes[s];
-      glBindVertexArray(m.vao);
-      glBindBuffer(GL_ARRAY_BUFFER, m.instances);
-      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.size() * sizeof(RenderInstance)), list.data(),
-                   GL_STREAM_DRAW);
-      glDrawArraysInstanced(GL_TRIANGLES, 0, m.count, static_cast<GLsizei>(list.size()));
-      ++stats.drawCalls;
-      stats.instances += static_cast<int>(list.size());
+      const bool curved = s != static_cast<int>(ModelShape::Box) && s != static_cast<int>(ModelShape::Plane);
+      for (auto& b : buckets) b.clear();
+      for (const RenderInstance& i : list) {
+        bool coated = i.coat.x > 0.5f && i.coat.x < 4.5f;
+        bool small = false;
+        if (curved) {
+          float r2 = std::max({glm::dot(glm::vec3(i.model[0]), glm::vec3(i.model[0])),
+                               glm::dot(glm::vec3(i.model[1]), glm::vec3(i.model[1])),
+                               glm::dot(glm::vec3(i.model[2]), glm::vec3(i.model[2]))});
+          glm::vec3 d = glm::vec3(i.model[3]) - eye;
+          small = r2 < kSmall * kSmall * 4.0f * glm::dot(d, d);
+        }
+        buckets[(coated ? 2 : 0) + (small ? 1 : 0)].push_back(i);
+      }
+      DrawList(meshes[0][s], buckets[0]);
+      DrawList(meshes[1][s], buckets[1]);
+      if (!buckets[2].empty() || !buckets[3].empty()) {
+        glUseProgram(coatProgram);
+        DrawList(meshes[0][s], buckets[2]);
+        DrawList(meshes[1][s], buckets[3]);
+        glUseProgram(sceneProgram);
+      }
     }
   }
 
   // Panels face the camera from either side; one draw call each (a scene
   // has a handful).
+  void DropMultisample() {
+    if (msaaFbo) glDeleteFramebuffers(1, &msaaFbo);
+    if (msaaColour) glDeleteRenderbuffers(1, &msaaColour);
+    if (msaaDepth) glDeleteRenderbuffers(1, &msaaDepth);
+    msaaFbo = msaaColour = msaaDepth = 0;
+    msaaWidth = msaaHeight = msaaSamples = 0;
+  }
+
+  // A multisampled target of the frame's size, made again when the size or
+  // the sample count changes; false when the context cannot make one.
+  bool UseMultisample(int width, int height, int samples) {
+    samples = std::min(samples, maxSamples);
+    if (samples < 2) return false;
+    if (msaaFbo && msaaWidth == width && msaaHeight == height && msaaSamples == samples) {
+      glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo);
+      return true;
+    }
+    DropMultisample();
+    glGenFramebuffers(1, &msaaFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo);
+    glGenRenderbuffers(1, &msaaColour);
+    glBindRenderbuffer(GL_RENDERBUFFER, msaaColour);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColour);
+    glGenRenderbuffers(1, &msaaDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      Log::Warning("GlRenderer: no multisampled target with " + std::to_string(samples) + " samples; drawing without");
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      DropMultisample();
+      maxSamples = 0;  // not asked again
+      return false;
+    }
+    msaaWidth = width;
+    msaaHeight = height;
+    msaaSamples = samples;
+    return true;
+  }
+
+  void DrawSky(const RenderFrame& f, const glm::mat4& vp) {
+    Lighting l = LightingOf(f);
+    glUseProgram(skyProgram);
+    glm::mat4 inverse = glm::inverse(vp);
+    glm::vec3 d = glm::normalize(f.lightDirection);
+    glUniformMatrix4fv(skyInverse, 1, GL_FALSE, glm::value_ptr(inverse));
+    glUniform3fv(skyEye, 1, glm::value_ptr(f.eye));
+    glUniform3fv(skyLightDir, 1, glm::value_ptr(d));
+    glUniform3fv(skyFog, 1, glm::value_ptr(l.horizon));
+    glUniform3fv(skyZenith, 1, glm::value_ptr(l.zenith));
+    glUniform3fv(skySun, 1, glm::value_ptr(l.sun));
+    glBindVertexArray(skyVao);
+    glDepthMask(GL_FALSE);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+    ++stats.drawCalls;
+  }
+
   void DrawPanels(const RenderFrame& f, const glm::mat4& vp) {
     if (f.panels.empty()) return;
     glUseProgram(panelProgram);
     glUniformMatrix4fv(pViewProj, 1, GL_FALSE, glm::value_ptr(vp));
-    glUniform3fv(pLightDir, 1, glm::value_ptr(f.lightDirection));
-    glUniform3fv(pEye, 1, glm::value_ptr(f.eye));
-    glUniform3f(pFog, f.background.r, f.background.g, f.background.b);
+    panelLight.Set(f, LightingOf(f));
     glUniform1i(pTex, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(panelVao);
@@ -334,7 +607,17 @@ struct GlRenderer::Impl {
     auto it = images.find(path);
     if (it == images.end()) {
       Texture t;
-      if (auto bm = RenderImageFile::Load(path)) t = Texture{Upload(*bm), bm->width, bm->height, frame};
+      if (std::string_view icon = RenderIcons::IconName(path); !icon.empty()) {
+        constexpr int kIconPixels = 128;  // drawn once, scaled down with mipmaps
+        RenderBitmap bm = RenderIcons::Draw(icon, kIconPixels);
+        if (!bm.empty()) {
+          t = Texture{Upload(bm), bm.width, bm.height, frame};
+          glGenerateMipmap(GL_TEXTURE_2D);
+          glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        }
+      } else if (auto bm = RenderImageFile::Load(path)) {
+        t = Texture{Upload(*bm), bm->width, bm->height, frame};
+      }
       it = images.emplace(path, t).first;  // a failed load is remembered as untextured
     }
     it->second.lastUsed = frame;
@@ -361,22 +644,55 @@ struct GlRenderer::Impl {
     return t.id ? t.id : white;
   }
 
-  void Quad(RenderRect r, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 c, bool round, float rotation) {
+  // A textured quad (picture or text), turned about its centre.
+  void Quad(RenderRect r, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 c, float rotation) {
     glm::vec2 centre{r.x + r.w / 2, r.y + r.h / 2};
     float cs = std::cos(glm::radians(rotation)), sn = std::sin(glm::radians(rotation));
     auto corner = [&](float lx, float ly) {
       glm::vec2 d{(lx - 0.5f) * r.w, (ly - 0.5f) * r.h};
       glm::vec2 p = centre + glm::vec2{d.x * cs - d.y * sn, d.x * sn + d.y * cs};
       return UiVertex{p.x, p.y, uv0.x + (uv1.x - uv0.x) * lx, uv0.y + (uv1.y - uv0.y) * ly, c.r, c.g, c.b, c.a,
-                      round ? 1.0f : 0.0f, lx, ly};
+                      0, 0, 0, 0};
     };
     UiVertex a = corner(0, 0), b = corner(1, 0), cc = corner(1, 1), d = corner(0, 1);
     for (const UiVertex& v : {a, b, cc, a, cc, d}) uiVertices.push_back(v);
   }
 
-  void Flush(GLuint texture) {
+  // A shape: the box with rounded corners, its quad grown by the edge
+  // softness so a shadow fades out beyond the box.
+  // `hollow` > 0 leaves out a middle that far inside the box (a shadow's
+  // middle, which its panel covers): the rasteriser never shades it.
+  void Shape(RenderRect r, glm::vec4 c, float radius, float softness, float rotation, float hollow = 0.0f) {
+    float hw = r.w / 2, hh = r.h / 2;
+    radius = std::clamp(radius, 0.0f, std::min(hw, hh));
+    float soft = std::max(1.0f, softness);
+    float grow = softness > 0 ? softness : 1.0f;
+    glm::vec2 centre{r.x + hw, r.y + hh};
+    float cs = std::cos(glm::radians(rotation)), sn = std::sin(glm::radians(rotation));
+    auto at = [&](float dx, float dy) {
+      glm::vec2 p = centre + glm::vec2{dx * cs - dy * sn, dx * sn + dy * cs};
+      return UiVertex{p.x, p.y, dx, dy, c.r, c.g, c.b, c.a, hw, hh, radius, soft};
+    };
+    auto quad = [&](float x0, float y0, float x1, float y1) {
+      UiVertex a = at(x0, y0), b = at(x1, y0), cc = at(x1, y1), d = at(x0, y1);
+      for (const UiVertex& v : {a, b, cc, a, cc, d}) uiVertices.push_back(v);
+    };
+    const float X = hw + grow, Y = hh + grow, ix = hw - hollow, iy = hh - hollow;
+    if (hollow <= 0.0f || ix <= 0.0f || iy <= 0.0f) {
+      quad(-X, -Y, X, Y);
+      return;
+    }
+    quad(-X, -Y, X, -iy);
+    quad(-X, iy, X, Y);
+    quad(-X, -iy, -ix, iy);
+    quad(ix, -iy, X, iy);
+  }
+
+  // `bound`: the texture the pending text and pictures show (making a new
+  // text's texture binds that one meanwhile).
+  void Flush(GLuint bound = 0) {
     if (uiVertices.empty()) return;
-    glBindTexture(GL_TEXTURE_2D, texture);
+    if (bound) glBindTexture(GL_TEXTURE_2D, bound);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices.size() * sizeof(UiVertex)), uiVertices.data(),
                  GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(uiVertices.size()));
@@ -384,36 +700,51 @@ struct GlRenderer::Impl {
     uiVertices.clear();
   }
 
-  void DrawUi(const RenderFrame& f) {
+  // Draws the UI items from `first` on. Consecutive items that share a
+  // program and texture go out as one draw call.
+  void DrawUi(const RenderFrame& f, std::size_t first, bool fade) {
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(uiProgram);
-    glUniform2f(uScreen, static_cast<float>(f.width), static_cast<float>(f.height));
+    const float W = static_cast<float>(f.width), H = static_cast<float>(f.height);
+    for (GLuint program : {uiProgram, shapeProgram}) {
+      glUseProgram(program);
+      glUniform2f(program == uiProgram ? uScreen : shapeScreen, W, H);
+    }
     glUniform1i(uTex, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
-    GLuint current = white;
-    auto use = [&](GLuint tex) {
-      if (tex != current) {
-        Flush(current);
-        current = tex;
+    GLuint program = shapeProgram, texture = 0;
+    auto use = [&](GLuint p, GLuint tex) {
+      if (p == program && (p == shapeProgram || tex == texture)) return;
+      Flush(program == uiProgram ? texture : 0);
+      if (p != program) glUseProgram(p);
+      if (p == uiProgram && tex != texture) {
+        glBindTexture(GL_TEXTURE_2D, tex);
+        texture = tex;
       }
+      program = p;
     };
-    if (f.fade.a > 0.0f) Quad({0, 0, float(f.width), float(f.height)}, {0, 0}, {1, 1}, f.fade, false, 0);
-    for (const RenderUiItem& item : f.ui) {
+    if (fade && f.fade.a > 0.0f) Shape({0, 0, W, H}, f.fade, 0, 0, 0);
+    for (std::size_t i = first; i < f.ui.size(); ++i) {
+      const RenderUiItem& item = f.ui[i];
       ++stats.uiItems;
       if (item.colour.a <= 0.0f || item.rect.w <= 0 || item.rect.h <= 0) continue;
       switch (item.kind) {
         case RenderUiItem::Kind::Rect:
-          use(white);
-          Quad(item.rect, {0, 0}, {1, 1}, item.colour, item.round, item.rotation);
+          use(shapeProgram, 0);
+          Shape(item.rect, item.colour, item.round ? 1e6f : item.radius, item.softness, item.rotation, item.hollow);
           break;
         case RenderUiItem::Kind::Image: {
-          GLuint tex = item.texture ? MemoryTexture(*item.texture) : item.image.empty() ? white : ImageTexture(item.image);
-          use(tex);
-          Quad(item.rect, {item.uv.x, item.uv.y}, {item.uv.z, item.uv.w}, item.colour, item.round, item.rotation);
+          if (!item.texture && item.image.empty()) {  // a flat colour: a shape
+            use(shapeProgram, 0);
+            Shape(item.rect, item.colour, item.round ? 1e6f : item.radius, item.softness, item.rotation);
+            break;
+          }
+          GLuint tex = item.texture ? MemoryTexture(*item.texture) : ImageTexture(item.image);
+          use(uiProgram, tex);
+          Quad(item.rect, {item.uv.x, item.uv.y}, {item.uv.z, item.uv.w}, item.colour, item.rotation);
           break;
         }
         case RenderUiItem::Kind::Text: {
@@ -421,7 +752,7 @@ struct GlRenderer::Impl {
           int px = static_cast<int>(std::lround(item.fontSize));
           Texture* t = TextTexture(item, px);
           if (!t) break;
-          use(t->id);
+          use(uiProgram, t->id);
           float w = static_cast<float>(t->width), h = static_cast<float>(t->height);
           // Shrink a text that does not fit its box rather than spill over.
           float k = std::min({1.0f, item.rect.w / w, item.rect.h / h * 1.15f});
@@ -430,12 +761,12 @@ struct GlRenderer::Impl {
           float x = item.align < 0 ? item.rect.x : item.align > 0 ? item.rect.x + item.rect.w - w
                                                                   : item.rect.x + (item.rect.w - w) / 2;
           float y = item.rect.y + (item.rect.h - h) / 2;
-          Quad({std::round(x), std::round(y), w, h}, {0, 0}, {1, 1}, item.colour, false, item.rotation);
+          Quad({std::round(x), std::round(y), w, h}, {0, 0}, {1, 1}, item.colour, item.rotation);
           break;
         }
       }
     }
-    Flush(current);
+    Flush(program == uiProgram ? texture : 0);
   }
 
   void DropIdleTextures() {
@@ -476,43 +807,65 @@ std::string GlRenderer::DriverName() {
 bool GlRenderer::Init() {
   Impl& m = *impl_;
   m.sceneProgram = Link(kSceneVertex, kSceneFragment);
+  m.coatProgram = Link(kSceneVertex, kSceneFragment, "#define COAT 1\n");
+  if (!m.coatProgram) return false;
+  m.coatViewProj = glGetUniformLocation(m.coatProgram, "uViewProj");
+  m.coatLight.Find(m.coatProgram);
   m.uiProgram = Link(kUiVertex, kUiFragment);
   m.panelProgram = Link(kPanelVertex, kPanelFragment);
-  if (!m.sceneProgram || !m.uiProgram || !m.panelProgram) return false;
+  m.shapeProgram = Link(kShapeVertex, kShapeFragment);
+  m.skyProgram = Link(kSkyVertex, kSkyFragment);
+  if (!m.sceneProgram || !m.uiProgram || !m.panelProgram || !m.shapeProgram || !m.skyProgram) return false;
   for (auto [loc, name] : {std::pair{&m.pViewProj, "uViewProj"}, {&m.pModel, "uModel"}, {&m.pTex, "uTex"},
-                           {&m.pColour, "uColour"}, {&m.pEmission, "uEmission"}, {&m.pLightDir, "uLightDir"},
-                           {&m.pEye, "uEye"}, {&m.pFog, "uFog"}})
+                           {&m.pColour, "uColour"}, {&m.pEmission, "uEmission"}})
     *loc = glGetUniformLocation(m.panelProgram, name);
+  m.panelLight.Find(m.panelProgram);
+  m.sceneLight.Find(m.sceneProgram);
   m.uViewProj = glGetUniformLocation(m.sceneProgram, "uViewProj");
-  m.uLightDir = glGetUniformLocation(m.sceneProgram, "uLightDir");
-  m.uEye = glGetUniformLocation(m.sceneProgram, "uEye");
-  m.uFog = glGetUniformLocation(m.sceneProgram, "uFog");
   m.uScreen = glGetUniformLocation(m.uiProgram, "uScreen");
   m.uTex = glGetUniformLocation(m.uiProgram, "uTex");
+  m.shapeScreen = glGetUniformLocation(m.shapeProgram, "uScreen");
+  for (auto [loc, name] : {std::pair{&m.skyInverse, "uInverseViewProj"}, {&m.skyEye, "uEye"},
+                           {&m.skyLightDir, "uLightDir"}, {&m.skyFog, "uFog"}, {&m.skyZenith, "uZenith"},
+                           {&m.skySun, "uSun"}})
+    *loc = glGetUniformLocation(m.skyProgram, name);
+  glGetIntegerv(GL_MAX_SAMPLES, &m.maxSamples);
+  // A software rasteriser shades every sample on the CPU: multisampling
+  // there costs several times the frame, so only a GPU's context gets it.
+  const std::string driver = DriverName();
+  m.software = driver.find("llvmpipe") != std::string::npos || driver.find("softpipe") != std::string::npos ||
+               driver.find("swrast") != std::string::npos;
+  if (m.software) m.maxSamples = 0;
 
-  for (int s = 0; s < kRenderShapeCount; ++s) {
-    std::vector<RenderVertex> v = RenderMeshes::Build(static_cast<ModelShape>(s));
-    Mesh& mesh = m.meshes[s];
-    mesh.count = static_cast<GLsizei>(v.size());
-    glGenVertexArrays(1, &mesh.vao);
-    glBindVertexArray(mesh.vao);
-    glGenBuffers(1, &mesh.vertices);
-    glBindBuffer(GL_ARRAY_BUFFER, mesh.vertices);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(RenderVertex)), v.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(RenderVertex), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(RenderVertex), reinterpret_cast<void*>(sizeof(glm::vec3)));
-    glGenBuffers(1, &mesh.instances);
-    glBindBuffer(GL_ARRAY_BUFFER, mesh.instances);
-    for (int c = 0; c < 5; ++c) {
-      GLuint loc = static_cast<GLuint>(2 + c);
-      glEnableVertexAttribArray(loc);
-      glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, sizeof(RenderInstance),
-                            reinterpret_cast<void*>(static_cast<std::uintptr_t>(c * sizeof(glm::vec4))));
-      glVertexAttribDivisor(loc, 1);
+  for (int detail = 0; detail < 2; ++detail)
+    for (int s = 0; s < kRenderShapeCount; ++s) {
+      RenderMesh built = RenderMeshes::BuildIndexed(static_cast<ModelShape>(s), detail == 1);
+      Mesh& mesh = m.meshes[detail][s];
+      mesh.count = static_cast<GLsizei>(built.indices.size());
+      glGenVertexArrays(1, &mesh.vao);
+      glBindVertexArray(mesh.vao);
+      glGenBuffers(1, &mesh.vertices);
+      glBindBuffer(GL_ARRAY_BUFFER, mesh.vertices);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(built.vertices.size() * sizeof(RenderVertex)),
+                   built.vertices.data(), GL_STATIC_DRAW);
+      glGenBuffers(1, &mesh.indices);
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices);
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(built.indices.size() * sizeof(uint32_t)),
+                   built.indices.data(), GL_STATIC_DRAW);
+      glEnableVertexAttribArray(0);
+      glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(RenderVertex), nullptr);
+      glEnableVertexAttribArray(1);
+      glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(RenderVertex), reinterpret_cast<void*>(sizeof(glm::vec3)));
+      glGenBuffers(1, &mesh.instances);
+      glBindBuffer(GL_ARRAY_BUFFER, mesh.instances);
+      for (int c = 0; c < 7; ++c) {
+        GLuint loc = static_cast<GLuint>(2 + c);
+        glEnableVertexAttribArray(loc);
+        glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, sizeof(RenderInstance),
+                              reinterpret_cast<void*>(static_cast<std::uintptr_t>(c * sizeof(glm::vec4))));
+        glVertexAttribDivisor(loc, 1);
+      }
     }
-  }
 
   glGenVertexArrays(1, &m.uiVao);
   glBindVertexArray(m.uiVao);
@@ -525,7 +878,16 @@ bool GlRenderer::Init() {
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(4 * sizeof(float)));
   glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(8 * sizeof(float)));
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(8 * sizeof(float)));
+
+  glGenVertexArrays(1, &m.skyVao);
+  glBindVertexArray(m.skyVao);
+  glGenBuffers(1, &m.skyVbo);
+  glBindBuffer(GL_ARRAY_BUFFER, m.skyVbo);
+  const float triangle[] = {-1.0f, -1.0f, 3.0f, -1.0f, -1.0f, 3.0f};
+  glBufferData(GL_ARRAY_BUFFER, sizeof triangle, triangle, GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
 
   glGenVertexArrays(1, &m.panelVao);
   glBindVertexArray(m.panelVao);
@@ -554,31 +916,49 @@ void GlRenderer::Draw(const RenderFrame& f) {
   if (!m.ready) return;
   ++m.frame;
   m.stats = {};
+  // What an opaque full-screen item hides (a loading cover, a full fade) is
+  // not drawn at all: neither the scene nor the items under it.
+  const std::optional<std::size_t> cover = f.ScreenCover();
+  const bool uiCover = cover.has_value();
+  const std::size_t first = cover.value_or(0);
+  const bool covered = uiCover || f.fade.a >= 0.999f;
+  m.stats.sceneSkipped = covered;
   glViewport(0, 0, f.width, f.height);
-  glClearColor(f.background.r, f.background.g, f.background.b, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glDisable(GL_CULL_FACE);
-  glDisable(GL_BLEND);
-  glDepthMask(GL_TRUE);
-  glUseProgram(m.sceneProgram);
-  glm::mat4 vp = f.projection * f.view;
-  glUniformMatrix4fv(m.uViewProj, 1, GL_FALSE, glm::value_ptr(vp));
-  glUniform3fv(m.uLightDir, 1, glm::value_ptr(f.lightDirection));
-  glUniform3fv(m.uEye, 1, glm::value_ptr(f.eye));
-  glUniform3f(m.uFog, f.background.r, f.background.g, f.background.b);
-  m.DrawInstances(f.opaque);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  m.DrawPanels(f, vp);
-  glUseProgram(m.sceneProgram);
-  glDepthMask(GL_FALSE);
-  m.DrawInstances(f.transparent);
-  glDepthMask(GL_TRUE);
-
-  m.DrawUi(f);
+  if (!covered) {
+    const bool msaa = m.UseMultisample(f.width, f.height, f.quality.samples);
+    m.stats.samples = msaa ? m.msaaSamples : 0;
+    // The sky fills every pixel the scene leaves, so only depth is cleared.
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glm::mat4 vp = f.projection * f.view;
+    const Lighting light = LightingOf(f);
+    glUseProgram(m.coatProgram);
+    glUniformMatrix4fv(m.coatViewProj, 1, GL_FALSE, glm::value_ptr(vp));
+    m.coatLight.Set(f, light);
+    glUseProgram(m.sceneProgram);
+    glUniformMatrix4fv(m.uViewProj, 1, GL_FALSE, glm::value_ptr(vp));
+    m.sceneLight.Set(f, light);
+    m.DrawInstances(f.opaque, f.eye, f.quality.lowDetailBelow);
+    m.DrawSky(f, vp);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    m.DrawPanels(f, vp);
+    glUseProgram(m.sceneProgram);
+    glDepthMask(GL_FALSE);
+    m.DrawInstances(f.transparent, f.eye, f.quality.lowDetailBelow);
+    glDepthMask(GL_TRUE);
+    if (msaa) {
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, m.msaaFbo);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+      glBlitFramebuffer(0, 0, f.width, f.height, 0, 0, f.width, f.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+  }
+  m.DrawUi(f, uiCover ? first : 0, !uiCover);
   glBindVertexArray(0);
   m.DropIdleTextures();
 }

@@ -19,6 +19,8 @@ class GlRenderer {
     int instances = 0;
     int uiItems = 0;
     int cachedTextures = 0;
+    int samples = 0;            // multisampling the scene was drawn with
+    bool sceneSkipped = false;  // hidden under an opaque full-screen item
   };
 
   GlRenderer();

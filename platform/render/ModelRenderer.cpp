@@ -13,6 +13,7 @@ const char* ModelShapeName(ModelShape shape) {
     case ModelShape::Capsule: return "Capsule";
     case ModelShape::Cylinder: return "Cylinder";
     case ModelShape::Plane: return "Plane";
+    case ModelShape::Taper: return "Taper";
   }
   return "?";
 }
@@ -38,10 +39,12 @@ void ModelRenderer::SetShape(ModelShape shape, glm::vec3 size, glm::vec4 colour,
   p.offset = offset;
   parts.push_back(p);
   modelName = ModelShapeName(shape);
+  rig = ModelRig::None;
 }
 
 void ModelRenderer::SetModel(std::string_view name, glm::vec4 colour) {
   modelName = std::string(name);
+  rig = RenderModelLibrary::RigOf(name);
   if (auto built = RenderModelLibrary::Build(name, colour)) {
     parts = std::move(*built);
     return;

@@ -18,10 +18,12 @@
 #include <glm/vec4.hpp>
 
 #include "platform/core/Component.h"
+#include "platform/render/ModelRig.h"
 
 namespace hl {
 
-enum class ModelShape { Box, Sphere, Capsule, Cylinder, Plane };
+// Taper: a rounded limb, full width at the top narrowing to 0.6 at the foot.
+enum class ModelShape { Box, Sphere, Capsule, Cylinder, Plane, Taper };
 const char* ModelShapeName(ModelShape shape);
 
 struct ModelPart {
@@ -34,6 +36,13 @@ struct ModelPart {
   // Limbs: while the model runs (a Bob pose), the part swings about its top
   // edge; the sign gives the phase, so legs can alternate.
   float swing = 0.0f;
+  // Rigged models: the joint the part rides on and that joint's pivot.
+  ModelJoint joint = ModelJoint::None;
+  glm::vec3 pivot{0.0f};
+  // A pattern painted over the colour, with its second colour and scale.
+  ModelCoat coat = ModelCoat::None;
+  glm::vec4 colour2{0.0f, 0.0f, 0.0f, 1.0f};
+  float patternScale = 1.0f;
 };
 
 // A motion that a look rule lays over the model while its parameter holds.
@@ -67,6 +76,7 @@ class ModelRenderer : public Component {
   std::vector<ModelPart> parts;
   std::vector<ModelLookRule> lookRules;
   std::string modelName;  // set by SetModel; informational
+  ModelRig rig = ModelRig::None;  // set by SetModel: which motions pose the parts
   // Pictures on the model: the base texture and the emission texture (the
   // picture glows by itself, readable in shade). A textured renderer draws
   // its first part as a flat panel showing the picture on its +z face.

@@ -1,13 +1,37 @@
 // RenderFrame bookkeeping.
 #include "platform/render/RenderFrame.h"
 
+#include <algorithm>
+
 namespace hl {
+
+RenderQuality RenderQuality::ForLevel(int level) {
+  switch (std::clamp(level, 0, 2)) {
+    case 0: return {0, false, 90.0f, 1e6f};  // every curve coarse
+    case 1: return {2, true, 150.0f, 0.06f};
+    default: return {4, true, 260.0f, 0.035f};
+  }
+}
 
 std::size_t RenderFrame::InstanceCount() const {
   std::size_t n = 0;
   for (const auto& list : opaque) n += list.size();
   for (const auto& list : transparent) n += list.size();
   return n;
+}
+
+std::optional<std::size_t> RenderFrame::ScreenCover() const {
+  for (std::size_t i = ui.size(); i-- > 0;) {
+    const RenderUiItem& item = ui[i];
+    bool flat = item.kind == RenderUiItem::Kind::Rect ||
+                (item.kind == RenderUiItem::Kind::Image && !item.texture && item.image.empty());
+    if (flat && item.colour.a >= 0.999f && item.rotation == 0.0f && !item.round && item.radius <= 0.0f &&
+        item.softness <= 0.0f && item.rect.x <= 0.5f && item.rect.y <= 0.5f &&
+        item.rect.x + item.rect.w >= static_cast<float>(width) - 0.5f &&
+        item.rect.y + item.rect.h >= static_cast<float>(height) - 0.5f)
+      return i;
+  }
+  return std::nullopt;
 }
 
 void RenderFrame::Clear() {

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,9 +24,20 @@ namespace hl {
 struct RenderInstance {
   glm::mat4 model{1.0f};
   glm::vec4 colour{1.0f};
+  glm::vec4 coat{0.0f};     // pattern (ModelCoat), scale, seed
+  glm::vec4 colour2{0.0f};  // the pattern's colour
 };
 
-constexpr int kRenderShapeCount = 5;
+constexpr int kRenderShapeCount = 6;
+
+// What the graphics quality level buys: the costly parts of a frame.
+struct RenderQuality {
+  int samples = 0;             // multisample anti-aliasing, where the context has it
+  bool shadows = false;        // soft shadows under the figures
+  float drawDistance = 250.0f; // parts farther from the eye are left out; fog closes before it
+  float lowDetailBelow = 0.03f;  // curved parts smaller than this (radius over distance) get coarse meshes
+  static RenderQuality ForLevel(int level);  // 0 Low, 1 Medium, 2 High; outside: the nearest
+};
 
 // A screen rectangle in pixels, top-left origin, y down.
 struct RenderRect {
@@ -47,6 +59,9 @@ struct RenderUiItem {
   float rotation = 0; // degrees, about the rect centre
   glm::vec4 uv{0.0f, 0.0f, 1.0f, 1.0f};  // Image: texture corners u0, v0, u1, v1 (v down)
   bool round = false; // Rect: drawn as a disc (joystick, minimap markers)
+  float radius = 0;   // Rect: corner radius in pixels
+  float softness = 0; // Rect: edge blur in pixels (a shadow); drawn that far beyond the rect
+  float hollow = 0;   // Rect: a middle this far inside the edge is not drawn (covered by what casts the shadow)
 };
 
 // A flat picture or text standing in the scene, facing its +z axis: an
@@ -77,8 +92,12 @@ struct RenderFrame {
   std::vector<RenderUiItem> ui;
   glm::vec4 fade{0.0f};  // full-screen cover drawn over the scene, under the UI
   int culled = 0;         // instances left out as outside the camera's view
+  RenderQuality quality;
 
   std::size_t InstanceCount() const;
+  // The last UI item that hides the whole screen (an opaque flat box over
+  // all of it), if any: nothing drawn before it can be seen.
+  std::optional<std::size_t> ScreenCover() const;
   void Clear();
 };
 

@@ -15,6 +15,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/ModelRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderActorPose.h"
 #include "platform/render/TextMesh.h"
 
 namespace hl {
@@ -52,6 +53,60 @@ glm::mat4 RenderFrameBuilder::PoseMatrix(const ModelLook& look, double now) {
   return m;
 }
 
+std::array<glm::mat4, kModelJointCount> RenderFrameBuilder::JointMatrices(const std::vector<ModelPart>& parts,
+                                                                          const ActorPose& pose) {
+  std::array<glm::vec3, kModelJointCount> pivots{};
+  std::array<bool, kModelJointCount> known{};
+  for (const ModelPart& part : parts) {
+    int j = static_cast<int>(part.joint);
+    if (!known[j]) {
+      known[j] = true;
+      pivots[j] = part.pivot;
+    }
+  }
+  std::array<glm::mat4, kModelJointCount> m;
+  m[0] = glm::mat4(1.0f);
+  // Parents come before their children in the joint order.
+  for (int j = 1; j < kModelJointCount; ++j) {
+    const ModelJoint joint = static_cast<ModelJoint>(j);
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), pivots[j]);
+    const glm::vec3& r = pose.joints[j];
+    if (r != glm::vec3(0.0f)) local *= glm::mat4_cast(EulerToQuat(r));
+    if (joint == ModelJoint::Torso && pose.breath != 1.0f) local = glm::scale(local, glm::vec3(pose.breath));
+    local = glm::translate(local, -pivots[j]);
+    m[j] = m[static_cast<int>(JointParent(joint))] * local;
+  }
+  return m;
+}
+
+RenderFrameBuilder::Motion& RenderFrameBuilder::Track(const GameObject& object, double now) const {
+  glm::vec3 at = object.transform.position();
+  auto [it, fresh] = motion_.try_emplace(object.id());
+  Motion& m = it->second;
+  if (fresh) {
+    m.position = at;
+    m.time = now;
+    m.lastPhaseTime = now;
+  }
+  double dt = now - m.time;
+  if (dt > 1e-5) {
+    glm::vec3 d = at - m.position;
+    d.y = 0.0f;
+    // A jump (a restart, a teleport) is not a run.
+    float v = std::min(glm::length(d) / static_cast<float>(dt), 14.0f);
+    float k = static_cast<float>(std::min(1.0, dt * 10.0));
+    m.speed += (v - m.speed) * k;
+    if (m.speed < 0.02f) m.speed = 0.0f;
+    m.position = at;
+    m.time = now;
+  } else if (dt < 0.0) {
+    m.position = at;
+    m.time = now;
+  }
+  m.frame = frameCount_;
+  return m;
+}
+
 void RenderFrameBuilder::AddModel(const ModelRenderer& renderer, double now, bool shadows, RenderFrame& frame) const {
   const GameObject& object = *renderer.gameObject();
   if (!renderer.mainTexture.empty() || !renderer.emissionTexture.empty()) {
@@ -74,20 +129,57 @@ void RenderFrameBuilder::AddModel(const ModelRenderer& renderer, double now, boo
     return;
   }
   ModelLook look = renderer.ResolveLook([&](std::string_view p) { return parameters_(object, p); });
-  glm::mat4 world = object.transform.LocalToWorld() * PoseMatrix(look, now);
-  // Actors (models with look rules) get a soft round shadow at their feet,
-  // which tells a player where a figure stands on a flat-lit ground; the
-  // lowest graphics quality leaves them out.
+  const glm::mat4 objectWorld = object.transform.LocalToWorld();
+  const bool rigged = renderer.rig != ModelRig::None;
+  glm::mat4 world(1.0f);
+  std::array<glm::mat4, kModelJointCount> joints;
+  glm::vec4 tint = look.tint;
+  if (rigged) {
+    auto has = [&](std::string_view p) {
+      return std::find(look.activeParameters.begin(), look.activeParameters.end(), p) != look.activeParameters.end();
+    };
+    Motion& motion = Track(object, now);
+    ActorPoseInput in;
+    in.rig = renderer.rig;
+    in.run = has("Run");
+    in.bark = has("Bark");
+    in.attack = has("Attack");
+    in.pickBag = has("PickBag");
+    in.aim = has("Aim");
+    in.busted = has("Busted");
+    float scale = std::max(1e-3f, glm::length(glm::vec3(objectWorld[0])));
+    in.speed = motion.speed / scale;
+    if (in.run && in.speed < RenderActorPose::kStillSpeed) in.speed = RenderActorPose::kNominalRunSpeed;
+    // The leg cycle advances with the ground covered, so feet do not slide.
+    motion.phase += RenderActorPose::CycleRate(in.rig, in.speed) * std::max(0.0, now - motion.lastPhaseTime);
+    motion.lastPhaseTime = now;
+    in.gaitPhase = motion.phase;
+    in.time = now + static_cast<double>(object.id() % 97) * 0.37;
+    ActorPose pose = RenderActorPose::Compute(in);
+    world = objectWorld * glm::translate(glm::mat4(1.0f), pose.rootOffset);
+    if (pose.rootRotation != glm::vec3(0.0f)) world *= glm::mat4_cast(EulerToQuat(pose.rootRotation));
+    joints = JointMatrices(renderer.parts, pose);
+    // A rigged figure shows what it does by moving; only a caught one greys.
+    tint = in.busted ? look.tint : glm::vec4(1.0f);
+  } else {
+    world = objectWorld * PoseMatrix(look, now);
+  }
+  // Actors (models with look rules) get a soft round shadow at their feet;
+  // the lowest graphics quality leaves them out.
   if (shadows && !renderer.lookRules.empty() && !renderer.parts.empty()) {
     glm::vec2 half{0.0f};
     for (const ModelPart& part : renderer.parts)
       half = glm::max(half, glm::abs(glm::vec2{part.offset.x, part.offset.z}) + glm::vec2{part.size.x, part.size.z} * 0.5f);
-    glm::mat4 shadow = glm::translate(object.transform.LocalToWorld(), {0.0f, 0.02f, 0.0f});
-    shadow = glm::scale(shadow, {half.x * 2.4f, 0.01f, half.y * 2.1f});
-    Add(frame.transparent[static_cast<int>(ModelShape::Cylinder)], shadow, {0.0f, 0.0f, 0.0f, 0.3f}, frame);
+    glm::mat4 shadow = glm::translate(objectWorld, {0.0f, 0.025f, 0.0f});
+    shadow = glm::scale(shadow, {half.x * 2.0f + 0.15f, 0.01f, half.y * 1.6f + 0.15f});
+    auto& list = frame.transparent[static_cast<int>(ModelShape::Cylinder)];
+    std::size_t before = list.size();
+    Add(list, shadow, {0.0f, 0.0f, 0.0f, 0.42f}, frame);
+    if (list.size() > before) list.back().coat.x = static_cast<float>(ModelCoat::Blob);
   }
-  bool running = std::find(look.poses.begin(), look.poses.end(), ModelPose::Bob) != look.poses.end();
+  bool running = !rigged && std::find(look.poses.begin(), look.poses.end(), ModelPose::Bob) != look.poses.end();
   float stride = running ? static_cast<float>(std::sin(now * 11.0)) * 28.0f : 0.0f;
+  const float seed = static_cast<float>(object.id() % 13) * 1.7f;
   for (const ModelPart& part : renderer.parts) {
     glm::mat4 local = glm::translate(glm::mat4(1.0f), part.offset);
     if (part.swing != 0.0f && stride != 0.0f) {
@@ -98,9 +190,16 @@ void RenderFrameBuilder::AddModel(const ModelRenderer& renderer, double now, boo
     }
     if (part.rotation != glm::vec3(0.0f)) local *= glm::mat4_cast(EulerToQuat(part.rotation));
     local = glm::scale(local, part.size);
-    glm::vec4 colour = part.tintable ? part.colour * glm::vec4(glm::vec3(look.tint), 1.0f) : part.colour;
+    glm::vec4 colour = part.tintable ? part.colour * glm::vec4(glm::vec3(tint), 1.0f) : part.colour;
     auto& lists = colour.a < 0.999f ? frame.transparent : frame.opaque;
-    Add(lists[static_cast<int>(part.shape)], world * local, colour, frame);
+    auto& list = lists[static_cast<int>(part.shape)];
+    glm::mat4 model = rigged ? world * joints[static_cast<int>(part.joint)] * local : world * local;
+    std::size_t before = list.size();
+    Add(list, model, colour, frame);
+    if (list.size() > before && part.coat != ModelCoat::None) {
+      list.back().coat = {static_cast<float>(part.coat), part.patternScale, seed, 0.0f};
+      list.back().colour2 = part.colour2 * glm::vec4(glm::vec3(tint), 1.0f);
+    }
   }
 }
 
@@ -111,6 +210,7 @@ bool RenderFrameBuilder::InView(const glm::mat4& model) const {
   float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
                           glm::length(glm::vec3(model[2]))});
   float radius = 0.8661f * scale;
+  if (glm::length(centre - eye_) - radius > drawDistance_) return false;
   for (const glm::vec4& p : planes_)
     if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
   return true;
@@ -151,8 +251,12 @@ void RenderFrameBuilder::Build(World& world, int width, int height, RenderFrame&
   planes_ = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
   for (glm::vec4& p : planes_) p /= std::max(1e-6f, glm::length(glm::vec3(p)));
   double now = world.time().now();
-  bool shadows = world.app().qualityLevel() > 0;
-  world.ForEachComponentOfType<ModelRenderer>([&](ModelRenderer& r) { AddModel(r, now, shadows, frame); });
+  frame.quality = RenderQuality::ForLevel(world.app().qualityLevel());
+  eye_ = frame.eye;
+  drawDistance_ = frame.quality.drawDistance;
+  ++frameCount_;
+  world.ForEachComponentOfType<ModelRenderer>([&](ModelRenderer& r) { AddModel(r, now, frame.quality.shadows, frame); });
+  std::erase_if(motion_, [&](const auto& entry) { return entry.second.frame != frameCount_; });
   // Particles are unlit-looking soft spheres in the transparent pass: one
   // instance each, no shadow, so an effect costs what a few props do.
   world.ForEachComponentOfType<ParticleSystem>([&](ParticleSystem& ps) {

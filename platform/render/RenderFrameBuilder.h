@@ -7,7 +7,9 @@
 
 #include <functional>
 #include <string_view>
+#include <unordered_map>
 
+#include "platform/render/RenderActorPose.h"
 #include "platform/render/RenderFrame.h"
 
 namespace hl {
@@ -32,12 +34,34 @@ class RenderFrameBuilder {
   // object's local space (exposed for tests).
   static glm::mat4 PoseMatrix(const ModelLook& look, double now);
 
+  // The joint matrices of a rigged model in `pose`: each joint turned
+  // about the pivot its parts give, on top of the joint it rides on.
+  static std::array<glm::mat4, kModelJointCount> JointMatrices(const std::vector<ModelPart>& parts,
+                                                               const ActorPose& pose);
+
  private:
   void AddModel(const ModelRenderer& renderer, double now, bool shadows, RenderFrame& frame) const;
   // The view volume's six planes (inward normals), for culling.
   mutable std::array<glm::vec4, 6> planes_{};
   bool InView(const glm::mat4& model) const;
   void Add(std::vector<RenderInstance>& list, const glm::mat4& model, glm::vec4 colour, RenderFrame& frame) const;
+
+  // How a rigged figure moves, seen from frame to frame: its speed over
+  // the ground and the leg cycles done, by object id. Drawing keeps this
+  // for itself; the figure never sees it.
+  struct Motion {
+    glm::vec3 position{0.0f};
+    double time = 0.0;
+    float speed = 0.0f;
+    double phase = 0.0;
+    double lastPhaseTime = 0.0;
+    uint64_t frame = 0;
+  };
+  Motion& Track(const GameObject& object, double now) const;
+  mutable std::unordered_map<uint64_t, Motion> motion_;
+  mutable uint64_t frameCount_ = 0;
+  mutable glm::vec3 eye_{0.0f};
+  mutable float drawDistance_ = 1e9f;
 
   ParameterSource parameters_;
 };

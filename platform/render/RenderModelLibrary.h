@@ -2,11 +2,13 @@
 // pieces. Sizes are in metres with the model standing on y = 0 and facing +z.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
 #include "platform/render/ModelRenderer.h"
@@ -18,6 +20,11 @@ class RenderModelLibrary {
   // The parts of a named model; `colour` (alpha > 0) replaces its main colour.
   static std::optional<std::vector<ModelPart>> Build(std::string_view name, glm::vec4 colour = {0, 0, 0, 0});
   static std::vector<std::string> Names();
+  // The skeleton a named model's parts ride on.
+  static ModelRig RigOf(std::string_view name);
+  // A building laid out for its real size (storeys of windows, a door, a
+  // roof picked by `seed`), so windows keep their size on any box.
+  static std::vector<ModelPart> SizedBuilding(glm::vec3 size, uint32_t seed, glm::vec4 colour = {0, 0, 0, 0});
 };
 
 }  // namespace hl

@@ -8,6 +8,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/i18n/Localization.h"
+#include "platform/render/RenderIcons.h"
 #include "platform/ui/MinimapMarker.h"
 #include "platform/ui/MinimapOverlay.h"
 #include "platform/ui/Toasts.h"
@@ -108,32 +109,143 @@ float RenderUiPainter::FadeFactor(const GameObject& object, double now) {
   return static_cast<float>(std::clamp(k, 0.0, 1.0));
 }
 
+// Icons the game's controls carry, by the control's object name.
+const RenderUiPainter::IconSpot* RenderUiPainter::IconFor(const std::string& name) {
+  static const IconSpot spots[] = {
+      {"PauseButton", "pause", IconPlace::Only},     {"BarkButton", "bark", IconPlace::Above},
+      {"AttackButton", "attack", IconPlace::Above},  {"PickBagButton", "pickup", IconPlace::Above},
+      {"SettingsButton", "settings", IconPlace::Left}, {"DogSettingsButton", "settings", IconPlace::Left},
+      {"LevelsSettingsButton", "settings", IconPlace::Left},
+  };
+  for (const IconSpot& spot : spots)
+    if (name == spot.object) return &spot;
+  return nullptr;
+}
+
+float RenderUiPainter::PressAmount(uint64_t id, double now) const {
+  // The first frame under the finger already shows the press.
+  if (id == pressedId_) return static_cast<float>(std::clamp(0.35 + (now - pressedAt_) / kPressSeconds, 0.0, 1.0));
+  if (id == releasedId_)
+    return releaseFrom_ * static_cast<float>(std::clamp(1.0 - (now - releasedAt_) / kReleaseSeconds, 0.0, 1.0));
+  return 0.0f;
+}
+
+RenderUiItem RenderUiPainter::Icon(RenderRect r, const char* icon, glm::vec4 colour) {
+  RenderUiItem item;
+  item.kind = RenderUiItem::Kind::Image;
+  item.rect = r;
+  item.image = std::string(RenderIcons::kPrefix) + icon;
+  item.colour = colour;
+  return item;
+}
+
 void RenderUiPainter::PaintCanvases(World& world, const UiButton* pressed, RenderFrame& frame) {
   UiSystem* ui = world.GetSystem<UiSystem>();
   if (!ui) return;
-  const float H = static_cast<float>(frame.height);
-  const glm::vec2 screen{static_cast<float>(frame.width), H};
+  const float H = static_cast<float>(frame.height), W = static_cast<float>(frame.width);
+  const glm::vec2 screen{W, H};
   const double now = world.time().now();
+  const double real = world.time().real();
+  // One pixel of the 1080-line reference layout on this screen.
+  const float unit = std::max(0.5f, H / 1080.0f);
   fadeSeen_.clear();
+  // A press sinks the button in at once; the release springs it back.
+  uint64_t pressedId = pressed && pressed->IsPressable() ? pressed->gameObject()->id() : 0;
+  if (pressedId != pressedId_) {
+    if (pressedId_ != 0) {
+      // Springs back from where it was last seen held.
+      releasedId_ = pressedId_;
+      releasedAt_ = lastHeldAt_;
+      releaseFrom_ = static_cast<float>(std::clamp(0.35 + (lastHeldAt_ - pressedAt_) / kPressSeconds, 0.0, 1.0));
+    }
+    pressedId_ = pressedId;
+    pressedAt_ = real;
+  }
+  if (pressedId_ != 0) lastHeldAt_ = real;
   for (const UiDrawItem& d : ui->DrawList(world)) {
     GameObject& o = *d.object;
     RenderRect r = Flip(d.screenBox, H);
     if (r.w <= 0.0f || r.h <= 0.0f) continue;
     const UiButton* button = o.GetComponent<UiButton>();
-    bool isPressed = button && button == pressed && button->IsPressable();
     bool disabled = button && !button->interactable;
-    if (isPressed) {  // sinks in a little and darkens, as under a finger
-      r = {r.x + r.w * 0.03f, r.y + r.h * 0.03f, r.w * 0.94f, r.h * 0.94f};
+    // A button's press moves its face and everything on it.
+    const GameObject* owner = button ? &o : o.parent() && o.parent()->GetComponent<UiButton>() ? o.parent() : nullptr;
+    float press = owner ? PressAmount(owner->id(), real) : 0.0f;
+    const IconSpot* icon = owner ? IconFor(owner->name) : nullptr;
+    if (press > 0.0f) {
+      float k = 0.05f * press;
+      r = {r.x + r.w * k, r.y + r.h * k + 4.0f * unit * press, r.w * (1 - 2 * k), r.h * (1 - 2 * k)};
     }
+    const bool fullScreen = r.x <= 1 && r.y <= 1 && r.x + r.w >= W - 1 && r.y + r.h >= H - 1;
     if (const UiImage* image = o.GetComponent<UiImage>(); image && image->isActiveAndEnabled()) {
       RenderUiItem item = FilledImage(*image, r);
       item.colour.a *= FadeFactor(o, now);
-      if (isPressed) item.colour = Shade(item.colour, 0.72f);
+      if (press > 0.0f) item.colour = Shade(item.colour, 1.0f - 0.22f * press);
       if (disabled) item.colour = Shade(item.colour, 0.55f);
-      frame.ui.push_back(item);
+      const bool flat = item.image.empty() && !item.texture && !item.round;
+      if (flat && !fullScreen && item.colour.a > 0.0f) {
+        // Rounded, with a soft shadow under solid panels and buttons.
+        float side = std::min(item.rect.w, item.rect.h);
+        item.radius = image->fillMethod == UiImage::FillMethod::None ? std::clamp(side * 0.2f, 4.0f * unit, 30.0f * unit)
+                                                                    : std::min(side * 0.5f, 10.0f * unit);
+        if (item.colour.a >= 0.5f && side >= 24.0f * unit && image->fillMethod == UiImage::FillMethod::None) {
+          float lift = (button ? 7.0f : 10.0f) * unit * (1.0f - 0.6f * press);
+          RenderUiItem shadow = Rect({item.rect.x, item.rect.y + lift, item.rect.w, item.rect.h},
+                                     {0.0f, 0.0f, 0.05f, 0.38f * item.colour.a}, false);
+          shadow.radius = item.radius;
+          shadow.softness = (button ? 8.0f : 18.0f) * unit;
+          // A nearly opaque panel is drawn opaque enough that the shadow's
+          // middle, left out, could not show through (2/255 at most).
+          if (item.colour.a >= 0.9f) {
+            item.colour.a = std::max(item.colour.a, 0.97f);
+            shadow.hollow = item.radius + lift + 2.0f;
+          }
+          frame.ui.push_back(shadow);
+        }
+        frame.ui.push_back(item);
+        if (button && item.colour.a >= 0.5f) {
+          // A lighter top half: the face catches the light.
+          RenderUiItem shine = Rect({item.rect.x + 3 * unit, item.rect.y + 3 * unit, item.rect.w - 6 * unit,
+                                     item.rect.h * 0.45f},
+                                    {1.0f, 1.0f, 1.0f, 0.16f * item.colour.a}, false);
+          shine.radius = std::max(0.0f, item.radius - 3 * unit);
+          frame.ui.push_back(shine);
+        }
+      } else {
+        frame.ui.push_back(item);
+      }
     } else if (button) {
       // A button without a picture still needs a face to be seen.
-      frame.ui.push_back(Rect(r, isPressed ? glm::vec4{0.55f, 0.55f, 0.6f, 0.9f} : glm::vec4{0.8f, 0.8f, 0.85f, 0.9f}));
+      RenderUiItem face = Rect(r, press > 0 ? glm::vec4{0.55f, 0.55f, 0.6f, 0.9f} : glm::vec4{0.8f, 0.8f, 0.85f, 0.9f});
+      face.radius = std::min(r.w, r.h) * 0.2f;
+      frame.ui.push_back(face);
+    }
+    if (o.name == "Lock" && o.GetComponent<UiImage>()) {
+      // A locked mission: the padlock over its number.
+      float s = std::min(r.w, r.h) * 0.42f;
+      frame.ui.push_back(Icon({r.x + (r.w - s) / 2, r.y + r.h * 0.12f, s, s}, "lock", {0.9f, 0.9f, 0.92f, 0.95f}));
+    }
+    if (button && icon) {
+      glm::vec4 ink = disabled ? glm::vec4{0.3f, 0.3f, 0.3f, 1} : glm::vec4{0.08f, 0.08f, 0.1f, 1};
+      if (const UiText* label = LabelOf(o)) ink = disabled ? Shade(label->color, 0.6f) : label->color;
+      float side = std::min(r.w, r.h);
+      switch (icon->place) {
+        case IconPlace::Only: {
+          float s = side * 0.62f;
+          frame.ui.push_back(Icon({r.x + (r.w - s) / 2, r.y + (r.h - s) / 2, s, s}, icon->icon, ink));
+          break;
+        }
+        case IconPlace::Above: {
+          float s = std::min(r.w * 0.5f, r.h * 0.5f);
+          frame.ui.push_back(Icon({r.x + (r.w - s) / 2, r.y + r.h * 0.12f, s, s}, icon->icon, ink));
+          break;
+        }
+        case IconPlace::Left: {
+          float s = side * 0.56f;
+          frame.ui.push_back(Icon({r.x + side * 0.24f, r.y + (r.h - s) / 2, s, s}, icon->icon, ink));
+          break;
+        }
+      }
     }
     if (const MinimapOverlay* map = o.GetComponent<MinimapOverlay>(); map && map->isActiveAndEnabled()) {
       float side = std::min(r.w, r.h) * 0.92f;
@@ -142,22 +254,106 @@ void RenderUiPainter::PaintCanvases(World& world, const UiButton* pressed, Rende
     if (const UiSlider* slider = o.GetComponent<UiSlider>(); slider && slider->isActiveAndEnabled()) {
       float v = slider->normalizedValue();
       RenderRect track{r.x, r.y + r.h * 0.4f, r.w, r.h * 0.2f};
-      frame.ui.push_back(Rect(track, {0.2f, 0.2f, 0.25f, 0.9f}));
-      frame.ui.push_back(Rect({track.x, track.y, track.w * v, track.h}, {0.3f, 0.7f, 1.0f, 1.0f}));
+      RenderUiItem back = Rect(track, {0.2f, 0.2f, 0.25f, 0.9f});
+      back.radius = track.h / 2;
+      frame.ui.push_back(back);
+      RenderUiItem fill = Rect({track.x, track.y, track.w * v, track.h}, {0.3f, 0.7f, 1.0f, 1.0f});
+      fill.radius = track.h / 2;
+      frame.ui.push_back(fill);
       float knob = r.h * 0.8f;
+      RenderUiItem knobShadow = Rect({r.x + r.w * v - knob / 2, r.y + r.h * 0.1f + 3 * unit, knob, knob}, {0, 0, 0, 0.35f}, true);
+      knobShadow.softness = 6 * unit;
+      frame.ui.push_back(knobShadow);
       frame.ui.push_back(Rect({r.x + r.w * v - knob / 2, r.y + r.h * 0.1f, knob, knob}, {0.95f, 0.95f, 1, 1}, true));
     }
     if (const UiText* text = o.GetComponent<UiText>(); text && text->isActiveAndEnabled() && !text->text.empty()) {
       UiCanvas* canvas = d.canvas;
       float factor = canvas ? canvas->ScaleFactor(screen) : 1.0f;
-      float px = text->fontSize * factor * d.scale.y;
+      float px = TypeScale(text->fontSize) * factor * d.scale.y;
       if (px < 1.0f) continue;  // scaled away (a closing pop-up)
+      if (icon && icon->place == IconPlace::Only) continue;  // the icon says it
       int align = text->alignment == UiText::Alignment::Left ? -1 : text->alignment == UiText::Alignment::Right ? 1 : 0;
-      glm::vec4 colour = disabled ? Shade(text->color, 0.6f) : text->color;
-      frame.ui.push_back(Text(r, Localization::Shown(world, text->text), px, colour, align));
+      glm::vec4 colour = disabled || (owner && !owner->GetComponent<UiButton>()->interactable)
+                             ? Shade(text->color, 0.6f) : text->color;
+      RenderRect box = r;
+      if (owner && !button) box = LabelBox(r, icon ? icon->place : IconPlace::None);
+      const std::string shown = Localization::Shown(world, text->text);
+      if (o.name == "Stars") {
+        PaintStars(shown, box, colour, frame);
+        continue;
+      }
+      if (o.name.rfind("CashText", 0) == 0) {
+        // The balance with a coin before it.
+        float s = std::min(box.h * 0.62f, px * 1.05f);
+        frame.ui.push_back(Icon({box.x + s * 0.4f, box.y + (box.h - s) / 2, s, s}, "coin", {1.0f, 0.82f, 0.2f, colour.a}));
+        box = {box.x + s * 1.6f, box.y, box.w - s * 1.9f, box.h};
+      }
+      frame.ui.push_back(Text(box, shown, px, colour, align));
     }
   }
   std::erase_if(fadeShownAt_, [&](const auto& entry) { return !fadeSeen_.count(entry.first); });
+}
+
+// The text sizes snap to one scale, so screens built with near sizes read
+// as one design.
+float RenderUiPainter::TypeScale(float size) {
+  static const float steps[] = {20, 24, 28, 32, 36, 40, 48, 56, 64, 72, 90, 110, 140};
+  float best = size;
+  float gap = 1e9f;
+  for (float s : steps)
+    if (std::fabs(s - size) < gap) {
+      gap = std::fabs(s - size);
+      best = s;
+    }
+  return gap <= size * 0.08f ? best : size;
+}
+
+// A button label's room: the face less a margin each side, and less the
+// room its icon takes.
+RenderRect RenderUiPainter::LabelBox(RenderRect r, IconPlace place) {
+  float side = std::min(r.w, r.h);
+  switch (place) {
+    case IconPlace::Above: return {r.x + r.w * 0.08f, r.y + r.h * 0.6f, r.w * 0.84f, r.h * 0.32f};
+    case IconPlace::Left: {
+      float left = side * 0.95f;
+      return {r.x + left, r.y, r.w - left - r.w * kLabelMargin, r.h};
+    }
+    default: return {r.x + r.w * kLabelMargin, r.y, r.w * (1 - 2 * kLabelMargin), r.h};
+  }
+}
+
+const UiText* RenderUiPainter::LabelOf(const GameObject& button) {
+  for (const GameObject* child : button.children())
+    if (const UiText* t = child->GetComponent<UiText>()) return t;
+  return nullptr;
+}
+
+// "★★☆" as three drawn stars, lit or not.
+void RenderUiPainter::PaintStars(const std::string& text, RenderRect box, glm::vec4 colour, RenderFrame& frame) {
+  std::vector<bool> lit;
+  const std::string full = "\u2605", empty = "\u2606";
+  for (std::size_t i = 0; i < text.size();) {
+    if (text.compare(i, full.size(), full) == 0) {
+      lit.push_back(true);
+      i += full.size();
+    } else if (text.compare(i, empty.size(), empty) == 0) {
+      lit.push_back(false);
+      i += empty.size();
+    } else {
+      ++i;
+    }
+  }
+  if (lit.empty()) {
+    frame.ui.push_back(Text(box, text, box.h * 0.7f, colour));
+    return;
+  }
+  float s = std::min(box.h, box.w / static_cast<float>(lit.size()));
+  float x = box.x + (box.w - s * static_cast<float>(lit.size())) / 2;
+  for (bool on : lit) {
+    frame.ui.push_back(Icon({x + s * 0.06f, box.y + (box.h - s) / 2, s * 0.88f, s * 0.88f}, on ? "star" : "star-empty",
+                            on ? colour : glm::vec4{colour.r, colour.g, colour.b, colour.a * 0.7f}));
+    x += s;
+  }
 }
 
 // Minimaps that sit on a UI element are painted with it (so pop-ups cover
@@ -205,7 +401,9 @@ void RenderUiPainter::PaintToast(World& world, RenderFrame& frame) const {
   float px = std::max(kMinFontPixels, H * 0.032f);
   float w = std::min(W * 0.8f, px * 0.6f * static_cast<float>(StringTable::Utf8Length(shown)) + px * 2);
   RenderRect r{(W - w) / 2, H * 0.82f, w, px * 2.0f};
-  frame.ui.push_back(Rect(r, {0.1f, 0.1f, 0.1f, 0.8f}));
+  RenderUiItem back = Rect(r, {0.1f, 0.1f, 0.12f, 0.85f});
+  back.radius = r.h / 2;
+  frame.ui.push_back(back);
   frame.ui.push_back(Text(r, shown, px, {1, 1, 1, 1}));
 }
 

@@ -8,6 +8,7 @@
 
 #include <map>
 #include <set>
+#include <cstdint>
 #include <string>
 
 #include <glm/vec4.hpp>
@@ -40,6 +41,24 @@ class RenderUiPainter {
   static RenderUiItem Rect(RenderRect r, glm::vec4 colour, bool round = false);
   static RenderUiItem Text(RenderRect r, std::string text, float pixels, glm::vec4 colour, int align = 0,
                            bool bold = false);
+  static RenderUiItem Icon(RenderRect r, const char* icon, glm::vec4 colour);
+
+  // Where a control's icon goes beside its label.
+  enum class IconPlace { None, Only, Above, Left };
+  struct IconSpot {
+    const char* object;
+    const char* icon;
+    IconPlace place;
+  };
+  static const IconSpot* IconFor(const std::string& objectName);
+  // A button label's box within the button's face (margins, the icon's room).
+  static RenderRect LabelBox(RenderRect face, IconPlace place);
+  static constexpr float kLabelMargin = 0.07f;
+  static float TypeScale(float size);
+
+  // How long a button takes to sink in and to spring back, in real seconds.
+  static constexpr double kPressSeconds = 0.06;
+  static constexpr double kReleaseSeconds = 0.14;
 
  private:
   void PaintCanvases(World& world, const UiButton* pressed, RenderFrame& frame);
@@ -47,6 +66,14 @@ class RenderUiPainter {
   void PaintMinimaps(World& world, RenderFrame& frame) const;
   void PaintMinimap(const class MinimapOverlay& map, RenderRect box, bool framed, RenderFrame& frame) const;
   void PaintToast(World& world, RenderFrame& frame) const;
+  static void PaintStars(const std::string& text, RenderRect box, glm::vec4 colour, RenderFrame& frame);
+  static const class UiText* LabelOf(const GameObject& button);
+  // 0 at rest, 1 fully pressed.
+  float PressAmount(uint64_t id, double now) const;
+
+  uint64_t pressedId_ = 0, releasedId_ = 0;
+  double pressedAt_ = 0, releasedAt_ = 0, lastHeldAt_ = 0;
+  float releaseFrom_ = 0;
 
   // When each fade cover came on screen (by object id); a cover that leaves
   // the screen starts over when shown again.

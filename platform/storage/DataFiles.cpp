@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/core/DataFolder.h"
 #include "platform/core/Log.h"
 
 namespace hl {
@@ -103,7 +104,8 @@ bool DataFiles::Write(const std::string& path, std::string_view bytes, std::stri
     }
     done += static_cast<std::size_t>(n);
   }
-  if (::fsync(fd) != 0) return abandon(Errno("cannot flush " + path));
+  const bool sync = NeedsDiskSync(path);
+  if (sync && ::fsync(fd) != 0) return abandon(Errno("cannot flush " + path));
   if (::close(fd) != 0) {
     ::unlink(temp.c_str());
     return Report(error, Errno("cannot close " + path));
@@ -114,7 +116,7 @@ bool DataFiles::Write(const std::string& path, std::string_view bytes, std::stri
     return Report(error, why);
   }
   // The rename is durable only once the folder's entry is on the disk.
-  int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int dir = sync ? ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
   if (dir >= 0) {
     ::fsync(dir);
     ::close(dir);

@@ -267,7 +267,8 @@ Outcome SqlitePreferenceBackend::Open(Access access, std::string& why) {
     }
     // FULL syncs the log on every commit: a save that returned true survives
     // a kill or power cut, not only a clean exit.
-    if (rc == SQLITE_OK) rc = Query(db, "PRAGMA synchronous=FULL");
+    // A throwaway folder's store needs no flush at all.
+    if (rc == SQLITE_OK) rc = Query(db, NeedsDiskSync(path_) ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=OFF");
   }
   std::string integrity;
   if (rc == SQLITE_OK) rc = Query(db, "PRAGMA integrity_check", &integrity);

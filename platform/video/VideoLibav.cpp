@@ -1,7 +1,8 @@
 // VideoDecoder and VideoEncoder over libavformat, libavcodec and libswscale.
 // Decoding runs single-threaded so that the same file always yields the same
 // frames in the same calls; encoding is bit-exact so a generated clip is the
-// same file on every machine.
+// same file on every machine. Built as the module libhoundline-video.so,
+// loaded by VideoLibavModule.cpp on first use.
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -14,7 +15,7 @@ extern "C" {
 #include <cstring>
 #include <string>
 
-#include "platform/video/VideoDecoder.h"
+#include "platform/video/VideoBackendModule.h"
 
 namespace hl {
 namespace {
@@ -340,21 +341,28 @@ void QuietLibav() {
   (void)once;
 }
 
-}  // namespace
-
-std::unique_ptr<VideoDecoder> VideoDecoder::Open(const std::string& path, std::string& error) {
+std::unique_ptr<VideoDecoder> OpenDecoder(const std::string& path, std::string& error) {
   QuietLibav();
   auto d = std::make_unique<LibavDecoder>();
   if (!d->OpenFile(path, error)) return nullptr;
   return d;
 }
 
-std::unique_ptr<VideoEncoder> VideoEncoder::Create(const std::string& path, int width, int height, int frameRate,
-                                                   std::string& error, int bitRate) {
+std::unique_ptr<VideoEncoder> CreateEncoder(const std::string& path, int width, int height, int frameRate,
+                                            std::string& error, int bitRate) {
   QuietLibav();
   auto e = std::make_unique<LibavEncoder>();
   if (!e->Create(path, width, height, frameRate, bitRate, error)) return nullptr;
   return e;
 }
 
+const VideoBackendFunctions kFunctions{&OpenDecoder, &CreateEncoder};
+
+}  // namespace
+
 }  // namespace hl
+
+// The module's one entry point (see VideoBackendModule.h).
+extern "C" __attribute__((visibility("default"))) const hl::VideoBackendFunctions* houndline_video_backend() {
+  return &hl::kFunctions;
+}

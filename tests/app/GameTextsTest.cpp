@@ -19,6 +19,8 @@
 #include "platform/render/TextMesh.h"
 #include "platform/runner/ScenarioRunner.h"
 #include "platform/storage/DataFiles.h"
+#include "platform/render/RenderUiPainter.h"
+#include "platform/ui/UiButton.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiText.h"
 #include "state/DataProvider.h"
@@ -119,9 +121,22 @@ TEST(GameTextsTest, EveryTranslationFitsTheBoxItsEnglishFits) {
     auto check = [&](UiText& t, const std::string& text) {
       glm::vec2 box = UiRect::CanvasBox(*t.gameObject(), {1920.0f, 1080.0f}).size();
       if (!Fits(text, t.fontSize, box)) return;
+      // A button's label has its face less the margins and its icon's room,
+      // so no language runs edge to edge.
+      glm::vec2 room = box;
+      if (const GameObject* parent = t.gameObject()->parent(); parent && parent->GetComponent<UiButton>()) {
+        glm::vec2 face = UiRect::CanvasBox(*parent, {1920.0f, 1080.0f}).size();
+        const RenderUiPainter::IconSpot* icon = RenderUiPainter::IconFor(parent->name);
+        if (icon && icon->place == RenderUiPainter::IconPlace::Only) return;
+        RenderRect r = RenderUiPainter::LabelBox({0, 0, face.x, face.y}, icon ? icon->place : RenderUiPainter::IconPlace::None);
+        room = {r.w, r.h};
+      }
+      const float px = RenderUiPainter::TypeScale(t.fontSize);
+      if (!Fits(text, px, room))
+        overflowing += "\n" + std::string(scene) + " " + t.gameObject()->name + " (en): " + text;
       for (const auto& language : l.languages()) {
         auto shown = language.table.Translate(text);
-        if (shown && !Fits(*shown, t.fontSize, box))
+        if (shown && !Fits(*shown, px, room))
           overflowing += "\n" + std::string(scene) + " " + t.gameObject()->name + " (" + language.code + "): " + *shown;
       }
     };

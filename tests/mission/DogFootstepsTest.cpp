@@ -1,4 +1,4 @@
-// Paw sounds in step with the distance the dog covers.
+// Paw sounds in step with the drawn legs.
 #include "mission/DogFootsteps.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +7,9 @@
 
 #include "platform/audio/AudioRecordingBackend.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/ModelRenderer.h"
+#include "platform/render/RenderActorPose.h"
 #include "tests/mission/MissionFixture.h"
 
 namespace hl {
@@ -24,29 +27,33 @@ int PlayedSteps(World& world) {
   return n;
 }
 
-TEST(DogFootstepsTest, OneStepSoundPerPawContactAtAnySpeed) {
-  for (float stick : {0.0f, 0.5f, 1.0f}) {
+TEST(DogFootstepsTest, OneStepSoundPerPawContactAtTheDrawnLegsCadence) {
+  int previous = -1;
+  for (float stick : {0.0f, 0.6f, 1.0f}) {
     SCOPED_TRACE(stick);
     MissionWorld m;
     m.Load(4);
     m.AdvanceTo(kPlay);
-    m.Advance(0.3);
     GameObject* dog = Player::Instance()->gameObject();
+    m.Axes(0.0f, stick);
+    m.Advance(1.0);  // up to speed
     DogFootsteps& steps = *dog->GetComponent<DogFootsteps>();
     const int before = steps.stepsPlayed();
     const int soundsBefore = PlayedSteps(*m.world);
-    glm::vec3 from = dog->transform.position();
-    m.Axes(0.0f, stick);
     m.Advance(2.0);
-    glm::vec3 to = dog->transform.position();
-    from.y = to.y = 0.0f;
-    const float covered = glm::distance(from, to);
-    // Two landings a stride: the count follows the distance, not the time.
-    const int expected = static_cast<int>(std::floor(2.0f * covered / steps.StrideLength));
     const int made = steps.stepsPlayed() - before;
-    EXPECT_NEAR(made, expected, 1) << covered << " units";
+    const ModelRenderer* model = dog->GetComponentInChildren<ModelRenderer>(true);
+    ASSERT_NE(model, nullptr);
+    ASSERT_NE(model->rig, ModelRig::None);
+    glm::vec3 v = dog->GetComponent<Rigidbody>()->velocity();
+    v.y = 0.0f;
+    const float scale = glm::length(glm::vec3(model->transform().LocalToWorld()[0]));
+    // Two landings a leg cycle, at the cycle rate the renderer poses the legs with.
+    const float expected = glm::length(v) < 0.1f ? 0.0f : 2.0f * 2.0f * RenderActorPose::CycleRate(model->rig, glm::length(v) / scale);
+    EXPECT_NEAR(made, expected, 1.01f);
     if (stick == 0.0f) EXPECT_EQ(made, 0) << "no steps standing still";
-    if (stick == 1.0f) EXPECT_GE(made, 12);
+    EXPECT_GT(made, previous) << "faster running, more steps";
+    previous = made;
     EXPECT_EQ(PlayedSteps(*m.world) - soundsBefore, made) << "each landing is heard once";
   }
 }

@@ -38,5 +38,22 @@ TEST(WorldSystemTest, SystemsAddedDuringAStepAreSteppedInTheSameLoop) {
   EXPECT_EQ(steps, 128);
 }
 
+struct Other : WorldSystem {};
+
+// A system is found by the type it was added as; the first of a type is
+// the one found, and a type never added is not.
+TEST(WorldSystemTest, SystemsAreFoundByTheTypeTheyWereAddedAs) {
+  int steps = 0;
+  World world;
+  EXPECT_EQ(world.GetSystem<Counter>(), nullptr);
+  Counter* first = world.AddSystem(std::make_unique<Counter>(&steps));
+  world.AddSystem(std::make_unique<Counter>(&steps));
+  EXPECT_EQ(world.GetSystem<Counter>(), first);
+  EXPECT_EQ(world.GetSystem<Other>(), nullptr);
+  Other* other = world.AddSystem(std::make_unique<Other>());
+  EXPECT_EQ(world.GetSystem<Other>(), other);
+  EXPECT_EQ(world.GetSystem<Counter>(), first);
+}
+
 }  // namespace
 }  // namespace hl

@@ -312,7 +312,8 @@ class Quieter : public Component {
 };
 
 // A component disabled or destroyed by an earlier one's update gets no
-// call later in that update (a destroy takes effect only at the frame's end).
+// call later in that update, nor in the frame's late update (a destroy
+// takes effect only at the frame's end).
 TEST(WorldTest, ComponentDisabledDuringUpdateIsNotCalledLaterInIt) {
   for (bool destroy : {false, true}) {
     SCOPED_TRACE(destroy ? "destroyed" : "disabled");
@@ -320,14 +321,44 @@ TEST(WorldTest, ComponentDisabledDuringUpdateIsNotCalledLaterInIt) {
     World world;
     auto* q = world.CreateObject("q")->AddComponent<Quieter>();
     auto* r = world.CreateObject("r")->AddComponent<test::Recorder>(&journal, "r");
-    world.Step(0.01);
+    world.StepFrames(3, 0.01);  // past the walks that look at new members once
     q->victim = r;
     q->destroy = destroy;
     journal.clear();
     world.Step(0.01);
-    for (auto& e : journal) EXPECT_FALSE(e.ends_with(":update")) << e;
+    for (auto& e : journal) EXPECT_FALSE(e.ends_with(":update") || e.ends_with(":late")) << e;
     if (!destroy) EXPECT_FALSE(r->enabled());
   }
+}
+
+class Special : public test::Recorder {
+  HL_COMPONENT(Special)
+ public:
+  using Recorder::Recorder;
+};
+
+// Lookups by type keep creation order across objects made before and after
+// the first lookup, find subclasses, skip destroyed and (unless asked)
+// inactive ones, and forget destroyed components once the frame ends.
+TEST(WorldTest, LookupsByTypeFollowCreationAndDestruction) {
+  World world;
+  auto* a = world.CreateObject("a")->AddComponent<test::Recorder>(nullptr, "a");
+  EXPECT_EQ(world.FindObjectOfType<Special>(), nullptr);  // the list exists from here on
+  auto* b = world.CreateObject("b")->AddComponent<Special>(nullptr, "b");
+  GameObject* hidden = world.CreateObject("c");
+  hidden->SetActive(false);
+  auto* c = hidden->AddComponent<Special>(nullptr, "c");
+  EXPECT_EQ(world.FindObjectsOfType<test::Recorder>(), (std::vector<test::Recorder*>{a, b}));
+  EXPECT_EQ(world.FindObjectsOfType<Special>(true), (std::vector<Special*>{b, c}));
+  EXPECT_EQ(world.FindObjectOfType<Special>(), b);
+
+  uint64_t version = world.objectsVersion();
+  world.Destroy(b->gameObject());
+  EXPECT_EQ(world.FindObjectOfType<Special>(true), c);  // gone at once for lookups
+  world.Step(0.01);
+  EXPECT_NE(world.objectsVersion(), version);
+  EXPECT_EQ(world.FindObjectsOfType<Special>(true), (std::vector<Special*>{c}));
+  EXPECT_EQ(world.FindObject("b"), nullptr);
 }
 
 }  // namespace

@@ -216,6 +216,24 @@ TEST_F(PhysicsWorldTest, TriggersCountOnlyWithAMovingSide) {
   EXPECT_EQ(Count(j, "wall:enter:ball"), 0);
 }
 
+// A static collider's bounds are not refreshed by the steps, so moving it
+// by its transform must move them: a moving trigger meets it where it went.
+TEST_F(PhysicsWorldTest, MovedStaticColliderIsMetWhereItWent) {
+  GameObject* zone = MakeBox(world, "zone", {0, 0, 0}, {2, 2, 2}, true);
+  zone->AddComponent<Rigidbody>()->SetKinematic(true);
+  zone->AddComponent<ContactLog>(&j, "zone");
+  GameObject* wall = MakeBox(world, "wall", {10, 0, 0}, {2, 2, 2}, false);
+  Steps(2);
+  EXPECT_TRUE(j.empty());
+  wall->transform.SetPosition({0.5f, 0, 0});
+  Steps(1);
+  EXPECT_EQ(j, (Journal{"zone:enter:wall"}));
+  j.clear();
+  wall->transform.SetPosition({20, 0, 0});
+  Steps(1);
+  EXPECT_EQ(j, (Journal{"zone:exit:wall"}));
+}
+
 TEST_F(PhysicsWorldTest, DisabledListenerHearsNothingButTheOtherSideDoes) {
   GameObject* zone = MakeBox(world, "zone", {0, 0, 0}, {4, 4, 4}, true);
   auto* zoneLog = zone->AddComponent<ContactLog>(&j, "zone");

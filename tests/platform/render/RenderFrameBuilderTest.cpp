@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/World.h"
@@ -74,32 +76,79 @@ TEST(RenderFrameBuilderTest, ParentAnimatorParametersTintAndPoseTheModel) {
   EXPECT_EQ(body->transform.localPosition, glm::vec3(0.0f));
 }
 
-TEST(RenderFrameBuilderTest, LimbsSwingOnlyWhileRunning) {
+// The centre of the first instance of `colour` (parts with a colour of
+// their own: the mouth's inside rides on the head, the tongue on the jaw).
+glm::vec3 CentreOf(const RenderFrame& f, glm::vec4 colour) {
+  for (const auto& list : f.opaque)
+    for (const RenderInstance& i : list)
+      if (glm::length(i.colour - colour) < 1e-4f) return glm::vec3(i.model[3]);
+  ADD_FAILURE() << "no part of that colour";
+  return glm::vec3(0.0f);
+}
+
+// Legs that hang off the vertical (tapered parts tipped forward or back).
+int SwungLimbs(const RenderFrame& f) {
+  int n = 0;
+  for (const RenderInstance& i : f.opaque[static_cast<int>(ModelShape::Taper)]) {
+    glm::vec3 up = glm::normalize(glm::vec3(i.model[1]));
+    n += std::fabs(up.z) > 0.08f && up.y > 0.7f;
+  }
+  return n;
+}
+
+// What the animator says is what the dog does: "Bark" opens the jaw, and
+// the legs cycle while the dog moves, faster the faster it goes.
+TEST(RenderFrameBuilderTest, AnimatorParametersAndSpeedPoseTheRiggedDog) {
   World world;
   RenderFrameBuilder builder;
   builder.SetParameterSource(FromAnimator);
   GameObject* dog = world.CreateObject("Dog");
   auto* animator = dog->AddComponent<Animator>();
   auto* r = dog->AddComponent<ModelRenderer>();
-  r->SetModel("Dog");
+  r->SetModel("Dog2");
   r->AddActorLookRules();
-  auto legAxes = [&] {
+  ASSERT_EQ(r->rig, ModelRig::Dog);
+  const glm::vec4 mouth{0.45f, 0.12f, 0.14f, 1}, tongue{0.85f, 0.35f, 0.4f, 1};
+  auto gape = [&] {
     RenderFrame f;
     builder.Build(world, 640, 360, f);
-    std::vector<glm::vec3> axes;
-    for (const RenderInstance& i : f.opaque[static_cast<int>(ModelShape::Cylinder)]) axes.push_back(glm::vec3(i.model[1]));
-    axes.resize(4);  // the four legs come first; the tail is set at an angle
-    return axes;
+    return glm::distance(CentreOf(f, mouth), CentreOf(f, tongue));
   };
-  world.StepFrames(3);  // a moment where the stride is not at its centre
-  std::vector<glm::vec3> standing = legAxes();
-  for (const glm::vec3& a : standing) EXPECT_NEAR(a.z, 0.0f, 1e-5f);  // legs straight down
-  animator->SetBool("Run", true);
-  std::vector<glm::vec3> running = legAxes();
-  ASSERT_EQ(running.size(), standing.size());
-  int swung = 0;
-  for (const glm::vec3& a : running) swung += std::fabs(a.z) > 1e-3f;
-  EXPECT_EQ(swung, 4);
+  world.StepFrames(3);
+  const float shut = gape();
+  animator->SetBool("Bark", true);
+  EXPECT_GT(gape(), shut + 0.01f);
+  animator->SetBool("Bark", false);
+
+  // Standing, the legs hang straight; walked along, they swing.
+  RenderFrame f;
+  builder.Build(world, 640, 360, f);
+  EXPECT_EQ(SwungLimbs(f), 0);
+  auto crossings = [&](float speed) {
+    int n = 0;
+    float last = 0.0f;
+    for (int i = 0; i < 120; ++i) {
+      world.StepFrames(1, 1.0 / 60.0);
+      dog->transform.SetPosition(dog->transform.position() + glm::vec3{0, 0, speed / 60.0f});
+      RenderFrame g;
+      builder.Build(world, 640, 360, g);
+      // The first hind thigh's tilt: its sign flips twice a cycle.
+      float tilt = 0.0f;
+      for (const RenderInstance& inst : g.opaque[static_cast<int>(ModelShape::Taper)]) {
+        glm::vec3 up = glm::normalize(glm::vec3(inst.model[1]));
+        if (up.y > 0.7f) {
+          tilt = up.z;
+          break;
+        }
+      }
+      if (i > 10 && (tilt > 0) != (last > 0) && std::fabs(tilt) > 1e-3f) ++n;
+      if (std::fabs(tilt) > 1e-3f) last = tilt;
+    }
+    return n;
+  };
+  int slow = crossings(1.0f), fast = crossings(4.0f);
+  EXPECT_GT(slow, 0);
+  EXPECT_GT(fast, slow);
 }
 
 TEST(RenderFrameBuilderTest, ActorsCastShadowsExceptAtLowestQuality) {
@@ -117,6 +166,25 @@ TEST(RenderFrameBuilderTest, ActorsCastShadowsExceptAtLowestQuality) {
   EXPECT_EQ(shadows(), 1u);  // the officer's, not the crate's
   world.app().SetQualityLevel(0);
   EXPECT_EQ(shadows(), 0u);
+}
+
+// The quality level reaches the frame, and its draw distance leaves out
+// what lies beyond it.
+TEST(RenderFrameBuilderTest, QualityLevelSetsTheFramesCostsAndDrawDistance) {
+  World world;
+  RenderFrameBuilder builder;
+  auto* cam = world.CreateObject("Camera")->AddComponent<Camera>();
+  cam->transform().SetPosition({0, 1, 0});
+  GameObject* far = world.CreateObject("Far");
+  far->transform.SetPosition({0, 1, 120});
+  far->AddComponent<ModelRenderer>()->SetShape(ModelShape::Box, {2, 2, 2}, {1, 1, 1, 1});
+  RenderFrame frame;
+  for (int level : {0, 1, 2}) {
+    world.app().SetQualityLevel(level);
+    builder.Build(world, 1280, 720, frame);
+    EXPECT_EQ(frame.quality.samples, RenderQuality::ForLevel(level).samples) << level;
+    EXPECT_EQ(frame.InstanceCount(), level == 0 ? 0u : 1u) << level;
+  }
 }
 
 TEST(RenderFrameBuilderTest, UsesActiveCameraElseAnOverview) {

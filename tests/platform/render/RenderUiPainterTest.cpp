@@ -73,28 +73,99 @@ TEST(RenderUiPainterTest, ImagesShowTheirTextureBeforeTheirSprite) {
   EXPECT_EQ(f.frame.ui[0].texture.get(), tex.get());
 }
 
+// A button's face: the opaque item (its shadow and shine are translucent).
+const RenderUiItem& Face(const RenderFrame& frame) {
+  for (const RenderUiItem& i : frame.ui)
+    if (i.colour.a >= 0.99f) return i;
+  return frame.ui.at(0);
+}
+
 TEST(RenderUiPainterTest, ButtonLooksPressedAndDisabledAndClosedPopUpsVanish) {
   Fixture f;
   GameObject* b = f.Element("Play", {200, 100}, {0, 0});
   b->AddComponent<UiImage>()->color = {1, 1, 1, 1};
   auto* button = b->AddComponent<UiButton>();
   f.Paint();
-  RenderUiItem normal = f.frame.ui.at(0);
+  RenderUiItem normal = Face(f.frame);
+  EXPECT_GT(normal.radius, 0.0f);  // rounded
   f.Paint(button);
-  RenderUiItem pressed = f.frame.ui.at(0);
+  RenderUiItem pressed = Face(f.frame);
   EXPECT_LT(pressed.colour.r, normal.colour.r);
   EXPECT_LT(pressed.rect.w, normal.rect.w);
   button->interactable = false;
+  f.world.StepFrames(30, 1.0 / 60.0);  // past the spring back
   f.Paint(button);  // a disabled button never looks pressed
-  EXPECT_EQ(f.frame.ui.at(0).rect.w, normal.rect.w);
-  EXPECT_LT(f.frame.ui.at(0).colour.r, normal.colour.r);
+  EXPECT_EQ(Face(f.frame).rect.w, normal.rect.w);
+  EXPECT_LT(Face(f.frame).colour.r, normal.colour.r);
 
   GameObject* popUp = f.Element("PopUp", {600, 400}, {0, 0});
   popUp->AddComponent<UiImage>();
   f.Element("Label", {300, 60}, {0, 0}, popUp)->AddComponent<UiText>()->text = "Paused";
   popUp->transform.localScale = {0, 0, 1};
   f.Paint();
-  EXPECT_EQ(f.frame.ui.size(), 1u);  // only the button
+  for (const RenderUiItem& i : f.frame.ui) {
+    EXPECT_LE(i.rect.w, 210.0f) << "only the button is drawn";
+    EXPECT_NE(i.kind, RenderUiItem::Kind::Text);
+  }
+}
+
+// A press sinks the face in over a few frames and springs it back after
+// the release; each panel and button casts a soft shadow.
+TEST(RenderUiPainterTest, PressAnimatesInAndOutAndPanelsCastShadows) {
+  Fixture f;
+  GameObject* b = f.Element("Play", {200, 100}, {0, 0});
+  b->AddComponent<UiImage>()->color = {1, 1, 1, 1};
+  auto* button = b->AddComponent<UiButton>();
+  auto width = [&](const UiButton* held) {
+    f.Paint(held);
+    return Face(f.frame).rect.w;
+  };
+  const float rest = width(nullptr);
+  bool shadowed = false;
+  for (const RenderUiItem& i : f.frame.ui) shadowed |= i.softness > 0.0f && i.colour.a > 0.0f && i.colour.r == 0.0f;
+  EXPECT_TRUE(shadowed);
+  const float first = width(button);
+  f.world.StepFrames(2, 1.0 / 60.0);
+  const float held = width(button);
+  EXPECT_LT(first, rest);
+  EXPECT_LT(held, first);  // still sinking
+  f.world.StepFrames(1, 1.0 / 60.0);
+  const float released = width(nullptr);
+  EXPECT_GT(released, held);
+  EXPECT_LT(released, rest);  // on its way back
+  f.world.StepFrames(20, 1.0 / 60.0);
+  EXPECT_FLOAT_EQ(width(nullptr), rest);
+}
+
+// Controls carry icons by name; a label shares the face with its icon and
+// keeps a margin; stars are drawn, lit as the text says.
+TEST(RenderUiPainterTest, ControlsShowTheirIconsAndStarsAreDrawn) {
+  Fixture f;
+  auto button = [&](const char* name, const char* label) {
+    GameObject* b = f.Element(name, {220, 220}, {0, 0});
+    b->AddComponent<UiImage>()->color = {1, 0.8f, 0.1f, 1};
+    b->AddComponent<UiButton>();
+    GameObject* l = f.Element((std::string(name) + "Label").c_str(), {220, 220}, {0, 0}, b);
+    l->AddComponent<UiText>()->text = label;
+    return b;
+  };
+  button("BarkButton", "BARK");
+  button("PauseButton", "II");
+  GameObject* stars = f.Element("Stars", {220, 44}, {0, 300});
+  stars->AddComponent<UiText>()->text = "\u2605\u2605\u2606";
+  f.Paint();
+  std::vector<std::string> icons;
+  std::vector<std::string> texts;
+  for (const RenderUiItem& i : f.frame.ui) {
+    if (i.kind == RenderUiItem::Kind::Image && !i.image.empty()) icons.push_back(i.image);
+    if (i.kind == RenderUiItem::Kind::Text) {
+      texts.push_back(i.text);
+      EXPECT_LT(i.rect.w, 220.0f) << i.text << ": a label keeps a margin";
+      EXPECT_LT(i.rect.h, 120.0f) << i.text << ": under its icon";
+    }
+  }
+  EXPECT_EQ(icons, (std::vector<std::string>{"icon:bark", "icon:pause", "icon:star", "icon:star", "icon:star-empty"}));
+  EXPECT_EQ(texts, std::vector<std::string>{"BARK"});  // the pause icon stands alone
 }
 
 TEST(RenderUiPainterTest, TextFollowsCanvasScaleAndStaysReadable) {
