@@ -4,6 +4,8 @@
 #include <charconv>
 #include <limits>
 
+#include "platform/core/Log.h"
+
 namespace hl {
 
 std::optional<Json> DescriptorReader::ParseObject(std::string_view text) {
@@ -48,11 +50,17 @@ std::optional<std::string> DescriptorReader::ReadString(const Json& item, const 
   return it->get<std::string>();
 }
 
-const Json& DescriptorReader::ReadList(const Json& root, const std::string& key) {
-  static const Json empty = Json::array();
+const Json* DescriptorReader::ReadList(const Json& root, const std::string& key) {
   auto it = root.find(key);
-  if (it == root.end() || !it->is_array()) return empty;
-  return *it;
+  if (it == root.end() || !it->is_array()) return nullptr;
+  return &*it;
+}
+
+std::size_t DescriptorReader::ItemsToRead(const Json& list) {
+  if (list.size() <= kMaxItems) return list.size();
+  Log::Warning("SelfCrossPromo: the descriptor lists " + std::to_string(list.size()) + " apps; only the first " +
+               std::to_string(kMaxItems) + " are used");
+  return kMaxItems;
 }
 
 }  // namespace hl

@@ -1,6 +1,7 @@
 // The reading rules shared by both promotion descriptors: lookups that never
 // fail on their own. A missing key is no string, a version that is not an
-// integer text reads as 0, a missing list reads as empty.
+// integer text reads as 0. A missing or mistyped list makes the descriptor
+// malformed; a list longer than kMaxItems is read up to kMaxItems.
 #pragma once
 
 #include <cstdint>
@@ -23,8 +24,12 @@ class DescriptorReader {
   // The string under `key` of an item object; none when missing, not a
   // string, or the node is not an object. Keys match case-sensitively.
   static std::optional<std::string> ReadString(const Json& item, const char* key);
-  // The array under `key`, or an empty one when it is missing or not an array.
-  static const Json& ReadList(const Json& root, const std::string& key);
+  // The array under `key`; null when it is missing or not an array (a
+  // malformed descriptor: only an explicit empty array is an empty list).
+  static const Json* ReadList(const Json& root, const std::string& key);
+  // How many items of a list are read: the rest are left out, with one line.
+  static constexpr std::size_t kMaxItems = 32;
+  static std::size_t ItemsToRead(const Json& list);
   // The text of a 32-bit decimal integer ("7", " 7", "-3", "+2"); none otherwise.
   static std::optional<int32_t> ParseInt32(std::string_view text);
 };

@@ -87,7 +87,9 @@ void MoreAppsList::RefreshIcons() {
   missingIcons_ = 0;
   for (auto& [index, image] : icons_) {
     if (image->texture) continue;
-    image->texture = SelfCrossPromoUtils::GetSprite(index).texture;
+    // Only the item's own icon; a pending one fills in when decoded, and
+    // one that failed is not decoded again in this run.
+    image->texture = Source->LoadIcon(index);
     if (!image->texture) ++missingIcons_;
   }
 }

@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/net/HttpDownload.h"
+#include "platform/image/RenderImageHeader.h"
 #include "platform/storage/DataFiles.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
@@ -37,9 +38,15 @@ std::optional<SelfCrossPromotionHandler::CrossPromoDescriptor> SelfCrossPromotio
   }
   CrossPromoDescriptor desc;
   desc.Version = DescriptorReader::ReadVersion(*root, KEY_VERSION);
-  const Json& list = DescriptorReader::ReadList(*root, std::string(KEY_APPLIST) + KEY_ANDROID);
-  desc.AppsCount = static_cast<int32_t>(list.size());
-  for (const Json& node : list) desc.Items.push_back(parseItem(node));
+  const Json* list = DescriptorReader::ReadList(*root, std::string(KEY_APPLIST) + KEY_ANDROID);
+  if (!list) {
+    // Not an empty list: a descriptor without its list would empty the cache.
+    Log::Error("SelfCrossPromo: Json parse error: \"AppsList-Android\" is missing or not a list");
+    return std::nullopt;
+  }
+  std::size_t count = DescriptorReader::ItemsToRead(*list);
+  desc.AppsCount = static_cast<int32_t>(count);
+  for (std::size_t i = 0; i < count; ++i) desc.Items.push_back(parseItem((*list)[i]));
   return desc;
 }
 
@@ -55,6 +62,12 @@ void SelfCrossPromotionHandler::OnStart() {
   ShowCurrency();
   Log::Info(Coins ? Coins->text : std::to_string(world().prefs().GetInt("FreeCash1", 0)) + "Xp");
   SetActive(AdsCrossPro, false);
+  if (!SelfCrossPromoUtils::HasDataFolder()) {
+    Log::Error("SelfCrossPromo: no data folder: the more-apps page is neither downloaded nor cached");
+    return;
+  }
+  records_ = PromoCacheRecords(DataFiles::Join(SelfCrossPromoUtils::PersistentDataPath(), RECORDS_FILENAME));
+  records_.Load();
   if (SelfCrossPromoUtils::ConfigFileExists()) {
     loadConfig();
     StartSequence(updateUI(false), "updateUI");
@@ -65,6 +78,7 @@ void SelfCrossPromotionHandler::OnStart() {
 }
 
 void SelfCrossPromotionHandler::checkForUpdates() {
+  if (!SelfCrossPromoUtils::HasDataFolder()) return;
   _updatesChecked = true;
   StartSequence(DownloadJsonDescriptor(), "DownloadJsonDescriptor");
 }
@@ -110,6 +124,7 @@ Sequence SelfCrossPromotionHandler::updateMoreAppsPage(std::string responseJson)
     int32_t oldCount = _currentDesc ? _currentDesc->AppsCount : 0;
     for (int32_t i = desc->AppsCount; i < oldCount; ++i) {
       std::string path = SelfCrossPromoUtils::GetImagePath(i);
+      records_.Forget("SelfCrossPromo_" + std::to_string(i) + ".png");
       if (DataFiles::Exists(path)) DataFiles::Remove(path);
     }
     forceReplace = true;
@@ -129,7 +144,7 @@ Sequence SelfCrossPromotionHandler::updateUI(bool forceReplace) {
     co_return;
   }
   for (int32_t i = 0; i < _currentDesc->AppsCount; ++i) {
-    if (forceReplace || !DataFiles::Exists(SelfCrossPromoUtils::GetImagePath(i))) {
+    if (IconNeedsFetch(i, forceReplace)) {
       SequenceWithResult step(*this, [this, i](SequenceWithResult::Slot out) { return downloadImage(i, out); });
       co_await step.runner();
       if (step.result() == false) Log::Error("SelfCrossPromo: Failded to load image");
@@ -137,28 +152,44 @@ Sequence SelfCrossPromotionHandler::updateUI(bool forceReplace) {
   }
   if (!_currentDesc) co_return;  // dropped while the icons were fetched
   const auto& items = _currentDesc->Items;
-  if (items.empty()) {
-    // Nothing to promote: the page shows no application, and the check for
-    // a newer descriptor below still runs (an empty list must not stick).
+  // The page never offers the running game itself: the pick is drawn among
+  // the other applications only.
+  const std::string& own = world().app().identifier();
+  std::vector<int> others;
+  for (int i = 0; i < static_cast<int>(items.size()); ++i)
+    if (!(items[static_cast<size_t>(i)].Id && *items[static_cast<size_t>(i)].Id == own)) others.push_back(i);
+  if (others.empty()) {
+    // Nothing to promote: the page shows no application and no install,
+    // and the check for a newer descriptor below still runs (an empty list
+    // must not stick).
     SetActive(PromoImage ? PromoImage->gameObject() : nullptr, false);
     if (Description) Description->SetText("");
+    if (PlayBtn) {
+      PlayBtn->RemoveAllListeners();
+      PlayBtn->gameObject()->SetActive(false);
+    }
   } else {
-    ShowPick(items);
+    ShowPick(items, others);
   }
   if (!forceReplace && !_updatesChecked) checkForUpdates();
 }
 
-void SelfCrossPromotionHandler::ShowPick(const std::vector<AppItem>& items) {
-  randomNumberofApps = world().random().Range(0, static_cast<int>(items.size()));
+void SelfCrossPromotionHandler::ShowPick(const std::vector<AppItem>& items, const std::vector<int>& others) {
+  randomNumberofApps = others[static_cast<size_t>(world().random().Range(0, static_cast<int>(others.size())))];
   const AppItem& item = items[static_cast<size_t>(randomNumberofApps)];
   id = item.Id.value_or("");
   if (PromoImage) {
-    bool own = item.Id && *item.Id == world().app().identifier();
-    PromoSprite sprite = own ? PromoSprite{} : SelfCrossPromoUtils::GetSprite(randomNumberofApps);
+    // Only the item's own icon: a file left by another item at this
+    // position is never shown under this one.
+    Ref<UiImage> image(PromoImage);
+    PromoSprite sprite = SelfCrossPromoUtils::SpriteFromTex2d(LoadIcon(randomNumberofApps, [image](bool ok) {
+      if (auto* i = image.Get(); i && !ok) i->gameObject()->SetActive(false);
+    }));
     PromoImage->texture = sprite.texture;
-    // The game's own entry, and an icon that never arrived, show no picture.
-    PromoImage->gameObject()->SetActive(!own && !sprite.empty());
+    // An icon that never arrived shows no picture.
+    PromoImage->gameObject()->SetActive(sprite.texture != nullptr);
   }
+  if (PlayBtn) PlayBtn->gameObject()->SetActive(true);
   if (PlayBtn) {
     // One pick, one page: a newer pick replaces the earlier action.
     PlayBtn->RemoveAllListeners();
@@ -167,25 +198,62 @@ void SelfCrossPromotionHandler::ShowPick(const std::vector<AppItem>& items) {
   if (Description) Description->SetText(item.AppTitle.value_or(""));
 }
 
+bool SelfCrossPromotionHandler::IconCached(int index) const {
+  if (!_currentDesc || index < 0 || static_cast<size_t>(index) >= _currentDesc->Items.size()) return false;
+  const AppItem& item = _currentDesc->Items[static_cast<size_t>(index)];
+  std::string path = SelfCrossPromoUtils::GetImagePath(index);
+  return DataFiles::Exists(path) &&
+         records_.BelongsTo("SelfCrossPromo_" + std::to_string(index) + ".png", path, item.Id, item.IconUrl.value_or(""));
+}
+
+bool SelfCrossPromotionHandler::IconNeedsFetch(int index, bool force) const {
+  if (force) return true;
+  if (!_currentDesc || index < 0 || static_cast<size_t>(index) >= _currentDesc->Items.size()) return false;
+  const AppItem& item = _currentDesc->Items[static_cast<size_t>(index)];
+  std::string path = SelfCrossPromoUtils::GetImagePath(index);
+  return !DataFiles::Exists(path) || !records_.Current("SelfCrossPromo_" + std::to_string(index) + ".png", path, item.Id,
+                                                       item.IconUrl.value_or(""), _currentDesc->Version);
+}
+
+RenderTexturePtr SelfCrossPromotionHandler::LoadIcon(int index, std::function<void(bool)> done) {
+  if (!IconCached(index)) return nullptr;
+  Ref<SelfCrossPromotionHandler> self(this);
+  std::string name = "SelfCrossPromo_" + std::to_string(index) + ".png";
+  return SelfCrossPromoUtils::LoadPNG(SelfCrossPromoUtils::GetImagePath(index), [self, name, done](bool ok) {
+    if (auto* h = self.Get(); h && !ok) h->records_.Forget(name);  // fetched again at the next start
+    if (done) done(ok);
+  });
+}
+
 Sequence SelfCrossPromotionHandler::downloadImage(int index, SequenceWithResult::Slot out) {
   if (!_currentDesc || index < 0 || static_cast<size_t>(index) >= _currentDesc->Items.size()) {
     *out = false;
     co_return;
   }
-  std::string url = _currentDesc->Items[static_cast<size_t>(index)].IconUrl.value_or("");
+  const AppItem& item = _currentDesc->Items[static_cast<size_t>(index)];
+  std::string url = item.IconUrl.value_or("");
+  PromoCacheRecords::Record record{_currentDesc->Version, item.Id.value_or(""), url, 0};
   if (std::string why = PromoLinks::WhyMediaRefused(configFileUrl, url); !why.empty()) {
     Log::Error("SelfCrossPromo: WWW error: " + why);
     *out = false;
     co_return;
   }
-  auto download = HttpDownload::Start(world(), url, DownloadOptions);
+  HttpDownloadOptions options = DownloadOptions;
+  // Checked on the download's worker: only a whole picture within the size
+  // limit enters the cache.
+  options.check = &RenderImageHeader::Check;
+  auto download = HttpDownload::Start(world(), url, options);
   co_await download;
   if (download->outcome() != Outcome::Succeeded) {
     Log::Error("SelfCrossPromo: WWW error: " + download->error());
     *out = false;
     co_return;
   }
-  *out = DataFiles::Write(SelfCrossPromoUtils::GetImagePath(index), download->data());
+  std::string name = "SelfCrossPromo_" + std::to_string(index) + ".png";
+  record.size = download->data().size();
+  // Record dropped, file replaced, record set (see PromoCacheRecords.h).
+  *out = records_.Forget(name) && DataFiles::Write(SelfCrossPromoUtils::GetImagePath(index), download->data()) &&
+         records_.Set(name, record);
 }
 
 std::function<void()> SelfCrossPromotionHandler::getBtnAction(const std::string& appId) {

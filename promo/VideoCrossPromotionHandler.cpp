@@ -9,13 +9,17 @@
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
+#include "platform/image/RenderImageHeader.h"
+#include "platform/video/VideoDecoder.h"
 #include "platform/video/VideoPlayback.h"
 #include "promo/DescriptorReader.h"
 #include "promo/PromoLinks.h"
+#include "promo/SelfCrossPromoUtils.h"
 #include "promo/VideoCrossPromoUtils.h"
 
 namespace hl {
 
+using Velmora::SelfCrossPromo::SelfCrossPromoUtils;
 using Velmora::SelfCrossPromo::VideoCrossPromoUtils;
 using ImageType = VideoCrossPromoUtils::ImageType;
 
@@ -55,9 +59,15 @@ std::optional<VideoCrossPromotionHandler::VideoCrossPromoDescriptor> VideoCrossP
   }
   VideoCrossPromoDescriptor desc;
   desc.Version = DescriptorReader::ReadVersion(*root, KEY_VERSION);
-  const Json& list = DescriptorReader::ReadList(*root, std::string(KEY_APPLIST) + KEY_ANDROID);
-  desc.AppsCount = static_cast<int32_t>(list.size());
-  for (const Json& node : list) desc.Items.push_back(parseItem(node));
+  const Json* list = DescriptorReader::ReadList(*root, std::string(KEY_APPLIST) + KEY_ANDROID);
+  if (!list) {
+    // Not an empty list: a descriptor without its list would empty the cache.
+    Log::Error("SelfCrossPromo: Json parse error: \"AppsList-Android\" is missing or not a list");
+    return std::nullopt;
+  }
+  std::size_t count = DescriptorReader::ItemsToRead(*list);
+  desc.AppsCount = static_cast<int32_t>(count);
+  for (std::size_t i = 0; i < count; ++i) desc.Items.push_back(parseItem((*list)[i]));
   return desc;
 }
 
@@ -104,14 +114,18 @@ void VideoCrossPromotionHandler::OnStart() {
     LoadingPromoVideoPlayer->OnPrepared(with([](auto& h, VideoPlayback& p) { h.LoadingVideoPlayerPrepared(p); }));
     // A cached file that does not play: the publisher's own clip instead.
     LoadingPromoVideoPlayer->OnError(with([](auto& h, VideoPlayback& p) {
-      if (p.source != VideoPlayback::Source::Clip) h.ShowBuiltInLoading();
+      if (p.source == VideoPlayback::Source::Clip) return;
+      h.ForgetBroken(VideoPlayback::PathOf(p.url));
+      h.ShowBuiltInLoading();
     }));
   }
   if (CrossPromoVideoPlayer) {
     CrossPromoVideoPlayer->OnEndOfClip(with([](auto& h, VideoPlayback& p) { h.HomeVideoPlayerCompleted(p); }));
     CrossPromoVideoPlayer->OnPrepared(with([](auto& h, VideoPlayback& p) { h.HomePlayerPrepared(p); }));
     CrossPromoVideoPlayer->OnError(with([](auto& h, VideoPlayback& p) {
-      if (p.source != VideoPlayback::Source::Clip) h.ShowBuiltInHome();
+      if (p.source == VideoPlayback::Source::Clip) return;
+      h.ForgetBroken(VideoPlayback::PathOf(p.url));
+      h.ShowBuiltInHome();
     }));
   }
   if (FullScreenPromoPlayer) {
@@ -119,9 +133,19 @@ void VideoCrossPromotionHandler::OnStart() {
     // it, and a file that does not play never starts: both end the playback,
     // so the close button always comes.
     FullScreenPromoPlayer->OnEndOfClip(with([](auto& h, VideoPlayback&) { h.fullScreenEnded_ = true; }));
-    FullScreenPromoPlayer->OnError(with([](auto& h, VideoPlayback&) { h.fullScreenEnded_ = true; }));
+    FullScreenPromoPlayer->OnError(with([](auto& h, VideoPlayback& p) {
+      if (p.source != VideoPlayback::Source::Clip) h.ForgetBroken(VideoPlayback::PathOf(p.url));
+      h.fullScreenEnded_ = true;
+    }));
   }
-  if (!configFileUrl.empty()) {
+  if (SelfCrossPromoUtils::HasDataFolder()) {
+    records_ = PromoCacheRecords(DataFiles::Join(SelfCrossPromoUtils::PersistentDataPath(), RECORDS_FILENAME));
+    records_.Load();
+  }
+  if (!SelfCrossPromoUtils::HasDataFolder()) {
+    // Nothing to cache in: the built-in promotion only.
+    Log::Error("SelfCrossPromo: no data folder: the video promotions are neither downloaded nor cached");
+  } else if (!configFileUrl.empty()) {
     if (VideoCrossPromoUtils::ConfigFileExists()) loadConfig();
     else checkForUpdates();
     if (logOn) Log::Info("SelfCrossPromo: data path: " + VideoCrossPromoUtils::GetSettingsFilePath());
@@ -132,6 +156,7 @@ void VideoCrossPromotionHandler::OnStart() {
 }
 
 void VideoCrossPromotionHandler::checkForUpdates() {
+  if (!SelfCrossPromoUtils::HasDataFolder()) return;
   if (world().app().internetReachability() == NetworkReachability::NotReachable) return;
   StartSequence(DownloadJsonDescriptor(), "DownloadJsonDescriptor");
   _updatesChecked = true;
@@ -182,10 +207,10 @@ void VideoCrossPromotionHandler::updateMoreAppsPage(const std::string& responseJ
     }
     int32_t oldCount = _currentDesc ? _currentDesc->AppsCount : 0;
     for (int32_t i = desc->AppsCount; i < oldCount; ++i) {
-      for (std::optional<std::string> path :
-           {std::optional<std::string>(VideoCrossPromoUtils::GetVideoPath(i)),
-            VideoCrossPromoUtils::GetImagesPath(i, ImageType::Icon), VideoCrossPromoUtils::GetImagesPath(i, ImageType::Promo)}) {
-        if (path && DataFiles::Exists(*path)) DataFiles::Remove(*path);
+      for (Media kind : {Media::Video, Media::Icon, Media::Promo}) {
+        std::string path = MediaPath(i, kind);
+        records_.Forget(MediaName(i, kind));
+        if (DataFiles::Exists(path)) DataFiles::Remove(path);
       }
     }
     forceReplace = true;
@@ -198,20 +223,125 @@ void VideoCrossPromotionHandler::updateMoreAppsPage(const std::string& responseJ
   RunDownloadPasses(forceReplace);
 }
 
-Sequence VideoCrossPromotionHandler::Fetch(std::string url, std::string path, SequenceWithResult::Slot out) {
+std::string VideoCrossPromotionHandler::MediaName(int index, Media kind) {
+  std::string n = std::to_string(index);
+  switch (kind) {
+    case Media::Video: return "VideoCrossPromo_" + n + ".mp4";
+    case Media::Icon: return "Icon_" + n + ".png";
+    case Media::Promo: return "Promo_" + n + ".png";
+  }
+  return "";
+}
+
+std::string VideoCrossPromotionHandler::MediaPath(int index, Media kind) const {
+  switch (kind) {
+    case Media::Video: return VideoCrossPromoUtils::GetVideoPath(index);
+    case Media::Icon: return VideoCrossPromoUtils::GetImagesPath(index, ImageType::Icon).value_or("");
+    case Media::Promo: return VideoCrossPromoUtils::GetImagesPath(index, ImageType::Promo).value_or("");
+  }
+  return "";
+}
+
+std::string VideoCrossPromotionHandler::MediaUrl(int index, Media kind) const {
+  if (!_currentDesc || index < 0 || static_cast<size_t>(index) >= _currentDesc->Items.size()) return "";
+  const AppItem& item = _currentDesc->Items[static_cast<size_t>(index)];
+  switch (kind) {
+    case Media::Video: return item.VideoURL.value_or("");
+    case Media::Icon: return item.IconURL.value_or("");
+    case Media::Promo: return item.LoadingImageURL.value_or("");
+  }
+  return "";
+}
+
+bool VideoCrossPromotionHandler::Cached(int index, Media kind) const {
+  if (!_currentDesc || index < 0 || static_cast<size_t>(index) >= _currentDesc->Items.size()) return false;
+  std::string path = MediaPath(index, kind);
+  return DataFiles::Exists(path) &&
+         records_.BelongsTo(MediaName(index, kind), path, _currentDesc->Items[static_cast<size_t>(index)].Id,
+                            MediaUrl(index, kind));
+}
+
+bool VideoCrossPromotionHandler::NeedsFetch(int index, Media kind, bool force) const {
+  if (force) return true;
+  if (!_currentDesc || index < 0 || static_cast<size_t>(index) >= _currentDesc->Items.size()) return false;
+  std::string path = MediaPath(index, kind);
+  return !DataFiles::Exists(path) ||
+         !records_.Current(MediaName(index, kind), path, _currentDesc->Items[static_cast<size_t>(index)].Id,
+                           MediaUrl(index, kind), _currentDesc->Version);
+}
+
+void VideoCrossPromotionHandler::ForgetBroken(const std::string& filePath) {
+  if (!_currentDesc) return;
+  for (int i = 0; i < _currentDesc->AppsCount; ++i)
+    for (Media kind : {Media::Video, Media::Icon, Media::Promo})
+      if (MediaPath(i, kind) == filePath) records_.Forget(MediaName(i, kind));
+}
+
+RenderTexturePtr VideoCrossPromotionHandler::LoadPicture(int index, Media kind, std::function<void(bool)> done) {
+  if (!Cached(index, kind)) return nullptr;
+  Ref<VideoCrossPromotionHandler> self(this);
+  std::string path = MediaPath(index, kind);
+  return VideoCrossPromoUtils::LoadPNG(path, [self, path, done](bool ok) {
+    auto* h = self.Get();
+    if (!h) return;  // the component is gone: nothing to tell
+    if (!ok) h->ForgetBroken(path);
+    if (done) done(ok);
+  });
+}
+
+bool VideoCrossPromotionHandler::CacheHasRoomFor(const std::string& replacing, uint64_t bytes) {
+  uint64_t used = 0;
+  if (_currentDesc)
+    for (int i = 0; i < _currentDesc->AppsCount; ++i)
+      for (Media kind : {Media::Video, Media::Icon, Media::Promo})
+        if (auto r = records_.Find(MediaName(i, kind));
+            r && MediaName(i, kind) != replacing && DataFiles::Exists(MediaPath(i, kind)))
+          used += r->size;
+  if (used + bytes <= MaxCacheBytes) return true;
+  if (!cacheFullSaid_) {
+    cacheFullSaid_ = true;  // said once a run, however many files do not fit
+    Log::Error("SelfCrossPromo: the video promotion cache is full (" + std::to_string(used) + " of " +
+               std::to_string(MaxCacheBytes) + " bytes); further media are not kept");
+  }
+  return false;
+}
+
+Sequence VideoCrossPromotionHandler::Fetch(int index, Media kind, SequenceWithResult::Slot out) {
+  if (!_currentDesc || index < 0 || static_cast<size_t>(index) >= _currentDesc->Items.size()) {
+    *out = false;
+    co_return;
+  }
+  // What the file is fetched for, taken now: the record names this item.
+  std::string url = MediaUrl(index, kind);
+  std::string name = MediaName(index, kind), path = MediaPath(index, kind);
+  PromoCacheRecords::Record record{_currentDesc->Version,
+                                   _currentDesc->Items[static_cast<size_t>(index)].Id.value_or(""), url, 0};
   if (std::string why = PromoLinks::WhyMediaRefused(configFileUrl, url); !why.empty()) {
     Log::Error("SelfCrossPromo: WWW error: " + why);
     *out = false;
     co_return;
   }
-  auto download = HttpDownload::Start(world(), url, DownloadOptions);
+  HttpDownloadOptions options = DownloadOptions;
+  // Checked on the download's worker before anything is kept: a page of
+  // HTML, a file cut short or a picture or video too large never enters
+  // the cache.
+  options.check = kind == Media::Video ? &VideoDecoder::CheckBytes : &RenderImageHeader::Check;
+  auto download = HttpDownload::Start(world(), url, options);
   co_await download;
   if (download->outcome() != Outcome::Succeeded) {
     Log::Error("SelfCrossPromo: WWW error: " + download->error());
     *out = false;
     co_return;
   }
-  *out = DataFiles::Write(path, download->data());
+  const std::string& bytes = download->data();
+  if (!CacheHasRoomFor(name, bytes.size())) {
+    *out = false;
+    co_return;
+  }
+  record.size = bytes.size();
+  // Record dropped, file replaced, record set: a kill in between leaves a
+  // file without a record, which is fetched again.
+  *out = records_.Forget(name) && DataFiles::Write(path, bytes) && records_.Set(name, record);
 }
 
 Sequence VideoCrossPromotionHandler::DownloadVideos(bool isForceReplace) {
@@ -220,7 +350,7 @@ Sequence VideoCrossPromotionHandler::DownloadVideos(bool isForceReplace) {
     co_return;
   }
   for (int32_t i = 0; _currentDesc && i < _currentDesc->AppsCount; ++i) {
-    if (isForceReplace || !DataFiles::Exists(VideoCrossPromoUtils::GetVideoPath(i))) {
+    if (NeedsFetch(i, Media::Video, isForceReplace)) {
       SequenceWithResult step(*this, [this, i](SequenceWithResult::Slot out) { return DownloadVideo(i, out); });
       co_await step.runner();
       if (step.result() == false) Log::Error("SelfCrossPromo: Failded to load videos");
@@ -233,8 +363,7 @@ Sequence VideoCrossPromotionHandler::DownloadVideo(int index, SequenceWithResult
     *out = false;
     co_return;
   }
-  std::string url = _currentDesc->Items[static_cast<size_t>(index)].VideoURL.value_or("");
-  co_await Fetch(url, VideoCrossPromoUtils::GetVideoPath(index), out);
+  co_await Fetch(index, Media::Video, out);
 }
 
 Sequence VideoCrossPromotionHandler::DownloadImages(bool isForceReplace) {
@@ -243,8 +372,7 @@ Sequence VideoCrossPromotionHandler::DownloadImages(bool isForceReplace) {
   for (int32_t u = 0; _currentDesc && u < _currentDesc->AppsCount; ++u) {
     const AppItem& item = _currentDesc->Items[static_cast<size_t>(u)];
     if (!Is(item.IsFullScreen, "Yes") && !Is(item.IsLoading, "Yes")) continue;
-    std::string promoPath = *VideoCrossPromoUtils::GetImagesPath(u, ImageType::Promo);
-    if (isForceReplace || !DataFiles::Exists(promoPath)) {
+    if (NeedsFetch(u, Media::Promo, isForceReplace)) {
       SequenceWithResult step(*this, [this, u](SequenceWithResult::Slot out) { return DownloadPromos(u, out); });
       co_await step.runner();
       if (step.result() == false) {
@@ -253,8 +381,7 @@ Sequence VideoCrossPromotionHandler::DownloadImages(bool isForceReplace) {
       }
       // No outcome: the item has no still ("-"); its icon is still fetched.
     }
-    std::string iconPath = *VideoCrossPromoUtils::GetImagesPath(u, ImageType::Icon);
-    if (isForceReplace || !DataFiles::Exists(iconPath)) {
+    if (NeedsFetch(u, Media::Icon, isForceReplace)) {
       SequenceWithResult step(*this, [this, u](SequenceWithResult::Slot out) { return DownloadIcons(u, out); });
       co_await step.runner();
       if (step.result() == false) Log::Error("SelfCrossPromo: Failded to load image");
@@ -269,7 +396,7 @@ Sequence VideoCrossPromotionHandler::DownloadPromos(int index, SequenceWithResul
   }
   std::string url = _currentDesc->Items[static_cast<size_t>(index)].LoadingImageURL.value_or("");
   if (url == "-") co_return;  // no still: no request and no outcome
-  co_await Fetch(url, *VideoCrossPromoUtils::GetImagesPath(index, ImageType::Promo), out);
+  co_await Fetch(index, Media::Promo, out);
 }
 
 Sequence VideoCrossPromotionHandler::DownloadIcons(int index, SequenceWithResult::Slot out) {
@@ -277,8 +404,7 @@ Sequence VideoCrossPromotionHandler::DownloadIcons(int index, SequenceWithResult
     *out = false;
     co_return;
   }
-  std::string url = _currentDesc->Items[static_cast<size_t>(index)].IconURL.value_or("");
-  co_await Fetch(url, *VideoCrossPromoUtils::GetImagesPath(index, ImageType::Icon), out);
+  co_await Fetch(index, Media::Icon, out);
 }
 
 // ---- Playback ----------------------------------------------------------------
@@ -323,7 +449,7 @@ void VideoCrossPromotionHandler::UpdateHomeCrossPromotion() {
     const AppItem& item = _currentDesc->Items[static_cast<size_t>(*r)];
     id = item.Id.value_or("");
     std::string video = VideoCrossPromoUtils::GetVideoPath(*r);
-    if (DataFiles::Exists(video)) {
+    if (Cached(*r, Media::Video)) {
       if (CrossPromoVideoPlayer) {
         CrossPromoVideoPlayer->SetUrl(video);
         CrossPromoVideoPlayer->Prepare();
@@ -361,21 +487,19 @@ void VideoCrossPromotionHandler::PlayLoadingCrossPromotion() {
   const AppItem& item = _currentDesc->Items[static_cast<size_t>(*r)];
   id = item.Id.value_or("");
   std::string video = VideoCrossPromoUtils::GetVideoPath(*r);
-  std::string iconPath = *VideoCrossPromoUtils::GetImagesPath(*r, ImageType::Icon);
-  std::string promoPath = *VideoCrossPromoUtils::GetImagesPath(*r, ImageType::Promo);
   RenderTexturePtr icon;
-  if (DataFiles::Exists(video)) {
+  if (Cached(*r, Media::Video)) {
     Log::Info("video available");
     if (LoadingPromoVideoPlayer) ShowTexture(LoadingVideoImage, LoadingPromoVideoPlayer->texture());
-    icon = VideoCrossPromoUtils::GetTexture(*r, ImageType::Icon);
+    icon = LoadPicture(*r, Media::Icon);
     if (LoadingPromoVideoPlayer) {
       LoadingPromoVideoPlayer->SetUrl(video);
       LoadingPromoVideoPlayer->Prepare();
       LoadingPromoVideoPlayer->isLooping = true;
     }
-  } else if (DataFiles::Exists(iconPath) && DataFiles::Exists(promoPath)) {
-    icon = VideoCrossPromoUtils::GetTexture(*r, ImageType::Icon);
-    ShowTexture(LoadingVideoImage, VideoCrossPromoUtils::GetTexture(*r, ImageType::Promo));
+  } else if (Cached(*r, Media::Icon) && Cached(*r, Media::Promo)) {
+    icon = LoadPicture(*r, Media::Icon);
+    ShowTexture(LoadingVideoImage, LoadPicture(*r, Media::Promo));
   } else {
     ShowBuiltInLoading();
     return;
@@ -393,7 +517,7 @@ void VideoCrossPromotionHandler::StopLoadingCrossPromotion() {
 void VideoCrossPromotionHandler::PlayFullScreenPromoVideo() {
   std::optional<int> r = _currentDesc ? DrawIndex(Place::FullScreen) : std::nullopt;
   std::string video = r ? VideoCrossPromoUtils::GetVideoPath(*r) : "";
-  bool downloaded = r && DataFiles::Exists(video);
+  bool downloaded = r && Cached(*r, Media::Video);
   if (r) id = _currentDesc->Items[static_cast<size_t>(*r)].Id.value_or("");
   UiButton* pictureButton = FullScreenVideoPromoImage ? FullScreenVideoPromoImage->gameObject()->GetComponent<UiButton>() : nullptr;
   // Nothing downloaded to show: the publisher's own clip plays instead, and
@@ -407,7 +531,16 @@ void VideoCrossPromotionHandler::PlayFullScreenPromoVideo() {
     else FullScreenPromoPlayer->SetClip(LbwVideo);
     ShowTexture(FullScreenVideoPromoImage, FullScreenPromoPlayer->texture());
   }
-  FullScreenTexture = downloaded ? VideoCrossPromoUtils::GetTexture(*r, ImageType::Promo) : nullptr;
+  // The still the clip ends on: the item's own, else the built-in
+  // promotion's picture, never an empty page.
+  FullScreenTexture = downloaded ? LoadPicture(*r, Media::Promo, [this](bool ok) {
+    if (ok) return;
+    bool shown = FullScreenVideoPromoImage && FullScreenVideoPromoImage->texture == FullScreenTexture;
+    FullScreenTexture = LbwIcon;
+    if (shown) ShowTexture(FullScreenVideoPromoImage, FullScreenTexture);
+  })
+                                 : nullptr;
+  if (!FullScreenTexture) FullScreenTexture = LbwIcon;
   if (FullScreenPromoPlayer) {
     FullScreenPromoPlayer->isLooping = false;
     // The full-screen player has no prepared handler: it plays as soon as

@@ -90,6 +90,9 @@ GameObject* BuildHomePromotion(Scene& scene, GameObject* place, VideoCrossPromot
   GameObject* video = Box(scene, panel, "HomePromoVideo", {0.03f, 0.05f}, {0.68f, 0.8f});
   UiImage* picture = Image(video, kWhite);
   h->CrossPromoVideoPlayer = PlayerOn(video, picture);
+  // The home place is a small panel of the menu.
+  h->CrossPromoVideoPlayer->maxWidth = 854;
+  h->CrossPromoVideoPlayer->maxHeight = 480;
   video->AddComponent<UiButton>()->AddOperation(h, "PlayFullScreenPromoVideo");
   h->HomePlayButton = Button(scene, Box(scene, panel, "HomePromoInstallPlace", {0.71f, 0.3f}, {0.97f, 0.55f}),
                              "HomePromoInstall", "Install", 24.0f);
@@ -103,6 +106,8 @@ GameObject* BuildLoadingPromotion(Scene& scene, GameObject* place, VideoCrossPro
   UiImage* picture = Image(video, kWhite);
   h->LoadingVideoImage = picture;
   h->LoadingPromoVideoPlayer = PlayerOn(video, picture);
+  h->LoadingPromoVideoPlayer->maxWidth = 1280;
+  h->LoadingPromoVideoPlayer->maxHeight = 720;
   h->IconImage = Image(Box(scene, panel, "LoadingPromoIcon", {0.02f, 0.02f}, {0.14f, 0.24f}), kWhite);
   h->LoadingGameNameText = Text(Box(scene, panel, "LoadingPromoTitle", {0.16f, 0.12f}, {0.72f, 0.25f}), "", 36.0f);
   h->AccountNameText = Text(Box(scene, panel, "LoadingPromoAccount", {0.16f, 0.02f}, {0.72f, 0.12f}), "", 26.0f,

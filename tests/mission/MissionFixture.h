@@ -25,11 +25,13 @@
 #include "state/GameManager.h"
 #include "state/ProgressRunner.h"
 
+#include "tests/tools/TempDataFolder.h"
+
 namespace hl::test {
 
 class MissionWorld {
  public:
-  MissionWorld() : world(std::make_unique<World>()) {
+  MissionWorld() : world(std::make_unique<World>(Options(data_))) {
     Log::Clear();
     InstallGame(*world);
     CreateGameManagerObject(*world);
@@ -89,6 +91,13 @@ class MissionWorld {
   // Holds the criminal where he is.
   void FreezeCriminal() { criminalAgent()->speed = 0.0f; }
 
+  static WorldOptions Options(const TempDataFolder& folder) {
+    WorldOptions o;
+    o.dataFolder = folder.path();  // every world has a real data folder
+    return o;
+  }
+
+  TempDataFolder data_;
   std::unique_ptr<World> world;
   double start = 0;
 };
