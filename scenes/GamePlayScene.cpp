@@ -10,8 +10,11 @@
 
 #include "ads/AdsRunner.h"
 #include "loading/LoadingManager.h"
+#include "sound/SoundManager.h"
 #include "sound/SoundManagerRunner.h"
 #include "mission/ArrowFollowTarget.h"
+#include "mission/DogDust.h"
+#include "mission/DogFootsteps.h"
 #include "mission/LevelManager.h"
 #include "mission/LevelsData.h"
 #include "mission/LookAt.h"
@@ -20,6 +23,7 @@
 #include "mission/PlayUI.h"
 #include "mission/Player.h"
 #include "mission/PolicemanMovement.h"
+#include "platform/audio/AudioClipLibrary.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -34,9 +38,11 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ModelRenderer.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderModelLibrary.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/MinimapMarker.h"
+#include "scenes/DogFollowCamera.h"
 #include "scenes/GamePlayHud.h"
 #include "scenes/LoadingWindow.h"
 #include "scenes/PromoViews.h"
@@ -305,10 +311,35 @@ BuiltDog BuildDog(Scene& scene, const std::string& name, int index, bool airplan
     auto* source = Make(scene, s, sounds)->AddComponent<AudioSource>();
     source->playOnAwake = false;
   }
+  // Dust from the paws while running, one burst in front of the dog at the catch.
+  auto* dust = dog->AddComponent<DogDust>();
+  dust->Dust = Make(scene, "RunDust", dog, {0.0f, 0.05f, -0.45f})->AddComponent<ParticleSystem>();
+  if (airplane) dust->MaxDustRate *= 0.4f;  // the cabin's carpet
+  ParticleSystem* burst = Make(scene, "BustedBurst", dog, {0.0f, 0.6f, 1.0f})->AddComponent<ParticleSystem>();
+  burst->lifetime = 0.7f;
+  burst->maxParticles = 40;
+  burst->spawnRadius = 0.3f;
+  burst->baseVelocity = {0.0f, 1.2f, 0.0f};
+  burst->gravity = {0.0f, -3.0f, 0.0f};
+  burst->startSize = 0.22f;
+  burst->endSize = 0.08f;
+  burst->startColour = {1.0f, 0.92f, 0.45f, 0.9f};
+  burst->endColour = {1.0f, 1.0f, 1.0f, 0.0f};
+  dust->Burst = burst;
+  auto* steps = dog->AddComponent<DogFootsteps>();
+  steps->DogAnimator = anim;
+  steps->Step = AudioClipLibrary::Get("Footstep");
+  steps->Source = Make(scene, "Footsteps", dog)->AddComponent<AudioSource>();
+  steps->Source->playOnAwake = false;
+  if (SoundManager* sm = SoundManager::Instance()) steps->Source->outputAudioMixerGroup = sm->GameSound;
   GameObject* camera = Make(scene, airplane ? "AirplaneDogCamera" : "DogCamera", dog,
                             airplane ? glm::vec3{0.0f, 1.7f, -2.6f} : glm::vec3{0.0f, 2.4f, -4.8f});
   camera->transform.SetLocalEulerAngles({airplane ? 12.0f : 15.0f, 0.0f, 0.0f});
   camera->AddComponent<Camera>();
+  auto* follow = camera->AddComponent<DogFollowCamera>();
+  follow->Offset = camera->transform.localPosition;
+  follow->LookHeight = airplane ? 1.15f : 0.9f;  // the pitch of the old fixed view
+  if (airplane) follow->MaxLookAhead = 1.0f;     // the cabin is narrow
   camera->SetActive(false);
   built.camera = camera;
   built.policeTarget = Make(scene, "PoliceManTarget", dog, {2.2f, 0.0f, -0.6f});

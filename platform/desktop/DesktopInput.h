@@ -1,7 +1,7 @@
 // Desktop input to the world: WASD and the arrow keys and the on-screen
 // joystick set the touch axes, clicks and taps press UI buttons (through
 // the world's input journal, so a run can be replayed) and drag sliders,
-// Escape is the back key, F3 toggles the frame-time overlay, and minimising
+// Escape is the back key, bound keys press named buttons, F3 toggles the frame-time overlay, and minimising
 // the window pauses the application as a phone does in the background.
 // Keeps the pointer state the painter needs for the pressed look and the
 // joystick.
@@ -9,6 +9,7 @@
 
 #include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -53,6 +54,11 @@ class DesktopInput {
 
   glm::vec2 axes() const { return sent_; }
 
+  // A key that presses an on-screen button: the first of `buttonNames` that
+  // is shown and not covered, as a tap on its centre would. A hidden,
+  // covered or switched-off button does nothing, exactly as under the mouse.
+  void BindKey(DesktopKey key, std::vector<std::string> buttonNames);
+
  private:
   struct Pointer {
     glm::vec2 position{0.0f};
@@ -62,6 +68,7 @@ class DesktopInput {
     float sliderLeft = 0, sliderWidth = 0;
   };
 
+  void PressBoundButton(World& world, DesktopKey key);
   void PointerDown(World& world, long long id, glm::vec2 p);
   void PointerUp(World& world, long long id, glm::vec2 p);
   glm::vec2 KeyboardAxes() const;
@@ -70,6 +77,7 @@ class DesktopInput {
 
   std::map<long long, Pointer> pointers_;
   std::map<DesktopKey, bool> keys_;
+  std::map<DesktopKey, std::vector<std::string>> bindings_;
   glm::vec2 stick_{0.0f};  // joystick deflection, -1..1, +y forward
   bool stickHeld_ = false;
   glm::vec2 sent_{0.0f};

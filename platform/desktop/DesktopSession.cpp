@@ -109,6 +109,7 @@ DesktopSession::DesktopSession(GameHooks hooks, DesktopSessionOptions options) :
     if (adsFilled) AdServer::Of(w).FillEverything();
   };
   m.hooks = hooks;
+  for (const auto& [key, names] : m.options.keyButtons) m.input.BindKey(key, names);
   ScenarioRunner::Options ro;
   ro.dataFolder = m.options.dataFolder;
   ro.seed = m.options.seed;

@@ -6,11 +6,13 @@
 #pragma once
 
 #include <memory>
+#include <map>
 #include <string>
 #include <vector>
 
 #include <glm/vec2.hpp>
 
+#include "platform/desktop/DesktopWindow.h"
 #include "platform/image/RenderBitmap.h"
 #include "platform/runner/ScenarioRunner.h"
 
@@ -32,6 +34,8 @@ struct DesktopSessionOptions {
   bool adsFilled = true;
   std::string dataFolder;
   uint64_t seed = 1;
+  // Keys that press on-screen buttons (see DesktopInput::BindKey).
+  std::map<DesktopKey, std::vector<std::string>> keyButtons;
 };
 
 struct DesktopFrameTimes {
