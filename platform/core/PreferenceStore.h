@@ -37,6 +37,9 @@ class PreferenceBackend {
   // Writes `changes` atomically; keys it does not name stay as they are.
   // False on failure (logged); the stored contents then stay as they were.
   virtual bool Commit(const PrefChanges& changes) = 0;
+  // Whether this run holds the data folder the values live in (another game
+  // may hold it); the folder's other stores write only while it does.
+  virtual bool HoldsFolder() const { return true; }
 };
 
 std::unique_ptr<PreferenceBackend> MakeMemoryPreferenceBackend();
@@ -74,8 +77,29 @@ class PreferenceStore {
   // with `wait`, waits for one still running (headless runs, so a save ends
   // in a known frame). A failed one gives its changes back for the next save.
   void FinishBackgroundSave(bool wait);
+  bool HoldsFolder() const { return backend_->HoldsFolder(); }
   bool Dirty() const { return !changes_.empty() || inFlight_.valid(); }
   int SaveCount() const { return saveCount_; }
+
+  // Holds the saves asked for while it lives: what the keys set meanwhile
+  // commit as one transaction when the outermost group ends (in the
+  // background if every save asked for was a background one), so a change
+  // that spans several keys (an unlock and its price, a reward and the
+  // unlock it earns) is stored whole or not at all, whichever operation
+  // happens to save first. Groups nest; only the outermost commits.
+  class SaveGroup {
+   public:
+    explicit SaveGroup(PreferenceStore& store);
+    ~SaveGroup();
+    SaveGroup(const SaveGroup&) = delete;
+    SaveGroup& operator=(const SaveGroup&) = delete;
+    // Ends the group now; false when its commit failed.
+    bool Commit();
+
+   private:
+    PreferenceStore* store_;
+  };
+  bool Grouping() const { return groupDepth_ > 0; }
 
  private:
   void Set(std::string_view key, PrefValue value);
@@ -85,6 +109,10 @@ class PreferenceStore {
   std::map<std::string, PrefValue, std::less<>> values_;
   PrefChanges changes_;  // since the last successful save
   int saveCount_ = 0;
+  int groupDepth_ = 0;
+  enum class Held { None, Background, Foreground };
+  Held held_ = Held::None;  // the strongest save asked for inside a group
+  bool EndGroup();
   std::future<bool> inFlight_;  // a background commit of `committing_`
   PrefChanges committing_;
 };

@@ -6,7 +6,6 @@
 // notification centre that talks to SQLite.
 #include <sqlite3.h>
 
-#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -14,6 +13,7 @@
 #include "platform/core/DataFolder.h"
 #include "platform/core/Log.h"
 #include "platform/notify/NotificationCenter.h"
+#include "platform/storage/SqliteSupport.h"
 
 namespace hl {
 namespace {
@@ -22,13 +22,22 @@ namespace fs = std::filesystem;
 
 constexpr int kSchemaVersion = 1;
 constexpr int kBusyTimeoutMs = 1000;
+// The whole schema in one transaction: a first start killed half-way leaves
+// an empty file, never a half-made store.
 constexpr const char* kCreate =
+    "BEGIN IMMEDIATE;"
     "CREATE TABLE IF NOT EXISTS channels(id TEXT PRIMARY KEY, name TEXT NOT NULL, importance INTEGER NOT NULL,"
     " description TEXT NOT NULL);"
     "CREATE TABLE IF NOT EXISTS notifications(channel TEXT NOT NULL, id INTEGER NOT NULL, title TEXT NOT NULL,"
     " text TEXT NOT NULL, small_icon TEXT NOT NULL, large_icon TEXT NOT NULL, fire_time INTEGER NOT NULL,"
     " state INTEGER NOT NULL, PRIMARY KEY(channel, id));"
-    "PRAGMA user_version = 1;";
+    "PRAGMA user_version = 1;"
+    "COMMIT;";
+// What an earlier build's unfinished first start may have left (its schema
+// had no transaction): some of our tables and their key indexes, version 0.
+constexpr const char* kForeignObjects =
+    "SELECT count(*) FROM sqlite_master WHERE name NOT IN ('channels', 'notifications',"
+    " 'sqlite_autoindex_channels_1', 'sqlite_autoindex_notifications_1')";
 
 struct Closer {
   void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -118,6 +127,8 @@ class SqliteNotificationStore final : public NotificationStore {
   }
 
  private:
+  // Opens the connection only: nothing is written before Read has checked
+  // that the file is ours.
   int Open() {
     fs::path folder = fs::path(path_).parent_path();
     if (!folder.empty()) EnsureFolder(folder.string());
@@ -125,11 +136,28 @@ class SqliteNotificationStore final : public NotificationStore {
     int rc = sqlite3_open_v2(path_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     db_.reset(raw);
     if (rc != SQLITE_OK) {
+      openWhy_ = SqlitePathTooLong(path_);
       db_.reset();
       return rc;
     }
     sqlite3_busy_timeout(raw, kBusyTimeoutMs);
-    sqlite3_exec(raw, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
+    return SQLITE_OK;
+  }
+
+  int Exec(const char* sql) {
+    char* err = nullptr;
+    int rc = sqlite3_exec(db_.get(), sql, nullptr, nullptr, &err);
+    sqlite3_free(err);
+    if (rc != SQLITE_OK && !sqlite3_get_autocommit(db_.get())) sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    return rc;
+  }
+
+  int Count(const char* sql, int& count) {
+    Statement s = Prepare(sql);
+    if (!s) return sqlite3_errcode(db_.get());
+    int rc = sqlite3_step(s.get());
+    if (rc != SQLITE_ROW) return rc;
+    count = sqlite3_column_int(s.get(), 0);
     return SQLITE_OK;
   }
 
@@ -152,17 +180,21 @@ class SqliteNotificationStore final : public NotificationStore {
     }
     if (version != 0 && version != kSchemaVersion) return SQLITE_NOTADB;
     if (version == 0) {
-      Statement any = Prepare("SELECT count(*) FROM sqlite_master");
-      if (!any || sqlite3_step(any.get()) != SQLITE_ROW) return sqlite3_errcode(db_.get());
-      if (sqlite3_column_int(any.get(), 0) != 0) return SQLITE_NOTADB;
-      char* err = nullptr;
-      int rc = sqlite3_exec(db_.get(), kCreate, nullptr, nullptr, &err);
-      sqlite3_free(err);
+      int foreign = 0, ours = 0;
+      int rc = Count(kForeignObjects, foreign);
+      if (rc == SQLITE_OK) rc = Count("SELECT count(*) FROM sqlite_master", ours);
       if (rc != SQLITE_OK) return rc;
+      if (foreign != 0) return SQLITE_NOTADB;
+      // Our own tables without the version: a first start that was cut off
+      // while making them. Finished, not set aside.
+      if (ours != 0) Log::Warning("NotificationCenter: " + path_ + " was left unfinished; finishing its tables");
     }
+    // Checked: the file is ours (or new), so it may now be changed.
+    int rc = Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;");
+    if (rc == SQLITE_OK && version == 0) rc = Exec(kCreate);
+    if (rc != SQLITE_OK) return rc;
     Statement c = Prepare("SELECT id, name, importance, description FROM channels ORDER BY rowid");
     if (!c) return SQLITE_NOTADB;
-    int rc;
     while ((rc = sqlite3_step(c.get())) == SQLITE_ROW) {
       int importance = sqlite3_column_int(c.get(), 2);
       if (importance < 0 || importance > static_cast<int>(NotificationImportance::High))
@@ -187,7 +219,9 @@ class SqliteNotificationStore final : public NotificationStore {
   }
 
   bool Refuse(int rc) {
-    Log::Error("NotificationCenter: cannot use " + path_ + " (" + sqlite3_errstr(rc) + "); it is left as it is");
+    std::string why = sqlite3_errstr(rc);
+    if (!openWhy_.empty()) why += "; " + openWhy_;
+    Log::Error("NotificationCenter: cannot use " + path_ + " (" + why + "); it is left as it is");
     db_.reset();
     return false;
   }
@@ -200,18 +234,19 @@ class SqliteNotificationStore final : public NotificationStore {
 
   void SetAside(const char* why) {
     db_.reset();
-    char stamp[32];
-    std::time_t t = std::time(nullptr);
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&t));
-    std::string aside = path_ + ".corrupt-" + stamp;
-    std::error_code ec;
-    fs::rename(path_, aside, ec);
-    for (const char* side : {"-wal", "-shm"}) fs::rename(path_ + side, aside + side, ec);
+    std::string error;
+    const std::string aside = SetAsideFile(path_, {"-wal", "-shm", "-journal"}, error);
+    if (aside.empty()) {
+      Log::Error("NotificationCenter: " + path_ + " is not a notification store (" + why +
+                 ") and cannot be set aside (" + error + ")");
+      return;
+    }
     Log::Error("NotificationCenter: " + path_ + " is not a notification store (" + why + "); set aside as " + aside +
                ", starting a new one");
   }
 
   std::string path_;
+  std::string openWhy_;  // a cause SQLite's message does not name
   std::unique_ptr<sqlite3, Closer> db_;
 };
 

@@ -29,7 +29,7 @@ namespace hl::test {
 
 class MissionWorld {
  public:
-  MissionWorld() : world(std::make_unique<World>()) {
+  explicit MissionWorld(WorldOptions options = {}) : world(std::make_unique<World>(std::move(options))) {
     Log::Clear();
     InstallGame(*world);
     CreateGameManagerObject(*world);
