@@ -15,9 +15,11 @@
 //   progress_writer run FOLDER     goes on with the cycle; exit 0 when done
 //   progress_writer plan           prints the catalogue the checks need:
 //                                  "mission N REWARD", "dog N PRICE", "ops N"
+//   progress_writer expect STEP    what the store holds once STEP is done
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -130,9 +132,9 @@ class Cycle {
         // The daily prize's doubling button, as the panel has it.
         prefs().SetInt("GotDaily", kPrize);
         prefs().SetInt("Ledger40", prefs().GetInt("Ledger40") + 1);
-        if (!doubling_) doubling_ = world_.CreateObject("DoublingButton")->AddComponent<DailyRewardDoubleWork>();
-        doubling_->DailyRewardDouble();
-        return true;
+        // On the object of the scene now open, as the daily prize panel is.
+        world_.CreateObject("DoublingButton")->AddComponent<DailyRewardDoubleWork>()->DailyRewardDouble();
+        return prefs().GetInt("DoubleDailyReward") == 1;
       }
       case Kind::Completion: OnRewardedComplete::instance()->GiveReward(); return true;
       case Kind::Outcome: {
@@ -155,8 +157,13 @@ class Cycle {
         return !gm().DogsDataList[static_cast<std::size_t>(op.arg)].IsLocked;
       }
       case Kind::NotificationBatch: {
+        // The reset commits without the step, which only the batch's last
+        // commit carries: a batch cut short is sent again from the start.
+        const int32_t step = prefs().GetInt("Step");
+        prefs().SetInt("Step", step - 1);
         prefs().SetInt(kSentKey, 0);
         if (!prefs().Save()) return false;
+        prefs().SetInt("Step", step);
         PushNotifications* push = CreatePushNotificationsObject(world_);
         world_.ApplyEndOfFrame();
         push->IntilizeNotification();
@@ -169,7 +176,6 @@ class Cycle {
 
  private:
   World world_;
-  DailyRewardDoubleWork* doubling_ = nullptr;
 };
 
 int RunCycle(const std::string& folder) {
@@ -195,6 +201,32 @@ int RunCycle(const std::string& folder) {
   return 0;
 }
 
+// What the store must hold once step `step` is on disk: "missions C"
+// (completed), "dogs D" (bought), "ledger100 N", "ledger40 N", and "sent"
+// 0, 1, or "either" when the next step is a notification batch (whose reset
+// commits before the step does).
+int PrintExpected(int step) {
+  const std::vector<Op> ops = Plan();
+  int missions = 0, dogs = 0, freeCash = 0, doublings = 0;
+  std::string sent = "0";
+  for (int i = 0; i < step && i < static_cast<int>(ops.size()); ++i) {
+    switch (ops[static_cast<std::size_t>(i)].kind) {
+      case Kind::FreeCashRequest: ++freeCash; break;
+      case Kind::DoublingRequest: ++doublings; break;
+      case Kind::Completion: break;
+      case Kind::Outcome: ++missions; break;
+      case Kind::Purchase: ++dogs; break;
+      case Kind::NotificationBatch: sent = "1"; break;
+    }
+  }
+  // The next batch's reset may be on disk already.
+  if (step >= 0 && step < static_cast<int>(ops.size()) && ops[static_cast<std::size_t>(step)].kind == Kind::NotificationBatch)
+    sent = "either";
+  std::printf("missions %d\ndogs %d\nledger100 %d\nledger40 %d\nsent %s\n", missions, dogs, freeCash, doublings,
+              sent.c_str());
+  return 0;
+}
+
 int PrintPlan() {
   for (const LevelItem& l : DataProvider::GetLevelsDataList())
     if (l.Id <= kLastMission) std::printf("mission %d %d\n", l.Id, l.MaxReward);
@@ -211,6 +243,7 @@ int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
   if (mode == "run" && argc == 3) return RunCycle(argv[2]);
   if (mode == "plan" && argc == 2) return PrintPlan();
-  std::fprintf(stderr, "usage: progress_writer run FOLDER | progress_writer plan\n");
+  if (mode == "expect" && argc == 3) return PrintExpected(std::atoi(argv[2]));
+  std::fprintf(stderr, "usage: progress_writer run FOLDER | plan | expect STEP\n");
   return 2;
 }
