@@ -7,7 +7,7 @@ TSAN_BUILD ?= build-tsan
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: play test build deps bench sanitize tsan clean
+.PHONY: play test build deps bench sanitize tsan reliability clean
 
 deps:
 	@scripts/install-deps.sh
@@ -37,6 +37,13 @@ tsan: deps
 	cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHOUNDLINE_TSAN=ON -DHOUNDLINE_BENCH=OFF
 	cmake --build $(TSAN_BUILD) -j $(JOBS)
 	cd $(TSAN_BUILD) && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/scripts/tsan.supp" ctest --output-on-failure -j $(JOBS)
+
+# The kill and power-cut harnesses at full size (RELIABILITY_RUNS of each);
+# a few minutes, so not part of `make test` beyond its short runs.
+RELIABILITY_RUNS ?= 1000
+reliability: build
+	scripts/reliability/kill-test.sh $(BUILD) $(RELIABILITY_RUNS) $(JOBS)
+	scripts/reliability/power-cut-test.sh $(BUILD) $(RELIABILITY_RUNS) $(JOBS)
 
 bench: build
 	$(BUILD)/bench/houndline_bench

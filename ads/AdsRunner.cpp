@@ -122,7 +122,7 @@ void InstallAds(World& world) {
         if (!ParseSeconds(v, seconds)) return false;
         return WallClock::Of(world).SetFixed(seconds);
       },
-      "seconds since 1970 UTC, or system");
+      "seconds since 1970 UTC (0 to 253402300799, the years 1970 to 9999), or system");
 }
 
 AdsLoader* CreateAdsObjects(World& world) {

@@ -3,9 +3,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <string>
-
-#include "platform/core/Log.h"
 
 #include "platform/core/World.h"
 
@@ -25,12 +22,7 @@ int64_t WallClock::NowSeconds() const {
 }
 
 bool WallClock::SetFixed(int64_t unixSeconds) {
-  if (!InRange(unixSeconds)) {
-    Log::Error("WallClock: " + std::to_string(unixSeconds) + " is outside the calendar (" +
-               std::to_string(kEarliest) + " to " + std::to_string(kLatest) +
-               ", years 1970 to 9999); the clock stays as it was");
-    return false;
-  }
+  if (!InRange(unixSeconds)) return false;
   fixed_ = unixSeconds;
   return true;
 }
@@ -45,11 +37,7 @@ bool WallClock::Advance(int64_t seconds) {
   const int64_t now = NowSeconds();
   // `now` is in range, so a step outside [-kLatest, kLatest] leaves it and
   // the sum below cannot overflow.
-  if (seconds < -kLatest || seconds > kLatest || !InRange(now + seconds)) {
-    Log::Error("WallClock: moving the clock by " + std::to_string(seconds) + " s from " + std::to_string(now) +
-               " leaves the calendar (years 1970 to 9999); the clock stays as it was");
-    return false;
-  }
+  if (seconds < -kLatest || seconds > kLatest || !InRange(now + seconds)) return false;
   fixed_ = now + seconds;
   return true;
 }

@@ -32,11 +32,11 @@ class WallClock : public WorldSystem {
   static constexpr int64_t kLatest = 253402300799;
   static bool InRange(int64_t unixSeconds) { return unixSeconds >= kEarliest && unixSeconds <= kLatest; }
 
-  // False, with an error line, for a reading outside the range; the clock
+  // False for a reading outside the range (the caller says so); the clock
   // then stays as it was.
   bool SetFixed(int64_t unixSeconds);
   // Moves a fixed clock on (a system clock is first fixed at its reading);
-  // false, with an error line, when that would leave the range.
+  // false, the clock unmoved, when that would leave the range.
   bool Advance(int64_t seconds);
   void UseSystem() { fixed_.reset(); }
   bool fixed() const { return fixed_.has_value(); }

@@ -221,14 +221,16 @@ class SqliteNotificationStore final : public NotificationStore {
   bool Refuse(int rc) {
     std::string why = sqlite3_errstr(rc);
     if (!openWhy_.empty()) why += "; " + openWhy_;
+    if (std::string note = SqliteWriteLimitNote(rc); !note.empty()) why += "; " + note;
     Log::Error("NotificationCenter: cannot use " + path_ + " (" + why + "); it is left as it is");
     db_.reset();
     return false;
   }
 
   bool Failed(const char* what) {
-    Log::Error(std::string("NotificationCenter: cannot ") + what + " in " + path_ + " (" +
-               sqlite3_errmsg(db_.get()) + ")");
+    std::string why = sqlite3_errmsg(db_.get());
+    if (std::string note = SqliteWriteLimitNote(sqlite3_extended_errcode(db_.get())); !note.empty()) why += "; " + note;
+    Log::Error(std::string("NotificationCenter: cannot ") + what + " in " + path_ + " (" + why + ")");
     return false;
   }
 

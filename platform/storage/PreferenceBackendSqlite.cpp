@@ -103,6 +103,7 @@ std::string FileUri(const std::string& path, const char* query) {
 std::string SqliteError(sqlite3* db) {
   std::string message = sqlite3_errmsg(db);
   if (const int err = sqlite3_system_errno(db); err != 0) message += std::string(" (") + std::strerror(err) + ")";
+  if (std::string note = SqliteWriteLimitNote(sqlite3_extended_errcode(db)); !note.empty()) message += "; " + note;
   return message;
 }
 

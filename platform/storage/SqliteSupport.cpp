@@ -2,6 +2,7 @@
 #include "platform/storage/SqliteSupport.h"
 
 #include <sqlite3.h>
+#include <sys/resource.h>
 
 #include <filesystem>
 #include <system_error>
@@ -19,6 +20,13 @@ std::string SqlitePathTooLong(const std::string& path) {
   if (length + kLongestSuffix < limit) return "";
   return "its path is " + std::to_string(length) + " characters long and SQLite opens at most " +
          std::to_string(limit - kLongestSuffix - 1) + "; choose a shorter data folder (--data or HOUNDLINE_DATA)";
+}
+
+std::string SqliteWriteLimitNote(int rc) {
+  if ((rc & 0xff) != SQLITE_IOERR && (rc & 0xff) != SQLITE_FULL) return "";
+  rlimit limit{};
+  if (getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return "";
+  return "this process may write files of at most " + std::to_string(limit.rlim_cur) + " bytes (ulimit -f)";
 }
 
 }  // namespace hl

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Checks a data folder that progress_writer left behind (killed, or rebuilt
 # from a power cut) with the sqlite3 command:
-#   check-progress.sh WRITER FOLDER REPORTED [ro]
-# REPORTED is the last step the writer said was on disk (0 for none); "ro"
-# opens the stores read-only (a killed writer's folder, which the next run
-# goes on with). Prints one line per fault, each starting with its kind:
+#   check-progress.sh WRITER FOLDER REPORTED
+# REPORTED is the last step the writer said was on disk (0 for none). The
+# stores are checked on a copy, so the folder stays exactly as the writer
+# left it for the next run. Prints one line per fault, each starting with its
+# kind:
 #   corrupt  an integrity check that is not ok
 #   loss     a step reported on disk that is not there
 #   torn     a purchase, outcome or request only partly there
@@ -12,19 +13,20 @@
 # and exits 1 when there was any.
 set -uo pipefail
 
-writer=$1 folder=$2 reported=$3 mode=${4:-rw}
-prefs=$folder/preferences.sqlite
-notes=$folder/notifications.sqlite
+writer=$1 folder=$2 reported=$3
+copy=$(mktemp -d "${TMPDIR:-/tmp}/hl-check-XXXXXX")
+trap 'rm -rf "$copy"' EXIT
+for f in "$folder"/*.sqlite "$folder"/*.sqlite-wal "$folder"/*.sqlite-shm "$folder"/*.sqlite-journal; do
+  [[ -e $f ]] && cp "$f" "$copy/"
+done
+prefs=$copy/preferences.sqlite
+notes=$copy/notifications.sqlite
 faults=0
 fault() {
   echo "$1 $2"
   faults=$((faults + 1))
 }
-sql() {
-  local db=$1
-  shift
-  if [[ $mode == ro ]]; then sqlite3 -readonly -batch "$db" "$@"; else sqlite3 -batch "$db" "$@"; fi
-}
+sql() { sqlite3 -batch "$@"; }
 
 for db in "$prefs" "$notes"; do
   [[ -s $db ]] || continue
@@ -81,7 +83,9 @@ l100=$(get Ledger100 0) l40=$(get Ledger40 0)
 if [[ $(get DoubleDailyReward 0) == 1 ]]; then owed=40; else owed=$((100 * $(get FreeCash 0))); fi
 expected=$((earned + 100 * l100 + 40 * l40 - owed - spent))
 balance=$(get FreeCash1 0)
-if ((balance > expected)); then
+if ((balance > expected)) && [[ ${want[op]} == purchase || ${want[op]} == outcome ]]; then
+  fault torn "step $step (a ${want[op]}): balance $balance, earned $expected"
+elif ((balance > expected)); then
   fault double "step $step: balance $balance, earned $expected"
 elif ((balance < expected)); then
   fault torn "step $step: balance $balance, earned $expected"

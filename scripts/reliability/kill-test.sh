@@ -62,7 +62,7 @@ worker() {
     fi
     checks=$((checks + 1))
     local report
-    report=$("$here/check-progress.sh" "$writer" "$folder" "$reported" ro)
+    report=$("$here/check-progress.sh" "$writer" "$folder" "$reported")
     if [[ -n $report ]]; then
       echo "worker $id run $n ($mode kill, status $status):"
       echo "$report" | sed 's/^/  /'

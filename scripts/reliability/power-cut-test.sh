@@ -33,7 +33,7 @@ for cycle in 1 2; do
   for killAt in $((RANDOM % 300 + 50)) $((RANDOM % 300 + 50)) 0; do
     # (in a subshell, so the shell's "Killed" notice is not printed)
     (HL_IOTRACE_DIR=$data HL_IOTRACE_LOG=$trace HL_IOTRACE_KILL_AT=$killAt LD_PRELOAD=$tracer \
-      exec "$writer" run "$data" >/dev/null 2>"$work/err") 2>/dev/null
+      "$writer" run "$data" >/dev/null 2>"$work/err"; exit $?) 2>/dev/null
     status=$?
     if ((status != 0 && status != 137)); then
       echo "power-cut test: the writer failed (status $status): $(tail -3 "$work/err")"

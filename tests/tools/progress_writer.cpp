@@ -204,7 +204,7 @@ int RunCycle(const std::string& folder) {
 // What the store must hold once step `step` is on disk: "missions C"
 // (completed), "dogs D" (bought), "ledger100 N", "ledger40 N", and "sent"
 // 0, 1, or "either" when the next step is a notification batch (whose reset
-// commits before the step does).
+// commits before the step does), and "op KIND", the kind of step `step`.
 int PrintExpected(int step) {
   const std::vector<Op> ops = Plan();
   int missions = 0, dogs = 0, freeCash = 0, doublings = 0;
@@ -222,8 +222,12 @@ int PrintExpected(int step) {
   // The next batch's reset may be on disk already.
   if (step >= 0 && step < static_cast<int>(ops.size()) && ops[static_cast<std::size_t>(step)].kind == Kind::NotificationBatch)
     sent = "either";
-  std::printf("missions %d\ndogs %d\nledger100 %d\nledger40 %d\nsent %s\n", missions, dogs, freeCash, doublings,
-              sent.c_str());
+  static const char* const kNames[] = {"request", "request", "completion", "outcome", "purchase", "batch"};
+  const char* op = step >= 1 && step <= static_cast<int>(ops.size())
+                       ? kNames[static_cast<int>(ops[static_cast<std::size_t>(step - 1)].kind)]
+                       : "none";
+  std::printf("missions %d\ndogs %d\nledger100 %d\nledger40 %d\nsent %s\nop %s\n", missions, dogs, freeCash,
+              doublings, sent.c_str(), op);
   return 0;
 }
 
