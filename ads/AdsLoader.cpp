@@ -9,7 +9,7 @@
 #include "ads/AdNetworkRequests.h"
 #include "ads/AdsRunner.h"
 #include "ads/TestCalling.h"
-#include "ads/UAnalytical.h"
+#include "analytics/UAnalytical.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"

@@ -8,7 +8,7 @@
 #include "ads/AdsLoader.h"
 #include "ads/OnRewardedComplete.h"
 #include "ads/TestCalling.h"
-#include "ads/UAnalytical.h"
+#include "analytics/UAnalytical.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/WallClock.h"
 #include "platform/core/World.h"

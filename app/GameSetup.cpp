@@ -6,8 +6,8 @@
 #include "ads/AdsRunner.h"
 #include "ads/NativeAdRunner.h"
 #include "menu/MenuRunner.h"
-#include "menu/SoundManagerRunner.h"
-#include "menu/StartUpRunner.h"
+#include "sound/SoundManagerRunner.h"
+#include "startup/StartUpRunner.h"
 #include "mission/MissionRunner.h"
 #include "notify/NotifyRunner.h"
 #include "platform/ads/AdServer.h"
@@ -15,7 +15,8 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/runner/AdsRunnerCommands.h"
 #include "platform/runner/PhysicsRunnerCommands.h"
-#include "platform/runner/Services.h"
+#include "platform/runner/ServiceRunnerCommands.h"
+#include "platform/services/Services.h"
 #include "promo/PromoRunner.h"
 #include "scenes/DemoScene.h"
 #include "scenes/NativeAdBillboard.h"
@@ -44,6 +45,7 @@ void InstallGame(World& world) {
   RegisterDemoScene(world.scenes(), 4);
   RegisterSampleScenes(world, 5);
   RegisterBillboardPreviewScene(world.scenes(), 8);
+  RegisterPanelsScene(world, 9);
   PromoRunner::Install(world);
   RegisterPromoPreviewScene(world, 20);
 }

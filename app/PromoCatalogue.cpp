@@ -13,8 +13,8 @@
 #include "platform/core/DataFolder.h"
 #include "platform/core/Json.h"
 #include "platform/net/HttpDownload.h"
-#include "platform/render/RenderBitmap.h"
-#include "platform/render/RenderImageFile.h"
+#include "platform/image/RenderBitmap.h"
+#include "platform/image/RenderImageFile.h"
 #include "platform/storage/DataFiles.h"
 #include "platform/video/VideoDecoder.h"
 

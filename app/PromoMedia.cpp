@@ -14,8 +14,8 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/render/RenderBitmap.h"
-#include "platform/render/RenderImageFile.h"
+#include "platform/image/RenderBitmap.h"
+#include "platform/image/RenderImageFile.h"
 #include "platform/render/RenderText.h"
 #include "platform/video/VideoDecoder.h"
 

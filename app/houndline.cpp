@@ -78,7 +78,11 @@ int Main(int argc, char** argv) {
   playCmd->add_option("--screenshot", play.session.screenshot, "save the last frame (or the one as the window closes) as a PNG");
   playCmd->add_option("--width", play.session.width, "window width in pixels")->check(CLI::Range(1, 16384));
   playCmd->add_option("--height", play.session.height, "window height in pixels")->check(CLI::Range(1, 16384));
-  playCmd->add_option("--scene", play.scene, "start in this scene instead of where the game starts");
+  playCmd->add_option("--scene", play.scene,
+                      "start in this scene instead of where the game starts: StartUp, Loading, MainMenu, GamePlay, "
+                      "EngineDemo, the samples FirstScene, SecondScene, Pause and Panels (the stand-alone mission "
+                      "grid, settings panel and free-cash control), BillboardPreview, PromoPreview, and ModelPreview "
+                      "(every model in one street)");
   playCmd->add_option("--mission", play.mission, "mission to start with (1-based)");
   playCmd->add_option("--dog", play.dog, "dog to start with (1-based)");
   bool noVsync = false, noAudio = false;

@@ -2,7 +2,7 @@
 // closed is not asked for again.
 #include "menu/FiveStarRateUs.h"
 
-#include "menu/SoundManager.h"
+#include "sound/SoundManager.h"
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "menu/SoundManager.h"
+#include "sound/SoundManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/PreferenceStore.h"

@@ -7,8 +7,8 @@
 #include <cmath>
 
 #include "ads/AdsLoader.h"
-#include "menu/LoadingManager.h"
-#include "menu/SoundManager.h"
+#include "loading/LoadingManager.h"
+#include "sound/SoundManager.h"
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"

@@ -2,7 +2,7 @@
 #include "menu/PauseScreens.h"
 
 #include "ads/AdsLoader.h"
-#include "menu/SoundManager.h"
+#include "sound/SoundManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "menu/MainView.h"
-#include "menu/SoundManager.h"
+#include "sound/SoundManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"

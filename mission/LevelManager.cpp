@@ -2,7 +2,7 @@
 // clock, so the intro stands still while the game is paused.
 #include "mission/LevelManager.h"
 
-#include "menu/SoundManager.h"
+#include "sound/SoundManager.h"
 #include "mission/ArrowFollowTarget.h"
 #include "mission/LevelsData.h"
 #include "mission/Patrol.h"

@@ -1,7 +1,7 @@
 // The criminal's loop, his run and his two kinds of contact.
 #include "mission/Patrol.h"
 
-#include "menu/SoundManager.h"
+#include "sound/SoundManager.h"
 #include "mission/PlayUI.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"

@@ -6,8 +6,8 @@
 #include <cstdio>
 
 #include "ads/AdsLoader.h"
-#include "menu/LoadingManager.h"
-#include "menu/SoundManager.h"
+#include "loading/LoadingManager.h"
+#include "sound/SoundManager.h"
 #include "mission/BubbleFast.h"
 #include "mission/LevelsData.h"
 #include "mission/Player.h"

@@ -6,7 +6,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "menu/SoundManager.h"
+#include "sound/SoundManager.h"
 #include "mission/ArrowFollowTarget.h"
 #include "mission/LevelsData.h"
 #include "mission/Patrol.h"

@@ -5,7 +5,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
-#include "platform/render/RenderTexture.h"
+#include "platform/image/RenderTexture.h"
 
 namespace hl {
 

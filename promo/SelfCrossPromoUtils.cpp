@@ -2,7 +2,7 @@
 #include "promo/SelfCrossPromoUtils.h"
 
 #include "platform/core/World.h"
-#include "platform/render/RenderImageFile.h"
+#include "platform/image/RenderImageFile.h"
 #include "platform/storage/DataFiles.h"
 
 namespace hl::Velmora::SelfCrossPromo {

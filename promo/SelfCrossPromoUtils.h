@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/render/RenderTexture.h"
+#include "platform/image/RenderTexture.h"
 #include "promo/PromoSprite.h"
 
 namespace hl::Velmora::SelfCrossPromo {

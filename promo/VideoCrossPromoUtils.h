@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/render/RenderTexture.h"
+#include "platform/image/RenderTexture.h"
 
 namespace hl::Velmora::SelfCrossPromo {
 

@@ -15,7 +15,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Json.h"
 #include "platform/net/HttpDownload.h"
-#include "platform/render/RenderTexture.h"
+#include "platform/image/RenderTexture.h"
 #include "platform/video/VideoClip.h"
 #include "promo/SequenceWithResult.h"
 

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "ads/DailyRewardCalendar.h"
-#include "ads/DailyRewardDoubleWork.h"
+#include "rewards/DailyRewardCalendar.h"
+#include "rewards/DailyRewardDoubleWork.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/UiButton.h"

@@ -2,7 +2,7 @@
 #include "scenes/DemoScene.h"
 
 #include "platform/core/World.h"
-#include "scenes/DemoBeacon.h"
+#include "samples/DemoBeacon.h"
 
 namespace hl {
 

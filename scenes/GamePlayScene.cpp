@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "ads/AdsRunner.h"
-#include "menu/LoadingManager.h"
-#include "menu/SoundManagerRunner.h"
+#include "loading/LoadingManager.h"
+#include "sound/SoundManagerRunner.h"
 #include "mission/ArrowFollowTarget.h"
 #include "mission/LevelManager.h"
 #include "mission/LevelsData.h"

@@ -2,7 +2,7 @@
 // promotion's place in the middle, tip, bar and continue control below.
 #include "scenes/LoadingWindow.h"
 
-#include "menu/LoadingManager.h"
+#include "loading/LoadingManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/UiButton.h"

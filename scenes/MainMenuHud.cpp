@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "ads/DailyRewardCalendar.h"
+#include "rewards/DailyRewardCalendar.h"
 #include "menu/FiveStarRateUs.h"
 #include "menu/MainView.h"
 #include "platform/core/GameObject.h"

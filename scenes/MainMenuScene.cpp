@@ -8,9 +8,9 @@
 
 #include "ads/AdsLoader.h"
 #include "ads/AdsRunner.h"
-#include "menu/LoadingManager.h"
+#include "loading/LoadingManager.h"
 #include "menu/MainView.h"
-#include "menu/SoundManagerRunner.h"
+#include "sound/SoundManagerRunner.h"
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Checks the include rules of the source tree: the engine core includes no
-# other engine subsystem, game code reaches libraries only through the
+# Checks the include rules of the source tree: the engine's folders and the
+# game's folders each include only the layers below them (the engine core no
+# other engine folder), game code reaches libraries only through the
 # platform facades, and each library is included by its backend file only.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -9,14 +10,52 @@ fail() { echo "check-layers: $*"; status=1; }
 
 src() { find "$@" -type f \( -name '*.h' -o -name '*.cpp' \) 2>/dev/null | sort; }
 
-# The core includes only the core.
-while IFS= read -r line; do fail "core reaches another subsystem: $line"; done < <(
-  src platform/core | xargs grep -nE '#include "platform/' | grep -v '#include "platform/core/')
+# Layers: each folder includes only the folders before it in its list (and
+# itself). The engine's folders, bottom first; the runner is the scenario
+# harness and desktop the play front end, which only app/ reaches.
+platform_order=(core image net storage i18n audio notify ads ui physics navigation video render services runner desktop)
+# The game's folders by role, bottom first; each may include platform/ too.
+game_order=(state analytics sound loading ads rewards promo notify startup menu mission samples scenes app)
+
+# check_order PREFIX FOLDERS...: every "#include "PREFIXX/" in folder F names
+# an X at or before F in the list.
+check_order() {
+  local prefix=$1; shift
+  local -a order=("$@")
+  local -A rank=()
+  local i
+  for i in "${!order[@]}"; do rank[${order[$i]}]=$i; done
+  for i in "${!order[@]}"; do
+    local folder=${order[$i]}
+    while IFS=: read -r file line text; do
+      local target=${text#*\#include \"$prefix}
+      target=${target%%/*}
+      [ -n "${rank[$target]+x}" ] || continue  # not a layered folder (platform/ from game code)
+      if [ "${rank[$target]}" -gt "$i" ]; then
+        fail "$prefix$folder/ includes $prefix$target/, a layer above it: $file:$line:$text"
+      fi
+    done < <(src "$prefix$folder" | xargs -r grep -nHE "#include \"$prefix[a-z]+/")
+  done
+}
+check_order platform/ "${platform_order[@]}"
+check_order "" "${game_order[@]}"
+
+# Every folder sits in its list, so a new one cannot slip past the order.
+for dir in platform/*/; do
+  dir=${dir%/}; dir=${dir#platform/}
+  [[ " ${platform_order[*]} " == *" $dir "* ]] || fail "platform/$dir/ is in no layer: add it to platform_order"
+done
+for dir in */; do
+  dir=${dir%/}
+  case $dir in platform | tests | bench | build* | scripts | assets | docs) continue ;; esac
+  [ -n "$(src "$dir" | head -1)" ] || continue
+  [[ " ${game_order[*]} " == *" $dir "* ]] || fail "$dir/ is in no layer: add it to game_order"
+done
 
 # Game code never includes a library that a facade stands for.
 libs='<(SDL2?/|GL/|EGL/|bullet/|btBullet|Bullet|Recast|Detour|DetourNav|curl/|sqlite3|libav|libsw|nlohmann/|re2/|libnotify/)'
 while IFS= read -r line; do fail "game code includes a library: $line"; done < <(
-  src state mission menu ads promo notify scenes app | xargs grep -nE "#include $libs")
+  src "${game_order[@]}" | xargs grep -nE "#include $libs")
 
 # One file per library.
 only() {  # pattern, allowed files...

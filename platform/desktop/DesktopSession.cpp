@@ -20,7 +20,7 @@
 #include "platform/physics/CharacterController.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/RenderFrameBuilder.h"
-#include "platform/render/RenderImageFile.h"
+#include "platform/image/RenderImageFile.h"
 #include "platform/render/RenderText.h"
 #include "platform/ads/AdServer.h"
 #include "platform/render/RenderAdOverlay.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/RenderBitmap.h"
+#include "platform/image/RenderBitmap.h"
 #include "platform/runner/ScenarioRunner.h"
 
 namespace hl {

@@ -16,7 +16,7 @@
 
 #include "platform/render/GlRenderer.h"
 #include "platform/core/Log.h"
-#include "platform/render/RenderImageFile.h"
+#include "platform/image/RenderImageFile.h"
 #include "platform/render/RenderMeshes.h"
 #include "platform/render/RenderText.h"
 

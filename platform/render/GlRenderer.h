@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/render/RenderBitmap.h"
+#include "platform/image/RenderBitmap.h"
 #include "platform/render/RenderFrame.h"
 
 namespace hl {

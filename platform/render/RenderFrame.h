@@ -16,7 +16,7 @@
 #include <glm/vec4.hpp>
 
 #include "platform/render/ModelRenderer.h"
-#include "platform/render/RenderTexture.h"
+#include "platform/image/RenderTexture.h"
 
 namespace hl {
 

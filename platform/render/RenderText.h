@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/render/RenderBitmap.h"
+#include "platform/image/RenderBitmap.h"
 
 namespace hl {
 

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "platform/core/Log.h"
-#include "platform/render/RenderSdlSurface.h"
+#include "platform/image/RenderSdlSurface.h"
 #include "platform/render/RenderText.h"
 
 namespace hl {

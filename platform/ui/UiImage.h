@@ -7,7 +7,7 @@
 #include <glm/vec4.hpp>
 
 #include "platform/core/Component.h"
-#include "platform/render/RenderTexture.h"
+#include "platform/image/RenderTexture.h"
 
 namespace hl {
 

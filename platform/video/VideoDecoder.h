@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/render/RenderBitmap.h"
+#include "platform/image/RenderBitmap.h"
 
 namespace hl {
 

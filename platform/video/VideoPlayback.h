@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/render/RenderTexture.h"
+#include "platform/image/RenderTexture.h"
 #include "platform/video/VideoClip.h"
 
 namespace hl {

@@ -13,7 +13,7 @@
 #include "ads/FilesAdsManager.h"
 #include "ads/GoogleMobileAdsDemoScript.h"
 #include "ads/TestCalling.h"
-#include "ads/UAnalytical.h"
+#include "analytics/UAnalytical.h"
 #include "platform/storage/AnalyticsEvents.h"
 #include "platform/ads/AdServer.h"
 #include "platform/ui/UiText.h"

@@ -9,7 +9,7 @@
 
 #include "ads/AdsLoader.h"
 #include "app/GameSetup.h"
-#include "menu/LoadingManager.h"
+#include "loading/LoadingManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/i18n/Localization.h"
@@ -50,7 +50,7 @@ std::set<std::string> GameTexts() {
       texts.insert(c.description);
     }
   };
-  const char* scenes[] = {"StartUp", "Loading", "MainMenu", "GamePlay mission 4", "FirstScene", "SecondScene", "Pause",
+  const char* scenes[] = {"StartUp", "Loading", "MainMenu", "GamePlay mission 4", "FirstScene", "SecondScene", "Pause", "Panels",
                           "BillboardPreview"};
   for (const char* scene : scenes) {
     ScenarioRunner runner(MakeGameHooks(), {});
@@ -105,7 +105,7 @@ TEST(GameTextsTest, EveryTranslationFitsTheBoxItsEnglishFits) {
   if (!RenderText::Available()) GTEST_SKIP() << "no fonts";
   Log::SetEcho(false);
   std::string overflowing;
-  const char* scenes[] = {"StartUp", "Loading", "MainMenu", "GamePlay mission 2", "Pause"};
+  const char* scenes[] = {"StartUp", "Loading", "MainMenu", "GamePlay mission 2", "Pause", "Panels"};
   for (const char* scene : scenes) {
     ScenarioRunner runner(MakeGameHooks(), {});
     std::ostringstream out;

@@ -9,8 +9,10 @@
 #include <map>
 #include <string>
 
+#include "app/GameSetup.h"
 #include "platform/core/Log.h"
-#include "platform/render/RenderImageFile.h"
+#include "platform/core/World.h"
+#include "platform/image/RenderImageFile.h"
 #include "tests/app/RunCommand.h"
 
 namespace hl {
@@ -85,6 +87,25 @@ TEST(PlayCommandTest, RefusedChoicesAreReportedNotReplaced) {
     EXPECT_EQ(status, 2) << c.args;
     EXPECT_NE(out.find(c.line), std::string::npos) << out;
   }
+}
+
+// A scene the build registers and --scene's help leaves out is one nobody
+// finds.
+TEST(PlayCommandTest, SceneHelpNamesEveryRegisteredScene) {
+  int status = 0;
+  std::string help =
+      test::RunCommand("ASAN_OPTIONS=detect_leaks=0 " + std::string(HOUNDLINE_BIN) + " play --help 2>&1", status);
+  ASSERT_EQ(status, 0) << help;
+  World world;
+  InstallGame(world);
+  int found = 0;
+  for (int index = 0; index < 64; ++index) {
+    std::optional<std::string> name = world.scenes().NameAt(index);
+    if (!name) continue;
+    ++found;
+    EXPECT_NE(help.find(*name), std::string::npos) << "--scene's help leaves out \"" << *name << "\"";
+  }
+  EXPECT_GE(found, 10);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "menu/LevelSelection.h"
-#include "menu/LoadingManager.h"
+#include "loading/LoadingManager.h"
 #include "menu/MainView.h"
 #include "menu/MenuFixture.h"
 #include "state/GameUtils.h"

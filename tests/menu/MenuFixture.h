@@ -11,8 +11,8 @@
 
 #include "app/GameSetup.h"
 #include "menu/MainView.h"
-#include "menu/SoundManager.h"
-#include "menu/SoundManagerRunner.h"
+#include "sound/SoundManager.h"
+#include "sound/SoundManagerRunner.h"
 #include "platform/audio/AudioRecordingBackend.h"
 #include "platform/storage/RemoteConfig.h"
 #include "platform/audio/AudioSystem.h"

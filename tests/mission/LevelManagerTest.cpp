@@ -8,8 +8,8 @@
 
 #include <glm/geometric.hpp>
 
-#include "menu/SoundManager.h"
-#include "menu/SoundManagerRunner.h"
+#include "sound/SoundManager.h"
+#include "sound/SoundManagerRunner.h"
 #include "mission/ArrowFollowTarget.h"
 #include "platform/audio/AudioSource.h"
 #include "mission/Patrol.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "menu/SoundManager.h"
+#include "sound/SoundManager.h"
 #include "mission/ArrowFollowTarget.h"
 #include "mission/Patrol.h"
 #include "platform/audio/AudioSource.h"

@@ -3,7 +3,7 @@
 // real pictures and clips of the sizes the renderer draws.
 #include <gtest/gtest.h>
 
-#include "platform/render/RenderImageFile.h"
+#include "platform/image/RenderImageFile.h"
 #include "platform/storage/DataFiles.h"
 #include "platform/video/VideoDecoder.h"
 #include "platform/video/VideoPlayback.h"

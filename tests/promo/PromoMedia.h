@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/render/RenderBitmap.h"
-#include "platform/render/RenderImageFile.h"
+#include "platform/image/RenderBitmap.h"
+#include "platform/image/RenderImageFile.h"
 #include "platform/storage/DataFiles.h"
 #include "platform/video/VideoDecoder.h"
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ads/DailyRewardCalendar.h"
+#include "rewards/DailyRewardCalendar.h"
 #include "platform/core/WallClock.h"
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiSystem.h"

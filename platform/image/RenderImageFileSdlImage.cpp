@@ -1,0 +1,78 @@
+// RenderImageFile over SDL2_image.
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include "platform/core/Log.h"
+#include "platform/image/RenderImageFile.h"
+#include "platform/image/RenderSdlSurface.h"
+
+namespace hl {
+
+std::optional<RenderBitmap> RenderImageFile::Load(const std::string& path) {
+  SDL_Surface* s = IMG_Load(path.c_str());
+  if (!s) {
+    Log::Error("RenderImageFile: cannot read " + path + ": " + IMG_GetError());
+    return std::nullopt;
+  }
+  RenderBitmap out = TakeSdlSurface(s);
+  if (out.empty()) {
+    Log::Error("RenderImageFile: " + path + " holds no picture");
+    return std::nullopt;
+  }
+  return out;
+}
+
+std::optional<RenderBitmap> RenderImageFile::Decode(std::string_view bytes, const std::string& what,
+                                                    std::string* error) {
+  auto fail = [&](std::string why) -> std::optional<RenderBitmap> {
+    Log::Error("RenderImageFile: cannot decode " + what + ": " + why);
+    if (error) *error = std::move(why);
+    return std::nullopt;
+  };
+  if (bytes.empty()) return fail("no data");
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  if (!rw) return fail(SDL_GetError());
+  SDL_Surface* s = IMG_Load_RW(rw, 1);
+  if (!s) return fail(IMG_GetError());
+  RenderBitmap out = TakeSdlSurface(s);
+  if (out.empty()) return fail("holds no picture");
+  return out;
+}
+
+RenderTexturePtr RenderImageFile::LoadTexture(const std::string& path, std::string* error) {
+  SDL_Surface* s = IMG_Load(path.c_str());
+  if (!s) {
+    std::string why = IMG_GetError();
+    Log::Error("RenderImageFile: cannot read " + path + ": " + why);
+    if (error) *error = why;
+    return nullptr;
+  }
+  RenderBitmap out = TakeSdlSurface(s);
+  if (out.empty()) {
+    Log::Error("RenderImageFile: " + path + " holds no picture");
+    if (error) *error = "holds no picture";
+    return nullptr;
+  }
+  return std::make_shared<RenderTexture>(std::move(out));
+}
+
+RenderTexturePtr RenderImageFile::DecodeTexture(std::string_view bytes, const std::string& what, std::string* error) {
+  auto bm = Decode(bytes, what, error);
+  return bm ? std::make_shared<RenderTexture>(std::move(*bm)) : nullptr;
+}
+
+bool RenderImageFile::SavePng(const std::string& path, const RenderBitmap& bitmap) {
+  if (bitmap.empty() || bitmap.rgba.size() < static_cast<std::size_t>(bitmap.width) * bitmap.height * 4) {
+    Log::Error("RenderImageFile: nothing to save to " + path);
+    return false;
+  }
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(bitmap.rgba.data()), bitmap.width,
+                                                      bitmap.height, 32, bitmap.width * 4, SDL_PIXELFORMAT_ABGR8888);
+  if (!s) return false;
+  bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+  if (!ok) Log::Error("RenderImageFile: cannot write " + path + ": " + IMG_GetError());
+  SDL_FreeSurface(s);
+  return ok;
+}
+
+}  // namespace hl

@@ -1,0 +1,50 @@
+// Installation of the engine services on a new world.
+#include "platform/services/Services.h"
+
+#include <string>
+
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/World.h"
+#include "platform/i18n/Localization.h"
+#include "platform/storage/AnalyticsEvents.h"
+#include "platform/storage/RemoteConfig.h"
+#include "platform/ui/Toasts.h"
+#include "platform/ui/TweenService.h"
+#include "platform/ui/UiSystem.h"
+
+namespace hl {
+
+void InstallServices(World& world) {
+  UiSystem::Of(world);
+  TweenService::Of(world);
+  AudioSystem::Of(world).GameMixer();
+  RemoteConfig& remote = RemoteConfig::Of(world);
+  AnalyticsEvents::Of(world);
+  Toasts::Of(world);
+  InstallLocalization(world);
+  world.app().RegisterSetting(
+      "remote.address",
+      [&remote](const std::string& value) {
+        // Set at launch, so the copy fetched now is the one the next start uses.
+        remote.SetAddress(value);
+        remote.Fetch();
+        return true;
+      },
+      "fetch remote settings for the next start from this http, https or file:// address or file path");
+  world.app().RegisterSetting(
+      "remote.minFetchInterval",
+      [&remote](const std::string& value) {
+        try {
+          std::size_t used = 0;
+          double seconds = std::stod(value, &used);
+          if (used != value.size() || !(seconds >= 0)) return false;
+          remote.SetMinimumFetchInterval(seconds);
+          return true;
+        } catch (...) {
+          return false;
+        }
+      },
+      "seconds of real time between two fetches of remote settings");
+}
+
+}  // namespace hl
