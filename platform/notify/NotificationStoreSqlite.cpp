@@ -6,12 +6,14 @@
 // notification centre that talks to SQLite.
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <system_error>
 
 #include "platform/core/DataFolder.h"
 #include "platform/core/Log.h"
+#include "platform/core/WallClock.h"
 #include "platform/notify/NotificationCenter.h"
 #include "platform/storage/SqliteSupport.h"
 
@@ -212,6 +214,14 @@ class SqliteNotificationStore final : public NotificationStore {
       s.id = sqlite3_column_int(n.get(), 1);
       s.notification = {Text(n.get(), 2), Text(n.get(), 3), Text(n.get(), 4), Text(n.get(), 5),
                         sqlite3_column_int64(n.get(), 6)};
+      // Only the calendar's years come due; a time outside them (another
+      // build, a damaged row) would overflow every sum with the clock.
+      if (const int64_t fire = s.notification.fireTime; !WallClock::InRange(fire)) {
+        s.notification.fireTime = std::clamp(fire, WallClock::kEarliest, WallClock::kLatest);
+        Log::Warning("NotificationCenter: " + s.channelId + "#" + std::to_string(s.id) + " in " + path_ +
+                     " has the fire time " + std::to_string(fire) + ", outside the years 1970 to 9999; taken as " +
+                     std::to_string(s.notification.fireTime));
+      }
       s.state = sqlite3_column_int(n.get(), 7) ? NotificationState::Delivered : NotificationState::Scheduled;
       scheduled.push_back(std::move(s));
     }

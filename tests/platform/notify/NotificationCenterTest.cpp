@@ -201,6 +201,31 @@ TEST_F(NotificationCenterTest, ASecondGameOnTheFolderWritesNoNotifications) {
   EXPECT_EQ(Bytes(), before);
 }
 
+// A kept fire time outside the calendar (another build, a damaged row) is
+// brought into it with a line, so no sum with the clock can overflow.
+TEST_F(NotificationCenterTest, AKeptFireTimeOutsideTheCalendarIsBroughtIntoIt) {
+  {
+    auto w = Launch();
+    NotificationCenter& c = NotificationCenter::Of(*w);
+    c.RegisterChannel({"channel_0", "Default Channel", NotificationImportance::High, ""});
+    c.Schedule("channel_0", 0, Note("far", 5));
+    c.Schedule("channel_0", 1, Note("before", 6));
+  }
+  Exec(file, "UPDATE notifications SET fire_time = 9223372036854775807 WHERE id = 0;"
+             "UPDATE notifications SET fire_time = -9223372036854775807 - 1 WHERE id = 1;");
+  Log::Clear();
+  auto w = Launch();
+  WallClock::Of(*w).SetFixed(1000);
+  NotificationCenter& c = NotificationCenter::Of(*w);
+  ASSERT_EQ(c.scheduled().size(), 2u);
+  EXPECT_EQ(c.scheduled()[0].notification.fireTime, WallClock::kLatest);
+  EXPECT_EQ(c.scheduled()[1].notification.fireTime, WallClock::kEarliest);
+  EXPECT_TRUE(Log::Contains("outside the years 1970 to 9999"));
+  w->Step(0.1);
+  EXPECT_TRUE(Log::Contains("notification on channel_0: Houndline: before"));
+  EXPECT_FALSE(Log::Contains("notification on channel_0: Houndline: far"));
+}
+
 TEST_F(NotificationCenterTest, APathTooLongForSqliteIsNamedInTheLine) {
   std::string deep = folder;
   while (deep.size() < 560) deep += "/" + std::string(60, 'n');
