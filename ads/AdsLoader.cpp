@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <exception>
+#include <optional>
 
 #include "ads/AdNetworkRequests.h"
 #include "ads/AdsRunner.h"
@@ -90,6 +91,25 @@ std::string SequenceText(const AdSequence& s) {
   std::string text;
   for (int32_t code : s) text += std::to_string(code) + " ";
   return text;
+}
+
+// Four network codes separated by white space ("2 0 1 3"), as a tester
+// writes a sequence in a scenario.
+std::optional<AdSequence> SequenceFromText(const std::string& text) {
+  AdSequence out{};
+  std::size_t n = 0, from = 0;
+  while (true) {
+    while (from < text.size() && IsSpace(text[from])) ++from;
+    if (from >= text.size()) break;
+    std::size_t end = from;
+    while (end < text.size() && !IsSpace(text[end])) ++end;
+    int32_t code = 0;
+    if (n >= out.size() || !ParseCode(std::string_view(text).substr(from, end - from), code)) return std::nullopt;
+    out[n++] = code;
+    from = end;
+  }
+  if (n != out.size()) return std::nullopt;
+  return out;
 }
 
 }  // namespace
@@ -402,6 +422,37 @@ void AdsLoader::Describe(OpBinder& b) {
   b.Op("BackToMenuFromPauseEventLog", &AdsLoader::BackToMenuFromPauseEventLog);
   b.Op("BackToMenuFromMissionResultEventLog", &AdsLoader::BackToMenuFromMissionResultEventLog);
   b.Op("NextFromMissionResultEventLog", &AdsLoader::NextFromMissionResultEventLog);
+  b.Op("MissionResultEventLog", &AdsLoader::MissionResultEventLog, {"LevelScore", "IsMissionSuccessful"});
+  b.Op("ItemPurchaseEventLog", &AdsLoader::ItemPurchaseEventLog, {"ItemName", "ItemPrice"});
+  b.Func("ConvertToTime", [](float Seconds) { return ConvertToTime(Seconds); }, {"Seconds"});
+  b.Op("RequestInterstitialAd", &AdsLoader::RequestInterstitialAd, {"adid"});
+  b.Op("RequestVideoAd", &AdsLoader::RequestVideoAd, {"adid"});
+  // A sequence is given as its four codes in one string ("2 0 1 3").
+  auto withSequence = [](const std::string& text, auto&& run) {
+    if (auto seq = SequenceFromText(text)) {
+      run(*seq);
+    } else {
+      Log::Error("AdsLoader: an ad sequence is four network codes (\"2 0 1 3\"), not \"" + text + "\"");
+    }
+  };
+  b.Func(
+      "RequestAdSequence",
+      [this, withSequence](std::string adsequence, std::string type) {
+        withSequence(adsequence, [&](const AdSequence& seq) { RequestAdSequence(seq, type); });
+      },
+      {"adsequence", "type"});
+  b.Func(
+      "RunIntertitialSequence",
+      [this, withSequence](std::string adsequence, int counter) {
+        withSequence(adsequence, [&](const AdSequence& seq) { RunIntertitialSequence(seq, counter); });
+      },
+      {"adsequence", "counter"});
+  b.Func(
+      "RunVideoAdSequence",
+      [this, withSequence](std::string adsequence, int counter) {
+        withSequence(adsequence, [&](const AdSequence& seq) { RunVideoAdSequence(seq, counter); });
+      },
+      {"adsequence", "counter"});
 }
 
 void AdsLoader::Inspect(Inspector& in) {

@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/storage/AnalyticsEvents.h"
+#include "state/ConsentState.h"
 
 namespace hl {
 
@@ -13,6 +14,7 @@ void UAnalytical::OnCreate() {
   // A copy that arrives with a later scene's ad object goes away with it and
   // must not count a second game start.
   if (gameObject()->destroyed()) return;
+  ConsentState::Apply(world());
   AnalyticsEvents::Of(world()).GameStart();
 }
 
@@ -68,6 +70,9 @@ void UAnalytical::Describe(OpBinder& b) {
   b.Op("BackToMenuFromPauseEventLog", &UAnalytical::BackToMenuFromPauseEventLog);
   b.Op("BackToMenuFromMissionResultEventLog", &UAnalytical::BackToMenuFromMissionResultEventLog);
   b.Op("NextFromMissionResultEventLog", &UAnalytical::NextFromMissionResultEventLog);
+  b.Op("MissionResultEventLog", &UAnalytical::MissionResultEventLog, {"LevelScore", "IsMissionSuccessful"});
+  b.Op("ItemPurchaseEventLog", &UAnalytical::ItemPurchaseEventLog, {"ItemName", "ItemPrice"});
+  b.Func("ConvertToTime", [](float Seconds) { return ConvertToTime(Seconds); }, {"Seconds"});
 }
 
 void UAnalytical::Inspect(Inspector& in) { in.Field("TotalGamePlayTime", TotalGamePlayTime); }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "app/ExitStatus.h"
 #include "app/GameSetup.h"
 #include "platform/core/World.h"
 
@@ -33,7 +34,7 @@ int RunPlayCommand(const PlayOptions& options) {
   DesktopSession session(MakeGameHooks(), options.session);
   if (!session.Open()) {
     std::cerr << "houndline play: " << session.error() << "\n";
-    return 3;
+    return kExitNoWindow;
   }
   // A game to be played needs a window someone can see: when the display
   // could not be reached and SDL fell back to rendering off screen, say so
@@ -43,7 +44,7 @@ int RunPlayCommand(const PlayOptions& options) {
   std::string driver = session.videoDriver();
   if (options.session.frames == 0 && (driver == "offscreen" || driver == "dummy") && !(asked && *asked)) {
     std::cerr << "houndline play: the display cannot be reached (only off-screen rendering is available)\n";
-    return 3;
+    return kExitNoWindow;
   }
   std::string refused;
   bool started = false;

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/ExitStatus.h"
 #include "app/GameSetup.h"
 #include "app/MissionAutopilot.h"
 #include "app/NotificationsCommand.h"
@@ -104,8 +105,10 @@ int Main(int argc, char** argv) {
     hl::ScenarioRunner::Options options;
     options.dataFolder = dataFolder;
     options.seed = seed;
-    hl::ScenarioRunner runner(hl::MakeGameHooks(), options);
-    if (script == "-") return runner.Run(std::cin, std::cout, std::cerr);
+    if (script == "-") {
+      hl::ScenarioRunner runner(hl::MakeGameHooks(), options);
+      return runner.Run(std::cin, std::cout, std::cerr);
+    }
     std::error_code ec;
     if (std::filesystem::is_directory(script, ec)) {
       std::cerr << "houndline: scenario " << script << " is a folder, not a file\n";
@@ -116,6 +119,8 @@ int Main(int argc, char** argv) {
       std::cerr << "houndline: cannot open scenario " << script << "\n";
       return 2;
     }
+    options.scriptFolder = std::filesystem::absolute(script, ec).parent_path().lexically_normal().string();
+    hl::ScenarioRunner runner(hl::MakeGameHooks(), options);
     return runner.Run(in, std::cout, std::cerr);
   }
   if (autoplay->parsed()) {
@@ -154,13 +159,6 @@ int main(int argc, char** argv) {
   // or cache says so as it does for a full disk, and the game goes on.
   std::signal(SIGXFSZ, SIG_IGN);
   // Nothing escapes main: whatever a subsystem let through ends the program
-  // with one clear line instead of an abort.
-  try {
-    return Main(argc, argv);
-  } catch (const std::exception& e) {
-    std::cerr << "houndline: internal error: " << e.what() << "\n";
-  } catch (...) {
-    std::cerr << "houndline: internal error (unknown exception)\n";
-  }
-  return 3;
+  // with one clear line and a status of its own instead of an abort.
+  return hl::RunGuarded([&] { return Main(argc, argv); }, std::cerr);
 }

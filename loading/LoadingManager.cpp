@@ -121,6 +121,10 @@ void LoadingManager::Describe(OpBinder& b) {
   b.Op("LoadLevel", &LoadingManager::LoadLevelFromActiveScene);
   b.Op("SwitchScene", &LoadingManager::SwitchScene);
   b.Op("CancelOperation", &LoadingManager::CancelOperation);
+  b.Func(
+      "LoadAsynchronously",
+      [this](std::string name) { StartSequence(LoadAsynchronously(std::move(name)), "LoadAsynchronously"); },
+      {"name"});
 }
 
 void LoadingManager::Inspect(Inspector& in) {

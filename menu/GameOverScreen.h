@@ -1,7 +1,10 @@
 // A stand-alone game-over screen for any scene: restart reloads the scene
-// it is in and home loads the main menu, each after its own placement and
-// with the click sound. The scene that ends its game shows it.
+// it is in, next loads the scene that follows it and home loads the main
+// menu, each after its own placement and with the click sound. The scene
+// that ends its game shows it.
 #pragma once
+
+#include <string>
 
 #include "platform/core/Component.h"
 
@@ -13,6 +16,7 @@ class GameOverScreen : public Component {
   static constexpr const char* kHomeScene = "MainMenu";
 
   GameObject* Panel = nullptr;  // scene content
+  std::string NextScene;        // where next leads; scene content
   bool IsShown = false;
 
   void Show();
@@ -21,6 +25,8 @@ class GameOverScreen : public Component {
   // Controls.
   void OnRestartClick();
   void OnHomeClick();
+  // Without a NextScene that exists, next leads home (with a line).
+  void OnNextClick();
 
   void Describe(OpBinder& b) override;
   void Inspect(Inspector& in) override;

@@ -22,8 +22,11 @@
 #include "platform/ui/TweenService.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/UiRect.h"
 #include "platform/ui/UiSlider.h"
 #include "platform/ui/UiText.h"
+#include "startup/PrivacyWork.h"
+#include "state/ConsentState.h"
 #include "state/GameManager.h"
 #include "state/GameUtils.h"
 
@@ -54,24 +57,7 @@ void SetText(UiText* t, std::string text) {
 
 const char* const kQualityLabels[] = {"Low", "Medium", "High"};
 
-// A stored volume as a slider position: outside 0..1 (or not a number) it
-// is logged and brought to the nearest end.
-float StoredVolume(PreferenceStore& prefs, std::string_view key, float absent, const char* who) {
-  float v = prefs.GetFloat(key, absent);
-  if (std::isnan(v) || v < 0.0f || v > 1.0f) {
-    float safe = std::isnan(v) ? absent : std::clamp(v, 0.0f, 1.0f);
-    Log::Error(std::string(who) + ": stored volume \"" + std::string(key) + "\" = " + std::to_string(v) +
-               " is outside 0..1; the slider shows " + std::to_string(safe));
-    return safe;
-  }
-  return v;
-}
-
 }  // namespace
-
-float MainView::ReadStoredVolume(PreferenceStore& prefs, std::string_view key, float absent, const char* who) {
-  return StoredVolume(prefs, key, absent, who);
-}
 
 void MainView::OnCreate() { instance_ = this; }
 
@@ -81,6 +67,7 @@ void MainView::OnStart() {
   // the grid are filled, whichever object started first.
   if (GameManager* gm = GameManager::Instance()) gm->EnsureStartedUp();
   world().time().SetScale(1.0f);
+  ConsentState::Apply(world());
   if (world().prefs().GetInt(kPrivacyKey, 0) == 0) {
     SetActive(PlayButtonAds, false);
     SetActive(Native, false);
@@ -91,6 +78,7 @@ void MainView::OnStart() {
     s.StopGamePlayLoop();
   });
   SetSettingsData();
+  ConnectArrowQueue();
   SetDogsDefaults();
   UpdateCurrencyLabels();
   GameManager* gm = GameManager::Instance();
@@ -195,6 +183,7 @@ void MainView::OnBackClicked(int b) {
     Ads([](AdsLoader& a) { a.HideBanner(); });
     Schedule("ShowMain", kShowMainDelay);
     IsDogSelectionOn = false;
+    queuedArrow_ = 0;
   } else if (b == 2) {
     AdjustPanels(DogPanel, LevelsPanel);
     IsLevelSelectionOn = false;
@@ -210,6 +199,10 @@ void MainView::CloseSettings() {
 
 void MainView::HandleBackKey() {
   ClickSound();
+  if (RateUs && UiRect::ShownOnScreen(RateUs->gameObject())) {
+    PopUpOffPanel(RateUs->gameObject());
+    return;
+  }
   auto closeOffer = [this] {
     PopUpOffPanel(WatchAdPopUp);
     IsWatchAdOn = false;
@@ -301,6 +294,25 @@ void MainView::OnAcceptClick() {
   world().prefs().Save();
   SetActive(PrivacyPanel, false);
   IsPrivacyOn = false;
+}
+
+void MainView::OnPrivacyDocumentClicked() {
+  ClickSound();
+  const std::vector<std::string> links = PrivacyWork::DocumentLinks(world().app());
+  const auto account = static_cast<std::size_t>(PrivacyAccount);
+  if (account >= links.size()) {
+    Log::Warning("MainView: account " + std::to_string(PrivacyAccount) + " has no privacy document");
+    return;
+  }
+  world().app().OpenURL(links[account]);
+}
+
+void MainView::OnWithdrawConsentClicked() {
+  ClickSound();
+  ConsentState::Withdraw(world());
+  SetActive(PrivacyPanel, false);
+  IsPrivacyOn = false;
+  Toasts::Of(world()).Show("Consent withdrawn: you will be asked again at the next start", false);
 }
 
 void MainView::OnFreeCashClicked() {
@@ -435,6 +447,27 @@ void MainView::DisableDog() {
   if (DisableDogIndex >= 0 && static_cast<std::size_t>(DisableDogIndex) < Dogs.size())
     SetActive(Dogs[static_cast<std::size_t>(DisableDogIndex)], false);
   SetArrowsOn(true);
+  const int queued = queuedArrow_;
+  queuedArrow_ = 0;
+  // Only while the garage is still on screen.
+  if (queued != 0 && IsDogSelectionOn && !IsLevelSelectionOn) {
+    if (queued > 0) {
+      OnRightArrowButtonClicked();
+    } else {
+      OnLeftArrowButtonClicked();
+    }
+  }
+}
+
+void MainView::ConnectArrowQueue() {
+  if (arrowQueueConnected_) return;
+  arrowQueueConnected_ = true;
+  auto connect = [this](GameObject* arrow, int step) {
+    if (UiButton* b = arrow ? arrow->GetComponent<UiButton>() : nullptr)
+      b->AddRefusedListener([this, step] { queuedArrow_ = step; });
+  };
+  connect(NextDogButtonClick, +1);
+  connect(PreviousDogButtonClick, -1);
 }
 
 void MainView::OnBuyButtonYesClicked() {
@@ -443,7 +476,17 @@ void MainView::OnBuyButtonYesClicked() {
   if (!gm || !gm->SelectedDog) return;
   DogItem& dog = *gm->SelectedDog;
   if (!dog.IsLocked) return;
-  if (gm->Currency < dog.Price) return;
+  if (gm->Currency < dog.Price) {
+    // Nothing is bought; the player learns what is missing and is offered
+    // the free xp at once.
+    SetText(NoCashAmountText, "You need " + std::to_string(dog.Price - gm->Currency) + " xp more");
+    PopUpOnOffPanel(NoCashAvailableMsg);
+    if (WatchAdPopUp && !IsWatchAdOn) {
+      PopUpOnPanel(WatchAdPopUp);
+      IsWatchAdOn = true;
+    }
+    return;
+  }
   {
     // The unlock and its price commit together: a kill between two saves
     // would keep the dog and the money.
@@ -565,8 +608,9 @@ void MainView::OnSettingsButtonClicked() {
 void MainView::SetSettingsData() {
   PreferenceStore& prefs = world().prefs();
   if (BgMusicVolume)
-    BgMusicVolume->SetValueWithoutNotify(StoredVolume(prefs, GameUtils::BG_MUSIC_VOLUME, 0.0f, "MainView"));
-  if (SoundVolume) SoundVolume->SetValueWithoutNotify(StoredVolume(prefs, GameUtils::SOUND_VOLUME, 0.0f, "MainView"));
+    BgMusicVolume->SetValueWithoutNotify(SoundManager::StoredVolume(prefs, GameUtils::BG_MUSIC_VOLUME, "MainView"));
+  if (SoundVolume)
+    SoundVolume->SetValueWithoutNotify(SoundManager::StoredVolume(prefs, GameUtils::SOUND_VOLUME, "MainView"));
   if (!slidersConnected_) {
     // Connected once: a second connection would change the mixer twice.
     if (BgMusicVolume) BgMusicVolume->AddOperation(this, "OnBgMusicVolumeSliderClick");
@@ -645,6 +689,34 @@ void MainView::OnSaveSettingsButtonClick() {
 // --- Names ----------------------------------------------------------------
 
 void MainView::Describe(OpBinder& b) {
+  // The pop-up helpers take their scene objects by name from a scenario.
+  auto object = [this](const std::string& op, const std::string& name) -> GameObject* {
+    GameObject* o = world().FindObject(name);
+    if (!o) Log::Error("MainView." + op + ": no object named \"" + name + "\"");
+    return o;
+  };
+  b.Func("PopUpOnPanel",
+         [this, object](std::string p) {
+           if (GameObject* o = object("PopUpOnPanel", p)) PopUpOnPanel(o);
+         },
+         {"panel"});
+  b.Func("PopUpOffPanel",
+         [this, object](std::string p) {
+           if (GameObject* o = object("PopUpOffPanel", p)) PopUpOffPanel(o);
+         },
+         {"panel"});
+  b.Func("PopUpOnOffPanel",
+         [this, object](std::string p) {
+           if (GameObject* o = object("PopUpOnOffPanel", p)) PopUpOnOffPanel(o);
+         },
+         {"InPanel"});
+  b.Func("AdjustPanels",
+         [this, object](std::string in, std::string out) {
+           GameObject* i = object("AdjustPanels", in);
+           GameObject* o = object("AdjustPanels", out);
+           if (i && o) AdjustPanels(i, o);
+         },
+         {"InPanel", "OutPanel"});
   b.Op("SetMainMenu", &MainView::SetMainMenu);
   b.Op("SetDogSelection", &MainView::SetDogSelection);
   b.Op("ShowDog", &MainView::ShowDog);
@@ -658,6 +730,8 @@ void MainView::Describe(OpBinder& b) {
   b.Op("OnMoreFunButtonClicked", &MainView::OnMoreFunButtonClicked);
   b.Op("OnPrivacyPolicyButtonClicked", &MainView::OnPrivacyPolicyButtonClicked);
   b.Op("OnAcceptClick", &MainView::OnAcceptClick);
+  b.Op("OnPrivacyDocumentClicked", &MainView::OnPrivacyDocumentClicked);
+  b.Op("OnWithdrawConsentClicked", &MainView::OnWithdrawConsentClicked);
   b.Op("OnFreeCashClicked", &MainView::OnFreeCashClicked);
   b.Op("OnWatchAdClicked", &MainView::OnWatchAdClicked);
   b.Op("OnWatchAdNoClicked", &MainView::OnWatchAdNoClicked);
@@ -712,6 +786,7 @@ void MainView::Inspect(Inspector& in) {
   in.Field("CashTextLevelsPanel", CashTextLevelsPanel);
   in.Field("LevelsDescriptionText", LevelsDescriptionText);
   in.Field("VehiclePriceText", VehiclePriceText);
+  in.Field("queuedArrow", queuedArrow_);
   in.Field("BgMusicVolume", BgMusicVolume);
   in.Field("SoundVolume", SoundVolume);
   in.Field("SpeedFillBar", SpeedFillBar);

@@ -72,6 +72,7 @@ class MainView : public Component {
   GameObject* PriceObject = nullptr;
   GameObject* BuyButton = nullptr;
   GameObject* NoCashAvailableMsg = nullptr;
+  UiText* NoCashAmountText = nullptr;  // on NoCashAvailableMsg: how much xp is missing
   GameObject* NewVehicleUnlockedMsg = nullptr;
   GameObject* WatchAdPopUp = nullptr;
   GameObject* QuitPopUp = nullptr;
@@ -121,6 +122,13 @@ class MainView : public Component {
   void OnMoreFunButtonClicked();
   void OnPrivacyPolicyButtonClicked();
   void OnAcceptClick();
+  // The privacy screen's policy link and its withdrawal of consent.
+  void OnPrivacyDocumentClicked();
+  void OnWithdrawConsentClicked();
+  int PrivacyAccount = 1;  // whose privacy document the link opens; scene content
+  // The rate-us pop-up; it may open over any panel or pop-up, so the back
+  // key closes it first. Scene content, may be left empty.
+  Component* RateUs = nullptr;
   void OnFreeCashClicked();
   void OnWatchAdClicked();
   void OnWatchAdNoClicked();
@@ -163,21 +171,25 @@ class MainView : public Component {
   void OnPreviousLanguageButtonClick();
   void OnSaveSettingsButtonClick();
 
-  // A stored volume for a slider; one outside 0..1 is logged (as `who`)
-  // and brought to the nearest end, a NaN reads as `absent`.
-  static float ReadStoredVolume(PreferenceStore& prefs, std::string_view key, float absent, const char* who);
-
   // The endless shakes started on mission buttons during this visit.
   int shakesStarted() const { return shakesStarted_; }
 
   void Describe(OpBinder& b) override;
   void Inspect(Inspector& in) override;
 
+  // The arrow press waiting for the dogs to stop walking: +1, -1 or 0.
+  int queuedArrow() const { return queuedArrow_; }
+
  private:
   void CloseSettings();
   void StepLanguage(int step);
   void SetArrowsOn(bool on);
+  // An arrow pressed while the dogs walk is kept (the last one wins) and
+  // runs when the arrows come back on.
+  void ConnectArrowQueue();
   bool ValidDogIndex(int index) const;
+  int queuedArrow_ = 0;  // +1 next, -1 previous, 0 none
+  bool arrowQueueConnected_ = false;
   static Ref<MainView> instance_;
   int shakesStarted_ = 0;
   bool slidersConnected_ = false;

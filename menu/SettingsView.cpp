@@ -49,9 +49,9 @@ void SettingsView::SetDefaults() {
   PreferenceStore& prefs = world().prefs();
   if (bgMusicVolume)
     bgMusicVolume->SetValueWithoutNotify(
-        MainView::ReadStoredVolume(prefs, GameUtils::BG_MUSIC_VOLUME, 1.0f, "SettingsView"));
+        SoundManager::StoredVolume(prefs, GameUtils::BG_MUSIC_VOLUME, "SettingsView"));
   if (soundVolume)
-    soundVolume->SetValueWithoutNotify(MainView::ReadStoredVolume(prefs, GameUtils::SOUND_VOLUME, 1.0f, "SettingsView"));
+    soundVolume->SetValueWithoutNotify(SoundManager::StoredVolume(prefs, GameUtils::SOUND_VOLUME, "SettingsView"));
   if (!slidersConnected_) {
     if (bgMusicVolume) bgMusicVolume->AddOperation(this, "OnBgMusicVolumeSliderClick");
     if (soundVolume) soundVolume->AddOperation(this, "OnSoundVolumeSliderClick");

@@ -14,7 +14,9 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/core/Input.h"
 #include "platform/navigation/NavigationAgent.h"
+#include "platform/ui/UiRect.h"
 #include "platform/ui/TweenService.h"
 #include "platform/ui/UiText.h"
 #include "state/GameManager.h"
@@ -69,6 +71,30 @@ void PlayUI::OnCreate() {
   SetText(MissionDescriptionText, "");
   StartSequence("PlayText");
   if (gm) gm->IsGameEnded = false;
+}
+
+void PlayUI::OnLateUpdate() {
+  if (world().input().BackKeyDown()) OnBackKey();
+}
+
+void PlayUI::OnBackKey() {
+  // Leaving already: a second press must not ask for a second load or ad.
+  if (LoadingPanel && LoadingPanel->activeInHierarchy()) return;
+  if (MissionPausePanel && MissionPausePanel->activeInHierarchy()) {
+    OnResumeClick();
+    return;
+  }
+  GameManager* gm = GameManager::Instance();
+  if (gm && gm->IsGameEnded) {
+    // Between the outcome and its panel there is nothing to go back from.
+    bool resultShown = UiRect::ShownOnScreen(MissionCompletePanel) || UiRect::ShownOnScreen(MissionFailPanel) ||
+                       UiRect::ShownOnScreen(RateUsPopUp);
+    if (resultShown) OnHomeClick();
+    return;
+  }
+  // Pause is offered while the controls (which carry its button) are up:
+  // not during the briefing.
+  if (UiRect::ShownOnScreen(DogControls)) OnPauseClick();
 }
 
 Sequence PlayUI::PlayText() {
@@ -168,6 +194,8 @@ void PlayUI::MissionComplete() {
   }
   SetText(TotalTimeTakeText, std::to_string(mission.TimeSeconds - MissionTime) + " Sec");
   gm->IsGameEnded = true;
+  // The countdown ends with the mission: a won mission must not tick on.
+  StopSequence("TimeLeft");
   Schedule("SetLevelComplete", kCompletePanelSeconds);
 }
 
@@ -206,12 +234,16 @@ void PlayUI::MissionFailed() {
     TweenService::Of(world()).MoveLocalX(*CriminalEscapeImage, 0.0f, EaseTime).SetEase(EaseIn).SetSnapping();
   PopUpOnPanel(MissionFailPanel);
   gm->IsGameEnded = true;
+  StopSequence("TimeLeft");
   Schedule("SetLevelFail", kFreezeAfterFailSeconds);
 }
 
 void PlayUI::SetLevelFail() { world().time().SetScale(0.0f); }
 
 void PlayUI::OnPauseClick() {
+  // After an outcome there is nothing to pause; the result panel is the
+  // way out (and a pause would stack over it).
+  if (GameManager* gm = GameManager::Instance(); gm && gm->IsGameEnded) return;
   Ads([](AdsLoader& a) { a.HideBanner(); });
   Ads([](AdsLoader& a) { a.PauseMenuAds(); });
   SetActive(MissionPausePanel, true);
@@ -282,6 +314,22 @@ void PlayUI::OnPickBagButtonClick() {
 }
 
 void PlayUI::Describe(OpBinder& b) {
+  // The pop-up helpers take their scene objects by name from a scenario.
+  auto object = [this](const std::string& op, const std::string& name) -> GameObject* {
+    GameObject* o = world().FindObject(name);
+    if (!o) Log::Error("PlayUI." + op + ": no object named \"" + name + "\"");
+    return o;
+  };
+  b.Func("PopUpOnPanel",
+         [this, object](std::string p) {
+           if (GameObject* o = object("PopUpOnPanel", p)) PopUpOnPanel(o);
+         },
+         {"panel"});
+  b.Func("PopUpOffPanel",
+         [this, object](std::string p) {
+           if (GameObject* o = object("PopUpOffPanel", p)) PopUpOffPanel(o);
+         },
+         {"panel"});
   b.Op("OnPauseClick", &PlayUI::OnPauseClick);
   b.Op("OnResumeClick", &PlayUI::OnResumeClick);
   b.Op("OnRestartClick", &PlayUI::OnRestartClick);

@@ -61,6 +61,10 @@ class PlayUI : public Component {
   static PlayUI* Instance() { return instance_.Get(); }
 
   void OnCreate() override;
+  // The phone's back key: pause, resume from the pause panel, home from a
+  // result panel, through the same operations as those buttons.
+  void OnLateUpdate() override;
+  void OnBackKey();
 
   // Buttons.
   void OnPauseClick();

@@ -138,11 +138,17 @@ Sequence SelfCrossPromotionHandler::updateUI(bool forceReplace) {
   if (!_currentDesc) co_return;  // dropped while the icons were fetched
   const auto& items = _currentDesc->Items;
   if (items.empty()) {
-    // Nothing to promote: the page shows no application.
+    // Nothing to promote: the page shows no application, and the check for
+    // a newer descriptor below still runs (an empty list must not stick).
     SetActive(PromoImage ? PromoImage->gameObject() : nullptr, false);
     if (Description) Description->SetText("");
-    co_return;
+  } else {
+    ShowPick(items);
   }
+  if (!forceReplace && !_updatesChecked) checkForUpdates();
+}
+
+void SelfCrossPromotionHandler::ShowPick(const std::vector<AppItem>& items) {
   randomNumberofApps = world().random().Range(0, static_cast<int>(items.size()));
   const AppItem& item = items[static_cast<size_t>(randomNumberofApps)];
   id = item.Id.value_or("");
@@ -159,7 +165,6 @@ Sequence SelfCrossPromotionHandler::updateUI(bool forceReplace) {
     PlayBtn->AddListener(getBtnAction(id));
   }
   if (Description) Description->SetText(item.AppTitle.value_or(""));
-  if (!forceReplace && !_updatesChecked) checkForUpdates();
 }
 
 Sequence SelfCrossPromotionHandler::downloadImage(int index, SequenceWithResult::Slot out) {
@@ -190,6 +195,16 @@ std::function<void()> SelfCrossPromotionHandler::getBtnAction(const std::string&
 void SelfCrossPromotionHandler::Describe(OpBinder& ops) {
   ops.Op("checkForUpdates", &SelfCrossPromotionHandler::checkForUpdates);
   ops.Op("loadConfig", &SelfCrossPromotionHandler::loadConfig);
+  // The sequences start as they would from their callers.
+  ops.Func("DownloadJsonDescriptor", [this] { StartSequence(DownloadJsonDescriptor(), "DownloadJsonDescriptor"); });
+  ops.Func(
+      "updateMoreAppsPage",
+      [this](std::string responseJson) {
+        StartSequence(updateMoreAppsPage(std::move(responseJson)), "updateMoreAppsPage");
+      },
+      {"responseJson"});
+  ops.Func(
+      "updateUI", [this](bool forceReplace) { StartSequence(updateUI(forceReplace), "updateUI"); }, {"forceReplace"});
 }
 
 void SelfCrossPromotionHandler::Inspect(Inspector& in) {

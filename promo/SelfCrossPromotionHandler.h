@@ -80,6 +80,8 @@ class SelfCrossPromotionHandler : public Component {
 
  private:
   void ShowCurrency();
+  // Picks one application and shows its icon, title and store action.
+  void ShowPick(const std::vector<AppItem>& items);
 };
 
 }  // namespace hl

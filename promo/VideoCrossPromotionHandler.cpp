@@ -473,6 +473,16 @@ void VideoCrossPromotionHandler::Describe(OpBinder& ops) {
   ops.Op("CloseFullScreenAd", &VideoCrossPromotionHandler::CloseFullScreenAd);
   ops.Op("UpdateHomeCrossPromotion", &VideoCrossPromotionHandler::UpdateHomeCrossPromotion);
   ops.Op("checkForUpdates", &VideoCrossPromotionHandler::checkForUpdates);
+  ops.Op("loadConfig", &VideoCrossPromotionHandler::loadConfig);
+  ops.Op("updateMoreAppsPage", &VideoCrossPromotionHandler::updateMoreAppsPage, {"responseJson"});
+  // The sequences start as they would from their callers.
+  ops.Func("DownloadJsonDescriptor", [this] { StartSequence(DownloadJsonDescriptor(), "DownloadJsonDescriptor"); });
+  ops.Func(
+      "DownloadVideos", [this](bool force) { StartSequence(DownloadVideos(force), "DownloadVideos"); },
+      {"isForceReplace"});
+  ops.Func(
+      "DownloadImages", [this](bool force) { StartSequence(DownloadImages(force), "DownloadImages"); },
+      {"isForceReplace"});
 }
 
 void VideoCrossPromotionHandler::Inspect(Inspector& in) {

@@ -64,6 +64,8 @@ bool DailyRewardCalendar::Claim() {
   gm->UpdateCurrencyStatus(prize);
   Log::Info("DailyRewardCalendar: claimed day " + std::to_string(index + 1) + " prize " + std::to_string(prize));
   Refresh();
+  // What was won shows until the panel is opened again.
+  if (UiText* text = PrizeText.Get()) text->SetText("+" + std::to_string(prize) + " xp");
   SetActive(ResultPanel, true);
   return true;
 }

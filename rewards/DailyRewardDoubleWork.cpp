@@ -36,6 +36,9 @@ void DailyRewardDoubleWork::OnFixedUpdate() {
     SetActive(doubleButton, false);
     counter = 0;
     if (UiText* text = counterText.Get()) text->gameObject()->SetActive(false);
+    // The offer is over: its panel goes with it rather than stay an empty
+    // box (showing it again restarts the countdown).
+    if (gameObject()->activeSelf()) gameObject()->SetActive(false);
   }
 }
 

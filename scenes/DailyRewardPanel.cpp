@@ -53,7 +53,7 @@ DailyRewardCalendar* BuildDailyRewardPanel(Scene& scene, GameObject* canvas) {
   panel->AddComponent<UiImage>()->color = kPanel;
   auto* calendar = panel->AddComponent<DailyRewardCalendar>();
 
-  Label(scene, Element(scene, panel, "DailyTitle", {0, 250}, {800, 80}), "DailyTitleText", "DAILY REWARD", 56.0f,
+  Label(scene, Element(scene, panel, "DailyTitle", {0, 250}, {800, 80}), "DailyTitleText", "DAILY PRIZE", 56.0f,
         kWhite);
   calendar->PrizeText = Label(scene, Element(scene, panel, "DailyPrize", {0, 130}, {800, 90}), "DailyPrizeText", "",
                               64.0f, kButton);

@@ -54,9 +54,13 @@ UiButton* Button(Scene& scene, GameObject* parent, const std::string& name, cons
   return b;
 }
 
-GameObject* PopUp(Scene& scene, GameObject* parent, const std::string& name, glm::vec2 size) {
+// A pop-up takes every tap while it is open: a clear shield far larger than
+// any screen lies under its content (it scales with the pop-up, so a closed
+// one catches nothing). Transient messages go without one.
+GameObject* PopUp(Scene& scene, GameObject* parent, const std::string& name, glm::vec2 size, bool shield = true) {
   GameObject* o = Element(scene, parent, name, kCenter, {0, 0}, size);
   Image(o, kPanel);
+  if (shield) Image(Element(scene, o, name + "Shield", kCenter, {0, 0}, {20000, 20000}), {0.0f, 0.0f, 0.0f, 0.0f});
   o->transform.localScale = glm::vec3{0.0f};
   return o;
 }
@@ -264,6 +268,7 @@ void BuildPopUps(Scene& scene, GameObject* canvas, MainView& view) {
   FiveStarRateUs* rateUs = BuildFiveStarRateUs(scene, rate, leave);
   rateUs->LaterCloses = true;
   rateUs->StoreLinkHost = &view;
+  view.RateUs = rateUs;
   GameObject* close = Element(scene, leave, "RateUsCloseButton", kBottom, {0, 100}, {300, 110});
   Image(close, kButton);
   close->AddComponent<UiButton>()->AddOperation(rateUs, "Close");
@@ -281,10 +286,14 @@ void BuildPopUps(Scene& scene, GameObject* canvas, MainView& view) {
   view.PressAgainMsg = again;
 
   // The two transient messages pop to half scale, so they are laid out large.
-  GameObject* noCash = PopUp(scene, canvas, "NoCashAvailableMsg", {1400, 300});
-  Text(Stretched(scene, noCash, "NoCashText"), "Not enough xp!", 110.0f);
+  // The no-cash message stands above the free-xp offer that opens with it.
+  GameObject* noCash = Element(scene, canvas, "NoCashAvailableMsg", kCenter, {0, 370}, {1400, 340});
+  Image(noCash, kPanel);
+  noCash->transform.localScale = glm::vec3{0.0f};
+  Label(scene, noCash, "NoCashText", "Not enough xp!", kTop, {0, -95}, {1360, 170}, 96.0f);
+  view.NoCashAmountText = Label(scene, noCash, "NoCashAmountText", "", kBottom, {0, 80}, {1360, 130}, 80.0f);
   view.NoCashAvailableMsg = noCash;
-  GameObject* unlocked = PopUp(scene, canvas, "NewVehicleUnlockedMsg", {1400, 300});
+  GameObject* unlocked = PopUp(scene, canvas, "NewVehicleUnlockedMsg", {1400, 300}, false);
   unlocked->GetComponent<UiImage>()->color = {0.15f, 0.5f, 0.25f, 0.95f};
   Text(Stretched(scene, unlocked, "NewVehicleUnlockedText"), "New dog unlocked!", 110.0f);
   view.NewVehicleUnlockedMsg = unlocked;
@@ -297,6 +306,10 @@ void BuildPopUps(Scene& scene, GameObject* canvas, MainView& view) {
         "By accepting you agree that ads and usage data may be used.",
         kCenter, {0, 60}, {1500, 300}, 44.0f);
   Button(scene, privacy, "PrivacyAcceptButton", "ACCEPT", kBottom, {0, 170}, {400, 140}, view, "OnAcceptClick");
+  Button(scene, privacy, "PrivacyPolicyLinkButton", "PRIVACY POLICY", kBottom, {-480, 170}, {440, 140}, view,
+         "OnPrivacyDocumentClicked", {}, kBlueButton);
+  Button(scene, privacy, "PrivacyWithdrawButton", "WITHDRAW CONSENT", kBottom, {480, 170}, {440, 140}, view,
+         "OnWithdrawConsentClicked", {}, kBlueButton);
   privacy->SetActive(false);
   view.PrivacyPanel = privacy;
 }

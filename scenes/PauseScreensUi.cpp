@@ -50,8 +50,9 @@ GameOverScreen* BuildGameOverScreen(Scene& scene) {
   GameObject* box = nullptr;
   over->Panel = Overlay(scene, canvas, "GameOverPanel", "GAME OVER", box);
   const glm::vec2 center{0.5f, 0.5f};
-  Button(scene, box, "GameOverRestartButton", "RESTART", center, {0, -20}, {420, 130}, over, "OnRestartClick");
-  Button(scene, box, "GameOverHomeButton", "HOME", center, {0, -190}, {420, 130}, over, "OnHomeClick");
+  Button(scene, box, "GameOverNextButton", "NEXT", center, {0, 80}, {420, 130}, over, "OnNextClick");
+  Button(scene, box, "GameOverRestartButton", "RESTART", center, {0, -80}, {420, 130}, over, "OnRestartClick");
+  Button(scene, box, "GameOverHomeButton", "HOME", center, {0, -240}, {420, 130}, over, "OnHomeClick");
   return over;
 }
 

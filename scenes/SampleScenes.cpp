@@ -45,6 +45,8 @@ void BuildSample(Scene& scene, const std::string& title, glm::vec4 colour, const
   if (title == "Pause") {
     pause = BuildPauseMenu(scene);
     gameOver = BuildGameOverScreen(scene);
+    // The samples go round: next after the game over is the first sample.
+    gameOver->NextScene = "FirstScene";
   }
   GameObject* canvas = Canvas(scene, "SampleCanvas");
   Image(Stretched(scene, canvas, "Background"), colour);

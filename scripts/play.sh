@@ -24,8 +24,13 @@ if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
 fi
 "$build/houndline" play "$@"
 status=$?
-# Status 3: the window or its OpenGL 3.3 context could not be had.
+# Status 3: the window or its OpenGL 3.3 context could not be had; the game
+# plays headless instead. Status 4: an internal error stopped the game (its
+# message is above); that is reported, never hidden behind the headless run.
 if [[ $status -eq 3 ]]; then
   headless "No window could be opened on this display"
+fi
+if [[ $status -eq 4 ]]; then
+  echo "houndline stopped on an internal error (status 4); the message above says where." >&2
 fi
 exit $status

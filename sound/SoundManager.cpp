@@ -2,6 +2,9 @@
 // source, and the mixer's two exposed volumes from the store.
 #include "sound/SoundManager.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -49,6 +52,17 @@ bool Playing(const Ref<AudioSource>& source) {
 
 }  // namespace
 
+float SoundManager::StoredVolume(PreferenceStore& prefs, std::string_view key, const char* who) {
+  float v = prefs.GetFloat(key, kAbsentVolume);
+  if (std::isnan(v) || v < 0.0f || v > 1.0f) {
+    float safe = std::isnan(v) ? kAbsentVolume : std::clamp(v, 0.0f, 1.0f);
+    Log::Error(std::string(who) + ": stored volume \"" + std::string(key) + "\" = " + std::to_string(v) +
+               " is outside 0..1; " + std::to_string(safe) + " is used");
+    return safe;
+  }
+  return v;
+}
+
 SoundManager* SoundManager::Instance() { return FindLongLived(_instance); }
 
 void SoundManager::OnCreate() { ClaimLongLived(_instance, this); }
@@ -59,8 +73,8 @@ void SoundManager::OnStart() {
 
 void SoundManager::SetDefaults() {
   PreferenceStore& prefs = world().prefs();
-  SetParameter(MusicVolume, MusicVolumeParameter, prefs.GetFloat(GameUtils::BG_MUSIC_VOLUME, 0.0f));
-  SetParameter(GameSound, GameSoundParameter, prefs.GetFloat(GameUtils::SOUND_VOLUME, 0.0f));
+  SetParameter(MusicVolume, MusicVolumeParameter, StoredVolume(prefs, GameUtils::BG_MUSIC_VOLUME, "SoundManager"));
+  SetParameter(GameSound, GameSoundParameter, StoredVolume(prefs, GameUtils::SOUND_VOLUME, "SoundManager"));
 }
 
 void SoundManager::SetPreviuosValues() { SetDefaults(); }

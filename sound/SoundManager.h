@@ -12,6 +12,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/core/PreferenceStore.h"
 
 namespace hl {
 
@@ -32,6 +33,13 @@ class SoundManager : public Component {
   AudioClipRef MetalBeep;
   AudioMixerGroup* GameSound = nullptr;    // its mixer exposes "gameSound"
   AudioMixerGroup* MusicVolume = nullptr;  // its mixer exposes "musicVolume"
+
+  // A volume as stored under "_bgMusicVolume" or "_soundVolume": the
+  // slider's position, which is the level heard (0 silent, 1 full). Absent
+  // or not a number reads as 1, so a first start is audible; outside 0..1
+  // it is logged (as `who`) and brought to the nearest end.
+  static constexpr float kAbsentVolume = 1.0f;
+  static float StoredVolume(PreferenceStore& prefs, std::string_view key, const char* who);
 
   // The registered instance; when none is live, the first SoundManager of
   // the loaded scenes becomes it. Null when the world has none.

@@ -10,6 +10,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "state/ConsentState.h"
 
 namespace hl {
 
@@ -44,6 +45,7 @@ std::vector<std::string> PrivacyWork::DocumentLinks(const Application& app) {
 
 void PrivacyWork::OnCreate() {
   World& w = world();
+  ConsentState::Apply(w);
   EmptyObj = w.CreateObjectIn(*gameObject()->scene(), "SceneLoaderObj");
   PrivacyPannel = gameObject();
   if (w.prefs().GetInt(kPrivacyPanelKey, 0) == 1) {
@@ -69,8 +71,9 @@ void PrivacyWork::AcceptPrivacy() {
   World& w = world();
   w.time().SetScale(1.0f);
   w.prefs().SetInt(kPrivacyPanelKey, 1);
-  // Consent is for good: written now, not only at quit.
+  // Consent holds until withdrawn: written now, not only at quit.
   w.prefs().Save();
+  ConsentState::Apply(w);
   if (EmptyObj) EmptyObj->AddComponent<LoadingSplashPrivacy>();
   if (PrivacyPannel) PrivacyPannel->SetActive(false);
 }

@@ -346,15 +346,16 @@ void AdServer::EndShow(AdEnding how) {
   if (n == AdNetwork::IronSource && rewarded) Sdk(n).Load(AdFormat::Rewarded);
 }
 
+void AdServer::SetPersonalised(bool personalised) {
+  if (personalised == personalised_) return;
+  personalised_ = personalised;
+  Log::Info(std::string("ads: ") + (personalised ? "personalised ads on" : "non-personalised ads only"));
+}
+
 void AdServer::PauseGame(bool paused) {
   if (paused == gamePaused_) return;
   gamePaused_ = paused;
-  if (paused) {
-    savedScale_ = world_.time().scale();
-    world_.time().SetScale(0.0f);
-  } else {
-    world_.time().SetScale(savedScale_);
-  }
+  world_.time().Hold(paused);
   AudioSystem::Of(world_).SetMuted(paused);
 }
 

@@ -48,6 +48,10 @@ class AdServer : public WorldSystem {
   static constexpr const char* kSdkKeySetting = "ads.applovin.key";
 
   static AdServer& Of(World& world);
+
+  // Whether the networks may personalise their ads (the player's consent).
+  void SetPersonalised(bool personalised);
+  bool personalised() const { return personalised_; }
   explicit AdServer(World& world);
   ~AdServer() override;
 
@@ -155,8 +159,8 @@ class AdServer : public WorldSystem {
   std::optional<Showing> showing_;
   AdNetworkSdk::ShowCallback zoneResult_;
   NativeAd native_;  // the network's own creative (see the constructor)
-  float savedScale_ = 1.0f;
   bool gamePaused_ = false;
+  bool personalised_ = true;
 };
 
 // Installs the ad server and its settings on a world.

@@ -23,16 +23,27 @@ AudioMixerGroup* AudioMixer::FindGroup(std::string_view name) const {
   return nullptr;
 }
 
-void AudioMixer::ExposeParameter(std::string name, AudioMixerGroup& group, float initial) {
+float AudioMixer::LevelToDb(float level) {
+  if (!(level > kSilentLevel)) return -80.0f;
+  if (level >= 1.0f) return 0.0f;
+  return 20.0f * std::log10(level);
+}
+
+void AudioMixer::Apply(const Param& p) {
+  p.group->SetVolumeDb(p.unit == MixerUnit::Level ? LevelToDb(p.value) : p.value);
+}
+
+void AudioMixer::ExposeParameter(std::string name, AudioMixerGroup& group, float initial, MixerUnit unit) {
   for (Param& p : params_)
     if (p.name == name) {
       p.group = &group;
       p.value = initial;
-      group.SetVolumeDb(initial);
+      p.unit = unit;
+      Apply(p);
       return;
     }
-  params_.push_back({std::move(name), &group, initial});
-  group.SetVolumeDb(initial);
+  params_.push_back({std::move(name), &group, initial, unit});
+  Apply(params_.back());
 }
 
 bool AudioMixer::HasParameter(std::string_view name) const {
@@ -49,7 +60,7 @@ bool AudioMixer::SetFloat(std::string_view name, float value) {
       return false;
     }
     p.value = value;
-    p.group->SetVolumeDb(value);
+    Apply(p);
     return true;
   }
   Log::Error("mixer " + name_ + " exposes no parameter " + std::string(name));

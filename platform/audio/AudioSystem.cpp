@@ -53,8 +53,8 @@ AudioMixer& AudioSystem::GameMixer() {
   if (AudioMixer* m = FindMixer("GameMixer")) return *m;
   AudioMixer& m = CreateMixer("GameMixer");
   m.AddGroup("Master");
-  m.ExposeParameter("musicVolume", m.AddGroup("Music"));
-  m.ExposeParameter("gameSound", m.AddGroup("GameSound"));
+  m.ExposeParameter("musicVolume", m.AddGroup("Music"), 1.0f, MixerUnit::Level);
+  m.ExposeParameter("gameSound", m.AddGroup("GameSound"), 1.0f, MixerUnit::Level);
   return m;
 }
 

@@ -32,7 +32,8 @@ class AudioSystem : public WorldSystem {
   AudioMixer& CreateMixer(std::string name);
   AudioMixer* FindMixer(std::string_view name) const;
   // The game's mixer "GameMixer": groups "Master", "Music" (exposed as
-  // "musicVolume") and "GameSound" (exposed as "gameSound"); made on first use.
+  // "musicVolume") and "GameSound" (exposed as "gameSound"), both levels
+  // starting at 1 (full); made on first use.
   AudioMixer& GameMixer();
   // An exposed parameter of any mixer.
   std::optional<float> GetMixerFloat(std::string_view parameter) const;

@@ -112,9 +112,17 @@ bool Application::OpenURL(const std::string& url) {
   if (opener_ && !opener_->Open(url)) {
     const std::string why = opener_->error();
     Log::Warning("Application: the system could not open " + url + (why.empty() ? "" : " (" + why + ")"));
+    if (linkFailed_) linkFailed_(url);
     return false;
   }
   return true;
+}
+
+void Application::PollLinks() {
+  if (!opener_) return;
+  opener_->Poll();
+  for (const std::string& url : opener_->TakeFailed())
+    if (linkFailed_) linkFailed_(url);
 }
 
 void Application::SetLinkOpener(std::unique_ptr<LinkOpener> opener) { opener_ = std::move(opener); }

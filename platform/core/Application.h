@@ -28,6 +28,9 @@ class LinkOpener {
   virtual std::string error() const { return {}; }
   // Collects openers that finished, without waiting for the others.
   virtual void Poll() {}
+  // The links whose opener finished without opening them since the last
+  // call (no browser, no store app).
+  virtual std::vector<std::string> TakeFailed() { return {}; }
 };
 
 class Application {
@@ -52,6 +55,13 @@ class Application {
   static std::string LinkRefusal(const std::string& url);
   const std::vector<std::string>& openedLinks() const { return openedLinks_; }
   void SetLinkOpener(std::unique_ptr<LinkOpener> opener);
+  // Told of every link the system could not open, at once or when its
+  // opener finished (the world's services show the player a toast).
+  void SetLinkFailedHandler(std::function<void(const std::string& url)> handler) {
+    linkFailed_ = std::move(handler);
+  }
+  // Collects finished openers; the world calls it every frame.
+  void PollLinks();
 
   static constexpr int kNeverSleep = -1;
   static constexpr int kSystemSetting = -2;
@@ -83,6 +93,7 @@ class Application {
   bool quitRequested_ = false;
   std::vector<std::string> openedLinks_;
   std::unique_ptr<LinkOpener> opener_;
+  std::function<void(const std::string&)> linkFailed_;
   int sleepTimeout_ = kSystemSetting;
   int quality_ = 2;
   std::vector<std::string> qualityNames_{"Low", "Medium", "High"};

@@ -140,7 +140,8 @@ FolderLock::~FolderLock() {
   if (fd_ >= 0) close(fd_);
 }
 
-FolderLock::FolderLock(FolderLock&& other) noexcept : fd_(other.fd_), error_(std::move(other.error_)) {
+FolderLock::FolderLock(FolderLock&& other) noexcept
+    : fd_(other.fd_), heldElsewhere_(other.heldElsewhere_), error_(std::move(other.error_)) {
   other.fd_ = -1;
 }
 
@@ -148,6 +149,7 @@ FolderLock& FolderLock::operator=(FolderLock&& other) noexcept {
   if (this != &other) {
     if (fd_ >= 0) close(fd_);
     fd_ = other.fd_;
+    heldElsewhere_ = other.heldElsewhere_;
     error_ = std::move(other.error_);
     other.fd_ = -1;
   }
@@ -179,6 +181,7 @@ FolderLock FolderLock::Acquire(const std::string& folder, std::chrono::milliseco
     }
     if (std::chrono::steady_clock::now() >= deadline) {
       lock.error_ = "another game is using " + folder + " (it holds " + path + ")";
+      lock.heldElsewhere_ = true;
       break;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -51,10 +51,13 @@ class FolderLock {
   static FolderLock Acquire(const std::string& folder, std::chrono::milliseconds wait);
 
   bool held() const { return fd_ >= 0; }
+  // Not held because another game holds the folder (not for an error).
+  bool heldElsewhere() const { return heldElsewhere_; }
   const std::string& error() const { return error_; }
 
  private:
   int fd_ = -1;
+  bool heldElsewhere_ = false;
   std::string error_;
 };
 

@@ -90,6 +90,12 @@ std::optional<PrefValue> PreferenceStore::Get(std::string_view key) const {
   return it->second;
 }
 
+bool PreferenceStore::NotSaving() {
+  if (backend_->WhyNotSaving().empty()) return false;
+  if (notSaved_) notSaved_();
+  return true;
+}
+
 bool PreferenceStore::Save() {
   if (groupDepth_ > 0) {
     held_ = Held::Foreground;
@@ -97,6 +103,7 @@ bool PreferenceStore::Save() {
   }
   FinishBackgroundSave(true);
   if (changes_.empty()) return true;
+  if (NotSaving()) return false;
   if (!backend_->Commit(changes_)) return false;
   changes_.clear();
   ++saveCount_;
@@ -110,6 +117,7 @@ void PreferenceStore::SaveInBackground() {
   }
   FinishBackgroundSave(true);
   if (changes_.empty()) return;
+  if (NotSaving()) return;
   committing_ = std::move(changes_);
   changes_.clear();
   // The backend is used by one thread at a time: every other use of it

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <future>
 #include <map>
 #include <memory>
@@ -37,9 +38,10 @@ class PreferenceBackend {
   // Writes `changes` atomically; keys it does not name stay as they are.
   // False on failure (logged); the stored contents then stay as they were.
   virtual bool Commit(const PrefChanges& changes) = 0;
-  // Whether this run holds the data folder the values live in (another game
-  // may hold it); the folder's other stores write only while it does.
-  virtual bool HoldsFolder() const { return true; }
+  // Empty while commits can succeed; else why this run saves nothing.
+  virtual std::string WhyNotSaving() const { return {}; }
+  // This run saves nothing because another game holds the store.
+  virtual bool HeldByAnotherGame() const { return false; }
 };
 
 std::unique_ptr<PreferenceBackend> MakeMemoryPreferenceBackend();
@@ -77,8 +79,15 @@ class PreferenceStore {
   // with `wait`, waits for one still running (headless runs, so a save ends
   // in a known frame). A failed one gives its changes back for the next save.
   void FinishBackgroundSave(bool wait);
-  bool HoldsFolder() const { return backend_->HoldsFolder(); }
   bool Dirty() const { return !changes_.empty() || inFlight_.valid(); }
+
+  // Why this run saves nothing (empty when it saves), and whether that is
+  // because another game holds the store.
+  std::string WhyNotSaving() const { return backend_->WhyNotSaving(); }
+  bool HeldByAnotherGame() const { return backend_->HeldByAnotherGame(); }
+  // Told each time a save is asked for while the store saves nothing (the
+  // world's services tell the player); the values stay unsaved.
+  void SetNotSavedHandler(std::function<void()> handler) { notSaved_ = std::move(handler); }
   int SaveCount() const { return saveCount_; }
 
   // Holds the saves asked for while it lives: what the keys set meanwhile
@@ -115,6 +124,8 @@ class PreferenceStore {
   bool EndGroup();
   std::future<bool> inFlight_;  // a background commit of `committing_`
   PrefChanges committing_;
+  std::function<void()> notSaved_;
+  bool NotSaving();
 };
 
 }  // namespace hl

@@ -512,12 +512,13 @@ void World::Step(double realDelta) {
   // 1. Clocks.
   ++time_.frame_;
   time_.unscaledDelta_ = realDelta;
-  time_.delta_ = realDelta * time_.scale_;
+  time_.delta_ = realDelta * time_.effectiveScale();
   time_.real_ += realDelta;
   time_.now_ += time_.delta_;
 
   // 2. Posted work and input.
   RunPosted();
+  app_.PollLinks();
   // A save handed to a worker last frame: a headless run takes its outcome
   // now, so it lands in the same frame every run; the front end only looks.
   prefs_->FinishBackgroundSave(options_.headless);

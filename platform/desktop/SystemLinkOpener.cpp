@@ -43,6 +43,12 @@ class SystemLinkOpener final : public LinkOpener {
 
   std::string error() const override { return error_; }
 
+  std::vector<std::string> TakeFailed() override {
+    std::vector<std::string> out;
+    out.swap(failed_);
+    return out;
+  }
+
   void Poll() override {
     for (auto it = running_.begin(); it != running_.end();) {
       int status = 0;
@@ -56,6 +62,7 @@ class SystemLinkOpener final : public LinkOpener {
                      (WIFEXITED(status) ? " exited with status " + std::to_string(WEXITSTATUS(status))
                                         : " ended by signal " + std::to_string(WTERMSIG(status))) +
                      ")");
+        failed_.push_back(it->url);
       }
       it = running_.erase(it);
     }
@@ -69,6 +76,7 @@ class SystemLinkOpener final : public LinkOpener {
   std::string program_;
   std::string error_;
   std::vector<Running> running_;
+  std::vector<std::string> failed_;
 };
 
 }  // namespace

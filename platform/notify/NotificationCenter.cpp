@@ -65,7 +65,7 @@ NotificationCenter& NotificationCenter::Of(World& world) {
   std::unique_ptr<NotificationStore> store;
   if (folder.empty()) {
     store = MakeMemoryNotificationStore();
-  } else if (!world.prefs().HoldsFolder()) {
+  } else if (world.prefs().HeldByAnotherGame()) {
     // The folder lock is taken with the preferences and covers every store in the folder.
     store = std::make_unique<LockedOutNotificationStore>(folder);
   } else {

@@ -76,6 +76,7 @@ void Ads(ScenarioRunner& r, const std::vector<std::string>& a, std::ostream&) {
 std::optional<Value> AdsTarget(ScenarioRunner& r, const std::string& target) {
   if (target.rfind("ads.", 0) != 0) return std::nullopt;
   AdServer& server = AdServer::Of(r.world());
+  if (target == "ads.personalised") return Value(server.personalised());
   if (target == "ads.showing") return server.showing() ? Value(server.ShowingText()) : Value(nullptr);
   if (target == "ads.remaining") return Value(server.RemainingSeconds());
   if (target == "ads.banners") {

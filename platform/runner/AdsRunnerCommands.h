@@ -12,6 +12,7 @@
 //   ads native fill yes|no|RATE           whether AdMob fills native ads
 //   ads applovin TEXT                     the AppLovin SDK sends the event TEXT
 //                                         (it arrives with the next frame)
+//   get ads.personalised                  whether the networks may personalise ads
 //   get ads.showing                       "NETWORK FORMAT" of the ad on screen, or null
 //   get ads.remaining                     seconds of the rewarded video still to watch
 //   get ads.banners                       the banners on screen: "NETWORK POSITION"

@@ -442,7 +442,8 @@ std::string ScenarioRunner::Query(const std::string& target) {
   for (auto& t : targets_)
     if (auto v = t(*this, target)) return v->ToString();
   Time& time = world_->time();
-  if (target == "time.scale") return FormatFloat(time.scale());
+  if (target == "time.scale") return FormatFloat(time.effectiveScale());
+  if (target == "time.asked") return FormatFloat(time.scale());
   if (target == "time.now") return FormatFloat(static_cast<float>(time.now()));
   if (target == "time.real") return FormatFloat(static_cast<float>(time.real()));
   if (target == "frame") return std::to_string(time.frameCount());
@@ -672,7 +673,12 @@ void ScenarioRunner::Execute(const std::string& raw, int lineNumber, std::ostrea
   } else if (cmd == "setting") {
     if (a.size() != 3) Refuse("setting NAME VALUE: want two arguments, got " + Count(a.size() - 1, "argument"));
     if (!world_->app().HasSetting(a[1])) Refuse("unknown setting " + Shown(a[1]));
-    if (!world_->app().SetSetting(a[1], a[2])) Refuse("bad value " + Shown(a[2]) + " for setting " + a[1]);
+    std::string value = a[2];
+    for (std::size_t at; (at = value.find("{here}")) != std::string::npos;) {
+      if (options_.scriptFolder.empty()) Refuse("setting " + a[1] + ": {here} needs a script file");
+      value.replace(at, 6, options_.scriptFolder);
+    }
+    if (!world_->app().SetSetting(a[1], value)) Refuse("bad value " + Shown(a[2]) + " for setting " + a[1]);
   } else if (cmd == "log") {
     if (a.size() != 1) Refuse("log takes no argument");
     std::vector<LogLine> lines;

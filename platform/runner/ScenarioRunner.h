@@ -5,6 +5,9 @@
 //   call OP [ARG ...]                     key back             axes H V
 //   pref set KEY int|float|string VALUE   pref get KEY         pref save
 //   pref delete KEY                       setting NAME VALUE   relaunch
+//
+// In a setting's VALUE, {here} stands for the script file's folder (so a
+// scenario can point an address at a file beside it: file://{here}/data/x).
 //   get TARGET                            log
 //   get call OP [ARG ...]                 (prints what OP returns)
 //   expect TARGET = VALUE                 expect TARGET ~ PATTERN
@@ -18,7 +21,9 @@
 // count or type is refused with the operation's signature.
 //
 // Targets: Class.Field (first live component, as for call),
-// @PATH.property, @PATH.Class.Field, time.scale, time.now, time.real,
+// @PATH.property, @PATH.Class.Field, time.scale (what the scaled clock
+// runs at: 0 under a full-screen ad), time.asked (the scale the game asked
+// for last), time.now, time.real,
 // scene, frame, pref KEY (a stored value, or absent), prefs.dirty (unsaved
 // changes), prefs.saves (saves committed), call OP [ARG ...] (what the
 // operation returns; refused for one that returns nothing), and whatever
@@ -89,6 +94,9 @@ class ScenarioRunner {
     // The desktop front end runs its world as not headless (background
     // scene builds are polled instead of joined).
     bool headless = true;
+    // The folder of the script file, for `{here}` in setting values; empty
+    // for a script read from standard input.
+    std::string scriptFolder;
   };
 
   ScenarioRunner(GameHooks hooks, Options options);

@@ -21,6 +21,23 @@ void InstallServices(World& world) {
   RemoteConfig& remote = RemoteConfig::Of(world);
   AnalyticsEvents::Of(world);
   Toasts::Of(world);
+  // A link the system cannot open (no browser, no store app) is told to the
+  // player, not only to the log.
+  world.app().SetLinkFailedHandler(
+      [&world](const std::string&) { Toasts::Of(world).Show("The link could not be opened", false); });
+  // A run that saves nothing says so at the start and at every save it
+  // would have made (not stacked while the notice is still up).
+  auto notSaving = [&world] {
+    const char* text = world.prefs().HeldByAnotherGame()
+                           ? "Progress is not being saved: another game uses this data folder"
+                           : "Progress is not being saved: the data folder cannot be written";
+    Toasts& toasts = Toasts::Of(world);
+    const Toasts::Toast* up = toasts.Visible();
+    if (up && up->text == text) return;
+    toasts.Show(text, true);
+  };
+  world.prefs().SetNotSavedHandler(notSaving);
+  if (!world.prefs().WhyNotSaving().empty()) notSaving();
   InstallLocalization(world);
   world.app().RegisterSetting(
       "remote.address",

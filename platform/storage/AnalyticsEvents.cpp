@@ -31,6 +31,10 @@ void AnalyticsEvents::CustomEvent(std::string_view name) {
 }
 
 void AnalyticsEvents::Send(std::string_view name) {
+  if (!consented_) {
+    Log::Info("analytics: consent withdrawn; not sent: " + std::string(name));
+    return;
+  }
   events_.emplace_back(name);
   Log::Info("Analytics event: " + std::string(name));
   if (path_.empty()) return;

@@ -23,6 +23,11 @@ class AnalyticsEvents : public WorldSystem {
   void GameStart();
   void CustomEvent(std::string_view name);
 
+  // Off while the player has withdrawn consent: events are dropped (one
+  // line each says so), nothing is recorded or written.
+  void SetConsented(bool consented) { consented_ = consented; }
+  bool consented() const { return consented_; }
+
   // Every event name sent in this run, in order.
   const std::vector<std::string>& events() const { return events_; }
 
@@ -31,6 +36,7 @@ class AnalyticsEvents : public WorldSystem {
   World& world_;
   std::string path_;  // empty: no data folder
   std::vector<std::string> events_;
+  bool consented_ = true;
 };
 
 }  // namespace hl

@@ -177,7 +177,8 @@ class SqlitePreferenceBackend final : public PreferenceBackend {
 
   std::map<std::string, PrefValue> Load() override;
   bool Commit(const PrefChanges& changes) override;
-  bool HoldsFolder() const override { return lock_.held(); }
+  std::string WhyNotSaving() const override { return unavailable_; }
+  bool HeldByAnotherGame() const override { return heldElsewhere_; }
 
  private:
   // Rows by key; nullopt for rows this build cannot use.
@@ -211,6 +212,7 @@ class SqlitePreferenceBackend final : public PreferenceBackend {
   // Set when saving would write over a store we could not open, or one
   // another game holds; the reason, said once at start-up.
   std::string unavailable_;
+  bool heldElsewhere_ = false;
 };
 
 void SqlitePreferenceBackend::Close() {
@@ -444,11 +446,13 @@ bool SqlitePreferenceBackend::SetAside(std::string& aside, std::string& error) {
 
 std::map<std::string, PrefValue> SqlitePreferenceBackend::Load() {
   unavailable_.clear();
+  heldElsewhere_ = false;
   const bool existed = Exists(path_);
   if (existed || EnsureFolder(Folder())) lock_ = FolderLock::Acquire(Folder(), options_.lockWait);
   if (!lock_.held()) {
     // Another game may be writing: read what is there, write nothing.
     unavailable_ = lock_.error().empty() ? "cannot create its folder" : lock_.error();
+    heldElsewhere_ = lock_.heldElsewhere();
     std::string why;
     std::map<std::string, PrefValue> values = existed ? ReadWithoutWriting(why) : std::map<std::string, PrefValue>{};
     Log::Error("PreferenceStore: " + unavailable_ + "; playing on the " + std::to_string(values.size()) +

@@ -9,7 +9,10 @@ namespace hl {
 std::string UiButton::WhyNotPressable() const { return UiRect::WhyNotTouchable(*this, interactable); }
 
 bool UiButton::Press() {
-  if (!IsPressable()) return false;
+  if (std::string why = WhyNotPressable(); !why.empty()) {
+    if (!interactable && enabled() && UiRect::ShownOnScreen(gameObject())) onRefused_.Run(world(), "refused press");
+    return false;
+  }
   Click();
   return true;
 }

@@ -31,8 +31,12 @@ class UiButton : public Component {
   std::string WhyNotPressable() const;
   bool IsPressable() const { return WhyNotPressable().empty(); }
 
+  // Runs when a finger presses the button while it is shown but switched
+  // off (not interactable), so a screen can remember the press for later.
+  UiListenerId AddRefusedListener(std::function<void()> action) { return onRefused_.Add(std::move(action)); }
+
   // A finger's press: runs the click actions when pressable; false (and
-  // nothing runs) otherwise.
+  // nothing of them runs) otherwise.
   bool Press();
   // Runs the click actions regardless (code invoking the button).
   void Click();
@@ -43,6 +47,7 @@ class UiButton : public Component {
 
  private:
   UiActions onClick_;
+  UiActions onRefused_;
 };
 
 }  // namespace hl

@@ -65,12 +65,17 @@ std::vector<UiDrawItem> UiSystem::DrawList(World& world) const {
 }
 
 UiButton* UiSystem::HitTest(World& world, glm::vec2 screenPoint) const {
+  UiButton* b = ButtonUnder(world, screenPoint);
+  return b && b->IsPressable() ? b : nullptr;
+}
+
+UiButton* UiSystem::ButtonUnder(World& world, glm::vec2 screenPoint) const {
   std::vector<UiDrawItem> items = DrawList(world);
   for (auto it = items.rbegin(); it != items.rend(); ++it) {
     if (!CatchesTaps(*it->object) || !it->screenBox.Contains(screenPoint)) continue;
     // The tap belongs to the button on this element or the nearest one above it.
     for (GameObject* o = it->object; o; o = o->parent()) {
-      if (auto* b = o->GetComponent<UiButton>(); b && b->enabled()) return b->IsPressable() ? b : nullptr;
+      if (auto* b = o->GetComponent<UiButton>(); b && b->enabled()) return b;
       if (o == it->canvas->gameObject()) break;
     }
     return nullptr;
@@ -93,7 +98,8 @@ void UiSystem::OnFrame(World& world) {
   std::vector<InputEvent> taps = world.input().Taps();
   for (const InputEvent& e : taps) {
     if (e.kind == InputEvent::Kind::Tap) {
-      if (UiButton* b = HitTest(world, {e.x, e.y})) b->Press();
+      // A switched-off button hears of the press (and may keep it).
+      if (UiButton* b = ButtonUnder(world, {e.x, e.y})) b->Press();
     } else if (e.kind == InputEvent::Kind::PressButton) {
       std::string why = PressByName(world, e.name);
       if (!why.empty()) Log::Warning("press refused: " + why);

@@ -42,6 +42,8 @@ class UiSystem : public WorldSystem {
   // element that catches taps (a raycast-target image or a button) decides:
   // when it is not part of a pressable button, nothing is hit.
   UiButton* HitTest(World& world, glm::vec2 screenPoint) const;
+  // The button a tap at `screenPoint` lands on, pressable or not.
+  UiButton* ButtonUnder(World& world, glm::vec2 screenPoint) const;
 
   // Presses the button on the named object as a finger would. Returns an
   // empty string when pressed, else why it was refused.

@@ -61,9 +61,8 @@ TEST_F(GarageTest, ArrowsStayOffForTwoAndAHalfSecondsWhileTheDogsWalk) {
   EXPECT_EQ(v.Dogs[1]->GetComponent<TargetWalker>()->target(), v.Middle);
   EXPECT_EQ(v.DisableDogIndex, 0);
   m.Advance(2.4);
-  EXPECT_FALSE(m.Tap("NextDogButton"));
-  EXPECT_FALSE(m.Tap("PreviousDogButton"));
-  EXPECT_EQ(v.SelectedIndex, 1) << "a refused press changes nothing";
+  for (GameObject* arrow : {v.NextDogButtonClick, v.PreviousDogButtonClick})
+    EXPECT_FALSE(arrow->GetComponent<UiButton>()->IsPressable()) << "switched off (and drawn so) while they walk";
   EXPECT_TRUE(m.Shown(first));
   EXPECT_NEAR(first->transform.position().x, v.Left->transform.position().x, 0.3f) << "walked to the exit point";
   EXPECT_GT(std::abs(first->transform.position().x - startX), 3.0f);
@@ -71,7 +70,36 @@ TEST_F(GarageTest, ArrowsStayOffForTwoAndAHalfSecondsWhileTheDogsWalk) {
   EXPECT_FALSE(m.Shown(first));
   EXPECT_TRUE(m.Tap("PreviousDogButton")) << "back on after 2.5 s";
   EXPECT_EQ(v.Dogs[1]->GetComponent<TargetWalker>()->target(), v.Right);
-  EXPECT_EQ(v.SelectedIndex, 0);
+}
+
+// A press while the dogs walk is not lost: the last one runs when the
+// arrows come back on; leaving the garage forgets it.
+TEST_F(GarageTest, TheLastArrowPressedWhileTheDogsWalkRunsWhenTheyStop) {
+  struct Case {
+    std::vector<const char*> during;  // pressed while walking
+    int after;                        // the dog shown once they stop
+  };
+  for (const Case& c : {Case{{"NextDogButton"}, 2}, Case{{"NextDogButton", "PreviousDogButton"}, 0}, Case{{}, 1}}) {
+    MenuWorld m;
+    MainView& v = m.view();
+    m.Call("OnMainMenuPlayButtonClicked");
+    m.Advance(1.0);
+    ASSERT_TRUE(m.Tap("NextDogButton"));
+    m.Advance(1.0);
+    for (const char* arrow : c.during) EXPECT_FALSE(m.Tap(arrow));
+    EXPECT_EQ(v.SelectedIndex, 1);
+    m.Advance(1.6);
+    EXPECT_EQ(v.SelectedIndex, c.after);
+    EXPECT_EQ(v.queuedArrow(), 0);
+  }
+  MenuWorld m;
+  m.Call("OnMainMenuPlayButtonClicked");
+  m.Advance(1.0);
+  ASSERT_TRUE(m.Tap("NextDogButton"));
+  EXPECT_FALSE(m.Tap("NextDogButton"));
+  m.Back();  // to the main menu
+  m.Advance(2.6);
+  EXPECT_EQ(m.view().SelectedIndex, 1) << "a press kept for a garage that was left is dropped";
 }
 
 TEST_F(GarageTest, ThePanelShowsBarsAndOwnedOrPriceForEachDog) {
@@ -160,6 +188,27 @@ TEST_F(GarageTest, AKillAfterThePurchasesFirstCommitKeepsTheUnlockAndTheDebitTog
   EXPECT_EQ(reopened.prefs().GetInt(GameManager::CurrencyKey), 500);
   EXPECT_EQ(reopened.prefs().GetInt(GameUtils::UPDATED_VEHICLE), 1);
   RemoveFolder(folder);
+}
+
+// Too little xp: the message says how much is missing, and the free-xp
+// offer opens beside it (clear of the message) so the player can earn it.
+TEST_F(GarageTest, BuyingWithTooLittleXpSaysWhatIsMissingAndOffersFreeXp) {
+  MenuWorld m([](World& w) { w.prefs().SetInt(GameManager::CurrencyKey, 1500); });
+  MainView& v = m.view();
+  m.Call("OnMainMenuPlayButtonClicked");
+  m.Call("OnRightArrowButtonClicked");
+  m.Advance(2.6);
+  ASSERT_TRUE(m.Tap("BuyButton"));
+  m.Advance(0.6);
+  EXPECT_FLOAT_EQ(m.Scale(v.NoCashAvailableMsg), 0.5f);
+  EXPECT_EQ(v.NoCashAmountText->text, "You need 500 xp more");
+  EXPECT_TRUE(v.IsWatchAdOn);
+  EXPECT_GT(m.Scale(v.WatchAdPopUp), 0.9f);
+  EXPECT_EQ(m.gm().Currency, 1500);
+  m.Advance(2.0);
+  EXPECT_FLOAT_EQ(m.Scale(v.NoCashAvailableMsg), 0.0f) << "shrunk away 2 s later";
+  m.Back();
+  EXPECT_FALSE(v.IsWatchAdOn) << "the back key closes the offer";
 }
 
 TEST_F(GarageTest, APurchasedDogIsOwnedAfterARestartAndBuyingItAgainDoesNothing) {

@@ -2,6 +2,7 @@
 // the double-press exit, the quit confirmation, click sounds, currency
 // labels and the two ways the scene starts.
 #include "menu/MainView.h"
+#include "menu/FiveStarRateUs.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "platform/ui/Animator.h"
 #include "platform/ui/Toasts.h"
 #include "platform/ui/UiRect.h"
+#include "platform/ui/UiSystem.h"
 #include "state/GameUtils.h"
 
 namespace hl {
@@ -93,6 +95,39 @@ TEST(MainViewTest, BackKeyClosesTheTopmostOverlayByTheTableOfPriorities) {
     EXPECT_EQ(State(m), row.after);
     EXPECT_EQ(m.Clicks(), clicks + row.clicks);
   }
+}
+
+// What a finger on the centre of the named control would press.
+std::string FingerOn(MenuWorld& m, const std::string& name) {
+  UiSystem& ui = UiSystem::Of(*m.world);
+  for (const UiDrawItem& item : ui.DrawList(*m.world)) {
+    if (item.object->name != name) continue;
+    UiButton* hit = ui.HitTest(*m.world, (item.screenBox.min + item.screenBox.max) * 0.5f);
+    return hit ? hit->gameObject()->name : "nothing";
+  }
+  return "not drawn";
+}
+
+// An open pop-up takes the taps until it closes: the menu's controls
+// around it are not reachable; the back key closes the top pop-up first.
+TEST(MainViewTest, AnOpenPopUpTakesTheTapsAndBackClosesTheTopOne) {
+  MenuWorld m;
+  MainView& v = m.view();
+  m.Advance(0.5);
+  ASSERT_EQ(FingerOn(m, "RateUsButton"), "RateUsButton");
+  m.Call("OnSettingsButtonClicked");
+  m.Advance(0.5);
+  EXPECT_EQ(FingerOn(m, "RateUsButton"), "nothing") << "settings is open over the menu";
+  EXPECT_EQ(FingerOn(m, "SaveSettingsButton"), "SaveSettingsButton");
+  // Opened anyway (from code) on top of the settings: back closes it first.
+  ASSERT_EQ(m.world->FindObject("RateUsPopUp")->GetComponent<FiveStarRateUs>()->CallOp("Open", {}), OpStatus::Ok);
+  m.Advance(0.5);
+  m.Back();
+  m.Advance(0.5);
+  EXPECT_EQ(m.Scale(m.world->FindObject("RateUsPopUp")), 0.0f);
+  EXPECT_TRUE(v.IsSettingsOn) << "the settings below stay";
+  m.Back();
+  EXPECT_FALSE(v.IsSettingsOn);
 }
 
 TEST(MainViewTest, WithBothPanelFlagsSetTheMissionPanelRowsApply) {

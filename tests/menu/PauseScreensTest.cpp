@@ -44,12 +44,13 @@ class PauseWorld {
     for (const std::string& r : rec->requests()) n += r.rfind("play ButtonClick", 0) == 0;
     return n;
   }
-  // The five pause and game-over placements' counters, in the order
-  // PauseMenu, Pause_Restart, Pause_Home, GameOver_Restart, GameOver_Home.
-  std::array<int, 5> Counters() {
+  // The six pause and game-over placements' counters, in the order
+  // PauseMenu, Pause_Restart, Pause_Home, GameOver_Restart, GameOver_Home,
+  // GameOver_Next.
+  std::array<int, 6> Counters() {
     AdsLoader& a = *AdsLoader::instance();
-    return {a.PauseMenuAds_Counter, a.Pause_RestartAds_Counter, a.Pause_HomeAds_Counter,
-            a.GameOver_RestartAds_Counter, a.GameOver_HomeAds_Counter};
+    return {a.PauseMenuAds_Counter,        a.Pause_RestartAds_Counter, a.Pause_HomeAds_Counter,
+            a.GameOver_RestartAds_Counter, a.GameOver_HomeAds_Counter, a.GameOver_NextAds_Counter};
   }
   PauseMenu& pause() { return *world.FindObjectOfType<PauseMenu>(); }
   std::string Scene() { return world.scenes().activeSceneName(); }
@@ -71,15 +72,16 @@ TEST(PauseScreensTest, EachControlAsksForItsPlacementAndLoadsItsScene) {
   struct Case {
     const char* opens;  // the sample control that shows the screen
     const char* control;
-    std::array<int, 5> placements;  // asked by opening and the control
+    std::array<int, 6> placements;  // asked by opening and the control
     const char* scene;              // loaded by the control
   };
   const Case cases[] = {
-      {"PauseButton", "PauseResumeButton", {1, 0, 0, 0, 0}, "Pause"},
-      {"PauseButton", "PauseRestartButton", {1, 1, 0, 0, 0}, "Pause"},
-      {"PauseButton", "PauseHomeButton", {1, 0, 1, 0, 0}, "MainMenu"},
-      {"GameOverButton", "GameOverRestartButton", {0, 0, 0, 1, 0}, "Pause"},
-      {"GameOverButton", "GameOverHomeButton", {0, 0, 0, 0, 1}, "MainMenu"},
+      {"PauseButton", "PauseResumeButton", {1, 0, 0, 0, 0, 0}, "Pause"},
+      {"PauseButton", "PauseRestartButton", {1, 1, 0, 0, 0, 0}, "Pause"},
+      {"PauseButton", "PauseHomeButton", {1, 0, 1, 0, 0, 0}, "MainMenu"},
+      {"GameOverButton", "GameOverRestartButton", {0, 0, 0, 1, 0, 0}, "Pause"},
+      {"GameOverButton", "GameOverHomeButton", {0, 0, 0, 0, 1, 0}, "MainMenu"},
+      {"GameOverButton", "GameOverNextButton", {0, 0, 0, 0, 0, 1}, "FirstScene"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.control);
@@ -134,7 +136,7 @@ TEST(PauseScreensTest, TheBackKeyClosesPauseAndOtherwiseLeavesTheScreenAlone) {
   EXPECT_FALSE(p.pause().IsPaused);
   EXPECT_EQ(p.world.time().scale(), 1.0f);
   EXPECT_EQ(p.Clicks() - clicks, 1);
-  EXPECT_EQ(p.Counters(), (std::array<int, 5>{1, 0, 0, 0, 0})) << "closing by back asks for nothing";
+  EXPECT_EQ(p.Counters(), (std::array<int, 6>{1, 0, 0, 0, 0, 0})) << "closing by back asks for nothing";
   EXPECT_EQ(p.Scene(), "Pause");
 }
 

@@ -8,6 +8,8 @@
 #include "menu/MainView.h"
 #include "menu/MenuFixture.h"
 #include "menu/SettingsView.h"
+#include "platform/audio/AudioRecordingBackend.h"
+#include "platform/audio/AudioSystem.h"
 #include "state/GameUtils.h"
 
 namespace hl {
@@ -50,14 +52,57 @@ TEST(SettingsTest, FirstRunValues) {
   MenuWorld m;
   MainView& v = m.view();
   m.Call("OnSettingsButtonClicked");
-  EXPECT_FLOAT_EQ(v.BgMusicVolume->value(), 0.0f);
-  EXPECT_FLOAT_EQ(v.SoundVolume->value(), 0.0f);
+  // Nothing stored plays at full volume, and both panels' sliders say so.
+  EXPECT_FLOAT_EQ(v.BgMusicVolume->value(), 1.0f);
+  EXPECT_FLOAT_EQ(v.SoundVolume->value(), 1.0f);
   EXPECT_EQ(v.GraphicsText->text, "Medium");
   EXPECT_EQ(m.world->app().qualityLevel(), 1);
   Panel p = MakeSettingsView(m);
   EXPECT_FLOAT_EQ(p.view->bgMusicVolume->value(), 1.0f);
   EXPECT_FLOAT_EQ(p.view->soundVolume->value(), 1.0f);
   for (GameObject* g : p.glows) EXPECT_FALSE(g->activeSelf()) << "no control type chosen yet";
+}
+
+// What the backend is asked to play: the menu music's gain and the gain of
+// the newest button click.
+float MusicGain(MenuWorld& m) {
+  auto& rec = dynamic_cast<AudioRecordingBackend&>(AudioSystem::Of(*m.world).backend());
+  for (auto& [id, v] : rec.voices())
+    if (v.clip && v.clip->name() == "MenuMusic" && rec.IsPlaying(id)) return v.gain;
+  return -1.0f;
+}
+float ClickGain(MenuWorld& m) {
+  auto& rec = dynamic_cast<AudioRecordingBackend&>(AudioSystem::Of(*m.world).backend());
+  float gain = -1.0f;
+  for (auto& [id, v] : rec.voices())
+    if (v.clip && v.clip->name() == "ButtonClick") gain = v.gain;
+  return gain;
+}
+
+// The slider's position is the level the player hears: 0 is silent, 1 is
+// full, and a first start (nothing stored) is audible with the sliders
+// where the level is.
+TEST(SettingsTest, TheSliderPositionIsTheLevelHeard) {
+  MenuWorld m;
+  MainView& v = m.view();
+  m.Advance(0.5);
+  m.Call("OnSettingsButtonClicked");
+  m.Advance(0.5);
+  EXPECT_FLOAT_EQ(v.BgMusicVolume->value(), 1.0f);
+  EXPECT_FLOAT_EQ(v.SoundVolume->value(), 1.0f);
+  EXPECT_FLOAT_EQ(MusicGain(m), 1.0f) << "a first start plays at full volume";
+  struct Case {
+    float position, gain;
+  };
+  for (Case c : {Case{0.0f, 0.0f}, Case{1.0f, 1.0f}, Case{0.5f, 0.5f}, Case{0.1f, 0.1f}, Case{0.00005f, 0.0f}}) {
+    SCOPED_TRACE(c.position);
+    ASSERT_TRUE(v.BgMusicVolume->Drag(c.position));
+    ASSERT_TRUE(v.SoundVolume->Drag(c.position));
+    m.Call("OnNextGraphicsButtonClick");  // a click on the sound group
+    m.Advance(0.05);
+    EXPECT_NEAR(MusicGain(m), c.gain, 1e-4);
+    EXPECT_NEAR(ClickGain(m), c.gain, 1e-4);
+  }
 }
 
 TEST(SettingsTest, BackDiscardsUnsavedVolumesAndSaveKeepsThem) {

@@ -31,7 +31,7 @@ TEST(DailyRewardPanelTest, ClaimThenDoubleThroughTheButtonsThenClose) {
   ASSERT_EQ(press("DailyClaimButton"), "");
   EXPECT_EQ(w.gm().Currency - before, 50);
   EXPECT_FALSE(world.FindObject("DailyClaimButton")->activeSelf());
-  EXPECT_EQ(world.FindObject("DailyPrizeText")->GetComponent<UiText>()->text, "Come back tomorrow");
+  EXPECT_EQ(world.FindObject("DailyPrizeText")->GetComponent<UiText>()->text, "+50 xp") << "what was won";
 
   ASSERT_EQ(press("DailyDoubleButton"), "");
   EXPECT_EQ(w.prefs().GetInt("DoubleDailyReward"), 1);

@@ -73,54 +73,65 @@ struct SoundManagerTest : ::testing::Test {
   }
 };
 
-TEST_F(SoundManagerTest, FirstRunSetsBothMixerParametersToZero) {
-  // Whatever the mixer held before, the start applies the (absent) stored values.
+TEST_F(SoundManagerTest, FirstRunPlaysAtFullVolume) {
+  // Whatever the mixer held before, the start applies the (absent) stored
+  // values, which read as full: nothing stored is never a silent game.
   Launch([&] {
-    Mixer().SetFloat("musicVolume", -30.0f);
-    Mixer().SetFloat("gameSound", -40.0f);
+    Mixer().SetFloat("musicVolume", 0.3f);
+    Mixer().SetFloat("gameSound", 0.4f);
   });
-  EXPECT_EQ(Param("musicVolume"), 0.0f);
-  EXPECT_EQ(Param("gameSound"), 0.0f);
+  EXPECT_EQ(Param("musicVolume"), 1.0f);
+  EXPECT_EQ(Param("gameSound"), 1.0f);
 }
 
 TEST_F(SoundManagerTest, StoredVolumesReachTheMixerAtTheNextStart) {
-  StoreVolumes(-12.5f, -3.0f);
+  StoreVolumes(0.25f, 0.0f);
   Launch();
-  EXPECT_EQ(Param("musicVolume"), -12.5f);
-  EXPECT_EQ(Param("gameSound"), -3.0f);
+  EXPECT_EQ(Param("musicVolume"), 0.25f);
+  EXPECT_EQ(Param("gameSound"), 0.0f);
+}
+
+// Stored by another build or edited by hand: the nearest level, with a line.
+TEST_F(SoundManagerTest, StoredVolumesOutsideTheLevelRangeAreMadeSafe) {
+  StoreVolumes(-12.5f, 3.0f);
+  Launch();
+  EXPECT_EQ(Param("musicVolume"), 0.0f);
+  EXPECT_EQ(Param("gameSound"), 1.0f);
+  EXPECT_TRUE(Log::Contains("SoundManager: stored volume \"_bgMusicVolume\""));
+  EXPECT_TRUE(Log::Contains("SoundManager: stored volume \"_soundVolume\""));
 }
 
 TEST_F(SoundManagerTest, ChangeSetsTheMixerOnlyAndPreviousValuesBringTheStoredOnesBack) {
-  StoreVolumes(-10.0f, -20.0f);
+  StoreVolumes(0.5f, 0.25f);
   SoundManager& sm = Launch();
-  sm.ChangeMusicVolume(-60.0f);
-  sm.ChangeSoundVolume(-70.0f);
-  EXPECT_EQ(Param("musicVolume"), -60.0f);
-  EXPECT_EQ(Param("gameSound"), -70.0f);
+  sm.ChangeMusicVolume(0.1f);
+  sm.ChangeSoundVolume(0.0f);
+  EXPECT_EQ(Param("musicVolume"), 0.1f);
+  EXPECT_EQ(Param("gameSound"), 0.0f);
   EXPECT_FALSE(world->prefs().Dirty());
   sm.SetPreviuosValues();
-  EXPECT_EQ(Param("musicVolume"), -10.0f);
-  EXPECT_EQ(Param("gameSound"), -20.0f);
+  EXPECT_EQ(Param("musicVolume"), 0.5f);
+  EXPECT_EQ(Param("gameSound"), 0.25f);
 }
 
 TEST_F(SoundManagerTest, SetStoresOnlyAndTheMixerFollowsAtTheNextDefaults) {
   SoundManager& sm = Launch();
   int saves = world->prefs().SaveCount();
-  sm.SetBackgroundMusicVolume(-15.0f);
-  sm.SetSoundVolume(-5.0f);
-  EXPECT_EQ(Param("musicVolume"), 0.0f);
-  EXPECT_EQ(Param("gameSound"), 0.0f);
-  EXPECT_EQ(world->prefs().GetFloat("_bgMusicVolume"), -15.0f);
+  sm.SetBackgroundMusicVolume(0.2f);
+  sm.SetSoundVolume(0.6f);
+  EXPECT_EQ(Param("musicVolume"), 1.0f);
+  EXPECT_EQ(Param("gameSound"), 1.0f);
+  EXPECT_EQ(world->prefs().GetFloat("_bgMusicVolume"), 0.2f);
   EXPECT_EQ(world->prefs().SaveCount(), saves);  // no save of its own
   sm.SetDefaults();
-  EXPECT_EQ(Param("musicVolume"), -15.0f);
-  EXPECT_EQ(Param("gameSound"), -5.0f);
+  EXPECT_EQ(Param("musicVolume"), 0.2f);
+  EXPECT_EQ(Param("gameSound"), 0.6f);
 
   // Stored, then saved by the settings panel: the next start applies them.
   world->prefs().Save();
   Launch();
-  EXPECT_EQ(Param("musicVolume"), -15.0f);
-  EXPECT_EQ(Param("gameSound"), -5.0f);
+  EXPECT_EQ(Param("musicVolume"), 0.2f);
+  EXPECT_EQ(Param("gameSound"), 0.6f);
 }
 
 TEST_F(SoundManagerTest, LoopsPlayWhileTheirObjectsAreActive) {
@@ -160,10 +171,13 @@ TEST_F(SoundManagerTest, MusicVolumeGovernsWhatTheLoopSends) {
   sm.StartMainMenuLoop();
   world->StepFrames(1);
   float full = sm.MainBackgroundLoop->OutputGain();
-  sm.ChangeMusicVolume(-80.0f);
+  sm.ChangeMusicVolume(0.0f);
   world->StepFrames(1);
-  EXPECT_LT(sm.MainBackgroundLoop->OutputGain(), full * 0.01f);
-  EXPECT_LT(Backend().voices().begin()->second.gain, full * 0.01f);
+  EXPECT_EQ(sm.MainBackgroundLoop->OutputGain(), 0.0f);
+  EXPECT_EQ(Backend().voices().begin()->second.gain, 0.0f);
+  sm.ChangeMusicVolume(1.0f);
+  world->StepFrames(1);
+  EXPECT_EQ(Backend().voices().begin()->second.gain, full);
 }
 
 TEST_F(SoundManagerTest, SecondCopyFromALaterSceneGoesAndTheFirstKeepsPlaying) {

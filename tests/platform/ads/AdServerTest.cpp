@@ -296,6 +296,39 @@ TEST_F(AdServerTest, AFullScreenAdHoldsTheGameClockAndSound) {
   EXPECT_NEAR(world.time().now() - before, 0.5, 0.02);
 }
 
+// The game may change its scale while the ad is up (a restart sets 1 after
+// a failure's freeze, a pause sets 0): the clock stands still until the ad
+// closes, then runs at the scale asked for last.
+TEST_F(AdServerTest, AScaleAskedForUnderAnAdAppliesWhenItCloses) {
+  struct Case {
+    float before;
+    std::vector<float> asked;  // under the ad, in order
+    float after;
+  };
+  const Case cases[] = {{0.0f, {1.0f}, 1.0f}, {1.0f, {0.0f}, 0.0f}, {1.0f, {0.0f, 1.0f}, 1.0f}, {0.5f, {}, 0.5f}};
+  server.SetFillRate(AdNetwork::AdMob, AdFormat::Interstitial, 1);
+  AdNetworkSdk& sdk = server.Sdk(AdNetwork::AdMob);
+  sdk.Initialize("app");
+  for (const Case& c : cases) {
+    sdk.Load(AdFormat::Interstitial);
+    Seconds(1);
+    world.time().SetScale(c.before);
+    ASSERT_TRUE(sdk.Show(AdFormat::Interstitial));
+    double before = world.time().now();
+    for (float s : c.asked) {
+      world.time().SetScale(s);
+      Seconds(0.5);
+    }
+    EXPECT_DOUBLE_EQ(world.time().now(), before) << "the clock stands still under the ad";
+    EXPECT_EQ(world.time().effectiveScale(), 0.0f);
+    server.Close();
+    Seconds(1);
+    EXPECT_FLOAT_EQ(world.time().scale(), c.after);
+    EXPECT_FLOAT_EQ(world.time().effectiveScale(), c.after);
+    EXPECT_NEAR(world.time().now() - before, c.after, 0.02);
+  }
+}
+
 TEST_F(AdServerTest, ShownAdsEndByThemselvesUnlessTheyWait) {
   server.SetFillRate(AdNetwork::IronSource, AdFormat::Rewarded, 1);
   ASSERT_TRUE(world.app().SetSetting("ads.ending", "finish"));

@@ -48,15 +48,17 @@ TEST(AudioSystemTest, MixerParametersReachPlayingVoicesInTheNextFrame) {
   source->clip = AudioClipLibrary::Get("GamePlayMusic");
   source->Play();
   ASSERT_TRUE(source->isPlaying());
-  EXPECT_TRUE(mixer.SetFloat("musicVolume", -20.0f));
+  // The game's parameters are levels: 0.1 is -20 dB.
+  EXPECT_TRUE(mixer.SetFloat("musicVolume", 0.1f));
   world.Step(1.0 / 60);
   const auto& voice = Recorded(world).voices().begin()->second;
   EXPECT_NEAR(voice.gain, 0.05f, 1e-4);
-  EXPECT_TRUE(mixer.SetFloat("musicVolume", -80.0f));
+  EXPECT_NEAR(mixer.FindGroup("Music")->volumeDb(), -20.0f, 1e-4);
+  EXPECT_TRUE(mixer.SetFloat("musicVolume", 0.0f));
   world.Step(1.0 / 60);
   EXPECT_EQ(Recorded(world).voices().begin()->second.gain, 0.0f);
   // Routing into another group takes its volume instead.
-  mixer.SetFloat("gameSound", 0.0f);
+  mixer.SetFloat("gameSound", 1.0f);
   source->outputAudioMixerGroup = mixer.FindGroup("GameSound");
   world.Step(1.0 / 60);
   EXPECT_FLOAT_EQ(Recorded(world).voices().begin()->second.gain, 0.5f);

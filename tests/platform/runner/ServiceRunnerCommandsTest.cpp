@@ -65,7 +65,7 @@ void BuildMenu(SceneBuild& build) {
     s.CreateObject("CloseButton", menu->popUp)->AddComponent<UiButton>();
     GameObject* slider = s.CreateObject("MusicSlider", canvas);
     menu->music = slider->AddComponent<UiSlider>();
-    menu->music->SetRange(-80.0f, 0.0f);
+    menu->music->SetRange(0.0f, 1.0f);
     menu->music->AddOperation(menu, "OnMusic");
     s.CreateObject("LoadingBar", canvas)->AddComponent<UiImage>()->SetFillAmount(0.25f);
     s.CreateObject("CashText", canvas)->AddComponent<UiText>()->text = "1200";
@@ -101,10 +101,10 @@ TEST(ServicesTest, TapSlideAndTheServiceTargetsPrintWhatHappened) {
 get mixer.musicVolume
 get events
 tap PlayButton
-slide MusicSlider -30
+slide MusicSlider 0.25
 get mixer.musicVolume
 get @MusicSlider.value
-expect mixer.gameSound = 0
+expect mixer.gameSound = 1
 get toasts
 get links
 get events
@@ -125,10 +125,10 @@ get anim.Dog.Attack
 )");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out,
-            "mixer.musicVolume = 0\n"
+            "mixer.musicVolume = 1\n"
             "events = []\n"
-            "mixer.musicVolume = -30\n"
-            "@MusicSlider.value = -30\n"
+            "mixer.musicVolume = 0.25\n"
+            "@MusicSlider.value = 0.25\n"
             "toasts = [\"No Internet Available\"]\n"
             "links = [\"https://store.example/details?id=houndline\"]\n"
             "events = [\"PlayPressed\"]\n"

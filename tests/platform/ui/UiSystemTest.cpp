@@ -125,5 +125,23 @@ TEST(UiSystemTest, TapsAndPressEventsReachButtonsInTheFrame) {
   EXPECT_EQ(UiSystem::Of(m.world).PressByName(m.world, "Canvas"), "\"Canvas\" has no button");
 }
 
+// A tap on a button that is shown but switched off runs no click; the
+// button tells its refused listeners, so a screen can keep the press.
+TEST(UiSystemTest, ATapOnASwitchedOffButtonIsHeardAsRefused) {
+  Menu m;
+  int refused = 0;
+  UiButton* play = m.play->GetComponent<UiButton>();
+  play->AddRefusedListener([&refused] { ++refused; });
+  play->interactable = false;
+  m.world.input().Push({InputEvent::Kind::Tap, "", kMiddle.x, kMiddle.y});
+  m.world.Step(1.0 / 60);
+  EXPECT_TRUE(m.pressed.empty());
+  EXPECT_EQ(refused, 1);
+  // A hidden or closed button hears nothing.
+  m.play->transform.localScale = glm::vec3(0.0f);
+  EXPECT_FALSE(play->Press());
+  EXPECT_EQ(refused, 1);
+}
+
 }  // namespace
 }  // namespace hl
