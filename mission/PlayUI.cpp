@@ -184,7 +184,14 @@ void PlayUI::MissionComplete() {
     TweenService::Of(world()).MoveLocalX(*BustedImage, 0.0f, EaseTime).SetEase(EaseIn).SetSnapping();
   const LevelItem& mission = *gm->SelectedLevel;
   SetText(EarningText, std::to_string(mission.MaxReward) + " xp");
-  gm->UpdateCurrencyStatus(mission.MaxReward);
+  {
+    // The reward and the unlock it earns commit together at the outcome; the
+    // result panel 2 s later only shows them. A kill in between would keep
+    // the reward and leave the next mission locked.
+    PreferenceStore::SaveGroup outcome(world().prefs());
+    gm->UpdateCurrencyStatus(mission.MaxReward);
+    UnlockNextMission();
+  }
   SetText(TotalTimeTakeText, std::to_string(mission.TimeSeconds - MissionTime) + " Sec");
   gm->IsGameEnded = true;
   // The countdown ends with the mission: a won mission must not tick on.
@@ -199,7 +206,7 @@ void PlayUI::SetLevelComplete() {
   SaveGameStatus();
 }
 
-void PlayUI::SaveGameStatus() {
+void PlayUI::UnlockNextMission() {
   GameManager* gm = GameManager::Instance();
   if (!gm || !gm->SelectedLevel) return;
   // The next mission sits at list position Id.
@@ -209,6 +216,12 @@ void PlayUI::SaveGameStatus() {
     world().prefs().SetInt(GameUtils::LockKey(item.Name), 0);
     item.IsLocked = false;
   }
+}
+
+// The outcome committed the unlock already; this finds nothing new to write
+// unless something changed it since.
+void PlayUI::SaveGameStatus() {
+  UnlockNextMission();
   world().prefs().SaveInBackground();
 }
 

@@ -87,6 +87,8 @@ class PlayUI : public Component {
   void PopUpOffPanel(GameObject* panel);
   void SetLevelComplete();
   void SaveGameStatus();
+  // Writes the next mission's unlock (nothing after the last mission).
+  void UnlockNextMission();
   void SetLevelFail();
   Sequence PlayText();
   Sequence Tutorial();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 #include <glm/geometric.hpp>
 
@@ -31,7 +32,10 @@ namespace hl::test {
 
 class MissionWorld {
  public:
-  MissionWorld() : world(std::make_unique<World>(Options(data_))) {
+  // A world on a fresh temporary data folder, or on the options given (a
+  // test that brings its own folder).
+  explicit MissionWorld(std::optional<WorldOptions> options = std::nullopt)
+      : world(std::make_unique<World>(options ? std::move(*options) : Options(data_))) {
     Log::Clear();
     InstallGame(*world);
     CreateGameManagerObject(*world);
