@@ -200,7 +200,7 @@ void BM_GoalAutoplaySpeed(benchmark::State& state) {
   for (auto _ : state) {
     std::ostringstream out;
     double t0 = Now();
-    hl::MissionAutopilot::Run(hl::MakeGameHooks(), "", 1, 0, false, out);
+    hl::MissionAutopilot::Run(hl::MakeGameHooks(), "", 1, 0, hl::MissionAutopilot::Style::kPlayer, out);
     wall += Now() - t0;
     std::istringstream lines(out.str());
     static const std::regex kLine(R"(complete in (\d+) s)");

@@ -159,9 +159,19 @@ void PlayUI::MissionComplete() {
   const LevelItem& mission = *gm->SelectedLevel;
   SetText(EarningText, std::to_string(mission.MaxReward) + " xp");
   gm->UpdateCurrencyStatus(mission.MaxReward);
+  SetText(ResultStarsText, GameUtils::StarRow(RecordStars(mission)));
   SetText(TotalTimeTakeText, std::to_string(mission.TimeSeconds - MissionTime) + " Sec");
   gm->IsGameEnded = true;
   Schedule("SetLevelComplete", kCompletePanelSeconds);
+}
+
+// The stars of this run, stored only when better than the best so far (a
+// replay never takes stars away); returns this run's stars.
+int PlayUI::RecordStars(const LevelItem& mission) {
+  int stars = GameUtils::EarnedStars(MissionTime, mission.TimeSeconds);
+  const std::string key = GameUtils::StarsKey(mission.Name);
+  if (stars > world().prefs().GetInt(key, 0)) world().prefs().SetInt(key, stars);
+  return stars;
 }
 
 void PlayUI::SetLevelComplete() {
