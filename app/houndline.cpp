@@ -66,10 +66,16 @@ int Main(int argc, char** argv) {
   autoplay->add_flag("--all", autoAll, "play all fifteen missions in order")->excludes(missionOpt);
   bool autoIdle = false;
   auto* idleOpt = autoplay->add_flag("--idle", autoIdle, "touch nothing, as a player who does nothing");
+  bool autoNaive = false;
+  auto* naiveOpt = autoplay->add_flag("--naive", autoNaive,
+                                      "walk straight at the target without the navigation mesh, as a player who "
+                                      "never looks for a way round")
+                       ->excludes(idleOpt);
   bool autoFromStart = false;
   autoplay->add_flag("--from-start", autoFromStart,
                      "start as a first run does and go through consent and the menus (missions 1 to N with --mission N)")
-      ->excludes(idleOpt);
+      ->excludes(idleOpt)
+      ->excludes(naiveOpt);
 
   hl::PlayOptions play;
   CLI::App* playCmd = cli.add_subcommand("play", "play in a window (or render N frames off screen)");
@@ -134,7 +140,9 @@ int Main(int argc, char** argv) {
     if (autoFromStart)
       return hl::MissionAutopilot::RunFromStart(hl::MakeGameHooks(), dataFolder, seed, autoAll ? 0 : autoMission,
                                                 std::cout);
-    return hl::MissionAutopilot::Run(hl::MakeGameHooks(), dataFolder, seed, autoAll ? 0 : autoMission, autoIdle,
+    using Style = hl::MissionAutopilot::Style;
+    Style style = autoIdle ? Style::kIdle : autoNaive ? Style::kNaive : Style::kPlayer;
+    return hl::MissionAutopilot::Run(hl::MakeGameHooks(), dataFolder, seed, autoAll ? 0 : autoMission, style,
                                      std::cout);
   }
   if (notificationsCmd->parsed())

@@ -184,19 +184,31 @@ void PlayUI::MissionComplete() {
     TweenService::Of(world()).MoveLocalX(*BustedImage, 0.0f, EaseTime).SetEase(EaseIn).SetSnapping();
   const LevelItem& mission = *gm->SelectedLevel;
   SetText(EarningText, std::to_string(mission.MaxReward) + " xp");
+  int stars = 0;
   {
-    // The reward and the unlock it earns commit together at the outcome; the
-    // result panel 2 s later only shows them. A kill in between would keep
-    // the reward and leave the next mission locked.
+    // The reward, the unlock it earns and the stars commit together at the
+    // outcome; the result panel 2 s later only shows them. A kill in between
+    // would keep the reward and leave the next mission locked.
     PreferenceStore::SaveGroup outcome(world().prefs());
     gm->UpdateCurrencyStatus(mission.MaxReward);
     UnlockNextMission();
+    stars = RecordStars(mission);
   }
+  SetText(ResultStarsText, GameUtils::StarRow(stars));
   SetText(TotalTimeTakeText, std::to_string(mission.TimeSeconds - MissionTime) + " Sec");
   gm->IsGameEnded = true;
   // The countdown ends with the mission: a won mission must not tick on.
   StopSequence("TimeLeft");
   Schedule("SetLevelComplete", kCompletePanelSeconds);
+}
+
+// The stars of this run, stored only when better than the best so far (a
+// replay never takes stars away); returns this run's stars.
+int PlayUI::RecordStars(const LevelItem& mission) {
+  int stars = GameUtils::EarnedStars(MissionTime, mission.TimeSeconds);
+  const std::string key = GameUtils::StarsKey(mission.Name);
+  if (stars > world().prefs().GetInt(key, 0)) world().prefs().SetInt(key, stars);
+  return stars;
 }
 
 void PlayUI::SetLevelComplete() {

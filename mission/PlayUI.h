@@ -13,6 +13,8 @@
 
 namespace hl {
 
+struct LevelItem;
+
 class UiText;
 
 class PlayUI : public Component {
@@ -50,6 +52,7 @@ class PlayUI : public Component {
   UiText* MissionDescriptionText = nullptr;
   UiText* EarningText = nullptr;
   UiText* TotalTimeTakeText = nullptr;
+  UiText* ResultStarsText = nullptr;  // the result panel's star row (ours, beside the time taken)
   UiText* DistanceText = nullptr;
   std::string story;
   UiText* TimeText = nullptr;
@@ -104,6 +107,7 @@ class PlayUI : public Component {
 
  private:
   void SetCriminalSpeed(float speed);
+  int RecordStars(const LevelItem& mission);
   static Ref<PlayUI> instance_;
   std::string outcome_ = "none";
   void StartTimer();

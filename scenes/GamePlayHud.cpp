@@ -166,6 +166,8 @@ GamePlayHud BuildGamePlayHud(Scene& scene) {
   Text(Element(scene, complete, "MissionCompleteTitle", top, {0, -90}, {900, 120}), "MISSION COMPLETE", 72.0f);
   ui->EarningText = Text(Element(scene, complete, "EarningText", center, {0, 80}, {800, 100}), "", 60.0f);
   ui->TotalTimeTakeText = Text(Element(scene, complete, "TotalTimeTakeText", center, {0, -20}, {800, 90}), "", 48.0f);
+  ui->ResultStarsText =
+      Text(Element(scene, complete, "ResultStars", center, {0, 190}, {600, 110}), "", 96.0f, {1.0f, 0.85f, 0.2f, 1.0f});
   Button(scene, complete, "NextButton", "NEXT", bottom, {180, 120}, {300, 120}, ui, "OnNextLevelClick");
   Button(scene, complete, "CompleteHomeButton", "HOME", bottom, {-180, 120}, {300, 120}, ui, "OnHomeClick");
   complete->SetActive(false);

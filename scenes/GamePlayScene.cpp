@@ -34,6 +34,7 @@
 #include "platform/navigation/NavigationAgent.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/physics/CharacterController.h"
+#include "platform/ui/MinimapOverlay.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
@@ -153,6 +154,29 @@ struct BuiltLevel {
   GameObject* ground = nullptr;
   GameObject* obstacles = nullptr;
 };
+
+// The level's ground plan for the minimap: the floor, then every box that
+// stands on it, coloured by what it is.
+std::vector<MinimapShape> MinimapPlan(const LevelLayout& L) {
+  const bool cabin = L.setting == "airplane";
+  glm::vec4 floor = cabin ? glm::vec4{0.42f, 0.38f, 0.52f, 1} :
+                    L.setting == "park" ? glm::vec4{0.36f, 0.58f, 0.32f, 1} :
+                    L.setting == "airport" ? glm::vec4{0.72f, 0.72f, 0.70f, 1} :
+                                             glm::vec4{0.30f, 0.30f, 0.33f, 1};  // roads and yards
+  std::vector<MinimapShape> plan;
+  plan.push_back({{0.0f, 0.0f}, L.ground, 0.0f, floor});
+  for (const LayoutBox& b : L.obstacles) {
+    glm::vec4 c = b.kind == "building" ? glm::vec4{0.80f, 0.62f, 0.45f, 1} :
+                  b.kind == "container" ? glm::vec4{0.80f, 0.42f, 0.22f, 1} :
+                  b.kind == "wall" ? glm::vec4{0.85f, 0.85f, 0.85f, 1} :
+                  b.kind == "tree" ? glm::vec4{0.15f, 0.42f, 0.15f, 1} :
+                  b.kind == "water" ? glm::vec4{0.20f, 0.40f, 0.75f, 1} :
+                  b.kind == "seat" || b.kind == "counter" ? glm::vec4{0.25f, 0.35f, 0.60f, 1} :
+                                                            glm::vec4{0.60f, 0.60f, 0.55f, 1};
+    plan.push_back({{b.at.x, b.at.z}, {b.size.x, b.size.z}, b.yaw, c});
+  }
+  return plan;
+}
 
 BuiltLevel BuildLevel(Scene& scene, const LevelLayout& L) {
   BuiltLevel built;
@@ -295,7 +319,7 @@ BuiltDog BuildDog(Scene& scene, const std::string& name, int index, bool airplan
   body->SetConstraints(kFreezeRotationX | kFreezeRotationZ);
   Capsule(dog, 0.35f, 0.9f, false);
   auto* controller = dog->AddComponent<CharacterController>();
-  if (airplane) controller->runSpeed = 5.0f;
+  controller->runSpeed = airplane ? 4.5f : 5.5f;
   Animator* anim = Actor(dog, DogModel(index).c_str(), "Dog");
   auto* player = dog->AddComponent<Player>();
   player->DogAnimatior = anim;
@@ -437,6 +461,8 @@ void RegisterGamePlayScene(World& world, int buildIndex) {
         if (layout.mission == chosen) {
           sources->AddGroundFrom(*level.ground);
           sources->AddObstaclesFrom(*level.obstacles);
+          if (auto* map = hud.ui->MiniMap ? hud.ui->MiniMap->GetComponent<MinimapOverlay>() : nullptr)
+            map->SetPlan(MinimapPlan(layout), {0.08f, 0.10f, 0.12f, 1.0f});
         }
       }
 

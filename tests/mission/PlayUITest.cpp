@@ -240,7 +240,30 @@ TEST(PlayUITest, AKillAfterTheOutcomesFirstCommitKeepsTheRewardAndTheUnlockToget
   World reopened(test::OnCutDisk(disk, folder));
   EXPECT_EQ(reopened.prefs().GetInt("FreeCash1"), 300);
   EXPECT_EQ(reopened.prefs().GetInt(GameUtils::LockKey("Level5"), 1), 0);
+  EXPECT_GE(reopened.prefs().GetInt(GameUtils::StarsKey("Level4"), 0), 1) << "the stars commit with them";
   RemoveFolder(folder);
+}
+
+// The result shows this run's stars; the store keeps the best run's.
+TEST(PlayUITest, CompletionEarnsStarsByTheTimeLeftAndKeepsTheBest) {
+  const std::string key = GameUtils::StarsKey("Level4");
+  struct Run {
+    int timeLeft, shown, stored;
+  } runs[] = {{100, 3, 3}, {20, 1, 3}};  // mission 4 allows 150 s
+  MissionWorld m;
+  for (const Run& r : runs) {
+    m.Load(4);
+    m.AdvanceTo(kHandOver + 1.0);
+    m.ui().MissionTime = r.timeLeft;
+    m.ui().MissionComplete();
+    EXPECT_EQ(m.ui().ResultStarsText->text, GameUtils::StarRow(r.shown)) << r.timeLeft;
+    EXPECT_EQ(m.world->prefs().GetInt(key, 0), r.stored) << r.timeLeft;
+  }
+  m.Load(5);
+  m.AdvanceTo(kHandOver + 1.0);
+  m.ui().MissionTime = 50;  // of 150: a quarter or more
+  m.ui().MissionComplete();
+  EXPECT_EQ(m.world->prefs().GetInt(GameUtils::StarsKey("Level5"), 0), 2);
 }
 
 TEST(PlayUITest, EveryThirdMissionShowsTheRateUsPopUpInstead) {
