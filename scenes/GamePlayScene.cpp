@@ -319,7 +319,7 @@ BuiltDog BuildDog(Scene& scene, const std::string& name, int index, bool airplan
   body->SetConstraints(kFreezeRotationX | kFreezeRotationZ);
   Capsule(dog, 0.35f, 0.9f, false);
   auto* controller = dog->AddComponent<CharacterController>();
-  controller->runSpeed = airplane ? 4.5f : 5.5f;
+  controller->runSpeed = airplane ? 4.3f : 5.2f;
   Animator* anim = Actor(dog, DogModel(index).c_str(), "Dog");
   auto* player = dog->AddComponent<Player>();
   player->DogAnimatior = anim;
