@@ -7,7 +7,7 @@ TSAN_BUILD ?= build-tsan
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: play test build deps bench sanitize tsan clean screenshots
+.PHONY: play test build deps bench sanitize tsan reliability clean screenshots
 
 deps:
 	@scripts/install-deps.sh
@@ -42,6 +42,13 @@ tsan: deps
 # chase, results; English and German) into $(BUILD)/screenshots.
 screenshots: build
 	@scripts/screenshots.sh $(BUILD)
+
+# The kill and power-cut harnesses at full size (RELIABILITY_RUNS of each);
+# a few minutes, so not part of `make test` beyond its short runs.
+RELIABILITY_RUNS ?= 1000
+reliability: build
+	scripts/reliability/kill-test.sh $(BUILD) $(RELIABILITY_RUNS) $(JOBS)
+	scripts/reliability/power-cut-test.sh $(BUILD) $(RELIABILITY_RUNS) $(JOBS)
 
 bench: build
 	$(BUILD)/bench/houndline_bench

@@ -150,6 +150,10 @@ void AdsLoader::ParseSequences() {
   intSequence.assign(splitstr.size(), 0);
   for (const SequenceRow& row : kSequences) (this->*row.sequence).fill(0);
 
+  // A huge setting gets its first few bad codes named and a count, not a
+  // line for every one.
+  constexpr std::size_t kBadCodesNamed = 5;
+  std::size_t badCodes = 0;
   for (std::size_t i = 0; i < splitstr.size(); ++i) {
     int32_t code = 0;
     if (!ParseCode(splitstr[i], code)) {
@@ -159,10 +163,13 @@ void AdsLoader::ParseSequences() {
     }
     intSequence[i] = code;
     if (i < kSequencedCodes) (this->*kSequences[i / 4].sequence)[i % 4] = code;
-    if (code < 0 || code > 3)
+    if ((code < 0 || code > 3) && ++badCodes <= kBadCodesNamed)
       Logger().Warning("AdsSequence code " + std::to_string(i) + " is " + std::to_string(code) +
                    ", which names no network; placements skip it");
   }
+  if (badCodes > kBadCodesNamed)
+    Log::Warning("AdsLoader: AdsSequence has " + std::to_string(badCodes) + " codes that name no network (the first " +
+                 std::to_string(kBadCodesNamed) + " are named above)");
   if (splitstr.size() != kSequencedCodes)
     Logger().Warning("AdsSequence has " + std::to_string(splitstr.size()) + " codes, 32 expected" +
                  (splitstr.size() < kSequencedCodes ? "; the positions not filled stay 0" : "; the rest are unused"));

@@ -120,10 +120,9 @@ void InstallAds(World& world) {
         }
         int64_t seconds = 0;
         if (!ParseSeconds(v, seconds)) return false;
-        WallClock::Of(world).SetFixed(seconds);
-        return true;
+        return WallClock::Of(world).SetFixed(seconds);
       },
-      "seconds since 1970 UTC, or system");
+      "seconds since 1970 UTC (0 to 253402300799, the years 1970 to 9999), or system");
 }
 
 AdsLoader* CreateAdsObjects(World& world) {
@@ -164,12 +163,17 @@ void ExtendRunnerWithAds(ScenarioRunner& runner) {
     if (a.size() == 2 && a[1] == "system") return clock.UseSystem();
     if (a.size() != 3 || !ParseDuration(a[2], seconds))
       Refuse("clock set SECONDS | clock advance SECONDS|HOURSh | clock system");
-    if (a[1] == "set")
-      clock.SetFixed(seconds);
-    else if (a[1] == "advance")
-      clock.Advance(seconds);
-    else
+    const std::string range = " (the clock covers " + std::to_string(WallClock::kEarliest) + " to " +
+                              std::to_string(WallClock::kLatest) + ", years 1970 to 9999)";
+    if (a[1] == "set") {
+      if (!clock.SetFixed(seconds)) Refuse("clock set " + a[2] + ": outside the calendar" + range);
+    } else if (a[1] == "advance") {
+      if (!clock.Advance(seconds))
+        Refuse("clock advance " + a[2] + ": would leave the calendar from " + std::to_string(clock.NowSeconds()) +
+               range);
+    } else {
       Refuse("clock set SECONDS | clock advance SECONDS|HOURSh | clock system");
+    }
   });
   runner.AddReadouts(
       {

@@ -4,7 +4,8 @@
 // store's save of the new balance then commits the cleared flag and the
 // balance in one transaction: a kill either loses neither (the flag stays
 // and a later completion pays) or keeps both, so no reward is lost or paid
-// twice. A second report of the same completion finds the flag cleared.
+// twice. A second report of the same completion finds the flags cleared: a
+// doubling clears "FreeCash" as well, since the request that set it set both.
 #include "ads/OnRewardedComplete.h"
 
 #include "platform/core/Log.h"
@@ -37,6 +38,10 @@ void OnRewardedComplete::GiveReward() {
   if (doubleDaily.Read(prefs) == 1) {
     const int amount = PreferenceKeys::GotDaily.Read(prefs);
     doubleDaily.Write(prefs, 0);
+    // A doubling is asked for through the free-cash request, which sets
+    // the free-cash flag too: both flags belong to this one video, so a second
+    // report of the same completion must find nothing owed.
+    freeCash.Write(prefs, 0);
     gm->UpdateCurrencyStatus(amount);
   }
 }

@@ -48,6 +48,25 @@ float WrapDegrees(float a) {
 
 }  // namespace
 
+std::string DifficultyLine(const std::vector<AutopilotReport>& reports) {
+  std::vector<int> taken, limits;
+  for (const AutopilotReport& r : reports)
+    if (r.complete) {
+      taken.push_back(r.seconds);
+      limits.push_back(r.limit);
+    }
+  if (taken.empty()) return "";
+  auto median = [](std::vector<int> v) {
+    std::sort(v.begin(), v.end());
+    std::size_t n = v.size();
+    return n % 2 ? double(v[n / 2]) : (v[n / 2 - 1] + v[n / 2]) / 2.0;
+  };
+  double t = median(taken), l = median(limits);
+  auto whole = [](double x) { return std::to_string(static_cast<long long>(std::lround(x))); };
+  return "median time " + whole(t) + " s of " + whole(l) + " s (" + whole(l > 0 ? 100.0 * t / l : 0.0) + " %), " +
+         std::to_string(taken.size()) + " of " + std::to_string(reports.size()) + " complete";
+}
+
 std::string AutopilotReport::Line() const {
   std::string head = "mission " + std::to_string(mission) + ": ";
   if (!played) return head + "not played (" + note + "), reward 0 xp, balance " + std::to_string(balance) + " xp";
@@ -124,6 +143,12 @@ void MissionAutopilot::Think() {
   if (gm->IsBusted) {
     TouchAxes::SetAxis(world_, TouchAxes::kHorizontal, 0.0f);
     TouchAxes::SetAxis(world_, TouchAxes::kVertical, 0.0f);
+    return;
+  }
+
+  // Straight at the target, whatever stands between.
+  if (options_.naive) {
+    Steer(goal, true);
     return;
   }
 
@@ -214,6 +239,7 @@ void MissionAutopilot::PlayLoaded(AutopilotReport& report, int timeSeconds) {
   report.complete = ui && ui->outcome() == "complete";
   report.decided = ui && ui->outcome() != "none";
   report.seconds = ui ? timeSeconds - ui->MissionTime : 0;
+  report.limit = timeSeconds;
   report.balance = gm ? gm->Currency : 0;
   TouchAxes::SetAxis(world_, TouchAxes::kHorizontal, 0.0f);
   TouchAxes::SetAxis(world_, TouchAxes::kVertical, 0.0f);
@@ -351,6 +377,7 @@ int PlayInFreshWorld(const GameHooks& hooks, const std::string& dataFolder, uint
   std::string folder = dataFolder.empty() ? MakeTempFolder("houndline-autoplay-") : dataFolder;
   if (dataFolder.empty()) MarkThrowawayFolder(folder);
   int complete = 0, asked = 0;
+  std::string difficulty;
   {
     WorldOptions wo;
     wo.dataFolder = folder;
@@ -358,12 +385,14 @@ int PlayInFreshWorld(const GameHooks& hooks, const std::string& dataFolder, uint
     wo.seed = seed;
     World world(wo);
     if (hooks.install) hooks.install(world);
-    for (const AutopilotReport& r : play(world)) {
+    std::vector<AutopilotReport> reports = play(world);
+    for (const AutopilotReport& r : reports) {
       out << r.Line() << "\n";
       out.flush();
       ++asked;
       if (r.complete) ++complete;
     }
+    if (reports.size() == 15) difficulty = DifficultyLine(reports);
     world.Quit();
   }
   if (dataFolder.empty()) {
@@ -371,25 +400,28 @@ int PlayInFreshWorld(const GameHooks& hooks, const std::string& dataFolder, uint
     MarkThrowawayFolder(folder, false);
   }
   out << complete << " of " << asked << " missions complete\n";
+  if (!difficulty.empty()) out << difficulty << "\n";
   return complete == asked && asked > 0 ? 0 : 1;
 }
 
 }  // namespace
 
 int MissionAutopilot::Run(const GameHooks& hooks, const std::string& dataFolder, uint64_t seed, int mission,
-                          bool idle, std::ostream& out) {
+                          Style style, std::ostream& out) {
+  bool idle = style == Style::kIdle;
   return PlayInFreshWorld(hooks, dataFolder, seed, out, [&](World& world) {
     if (hooks.createLongLived) hooks.createLongLived(world);
     world.ApplyEndOfFrame();
     world.Step(1.0 / 60.0);
     Options options;
     options.idle = idle;
+    options.naive = style == Style::kNaive;
     // Nothing to wait for when the tutorial is never skipped.
     if (idle) options.graceSeconds = 5.0;
     MissionAutopilot bot(world, options);
     std::vector<AutopilotReport> reports;
-    if (mission == 0 && idle) {
-      // Nothing unlocks for an idle player: every mission is tried.
+    if (mission == 0 && style != Style::kPlayer) {
+      // Nothing unlocks for an idle or a naive player: every mission is tried.
       for (int m = 1; m <= 15; ++m) reports.push_back(bot.Play(m));
     } else if (mission == 0) {
       reports = bot.PlayAll();

@@ -2,7 +2,9 @@
 // axes and the HUD's buttons only: it skips the tutorial, follows the arrow
 // along the navigation mesh, attacks when the criminal is within reach,
 // and picks the bag up and brings it to the officer. An idle bot touches
-// nothing, which is how a player who does nothing fares. From a first start
+// nothing, which is how a player who does nothing fares; a naive bot walks
+// straight at the arrow's target without the navigation mesh, which is how
+// far a level gives in to a player who never looks for a way round. From a first start
 // it also goes through the consent panel, the menus and the loading window
 // by tapping the controls on screen, as a finger would.
 #pragma once
@@ -30,6 +32,7 @@ struct AutopilotReport {
   bool played = false;   // false when the mission could not be started
   bool decided = false;  // an outcome was reached (an idle tutorial has none)
   int seconds = 0;       // timer seconds used (the mission's time taken)
+  int limit = 0;         // the mission's time limit in seconds
   int reward = 0;
   int balance = 0;
   std::string note;      // why a mission was not played
@@ -39,10 +42,20 @@ struct AutopilotReport {
   std::string Line() const;
 };
 
+// "median time 46 s of 135 s (34 %), 15 of 15 complete": the median of the
+// completed missions' times taken and of their time limits, and its share;
+// empty when none was completed.
+std::string DifficultyLine(const std::vector<AutopilotReport>& reports);
+
 class MissionAutopilot {
  public:
+  // How the bot plays: as a player who finds the way, as one who touches
+  // nothing, or as one who walks straight at the target.
+  enum class Style { kPlayer, kIdle, kNaive };
+
   struct Options {
     bool idle = false;
+    bool naive = false;  // no navigation mesh and no backing off walls
     double frameSeconds = 1.0 / 60.0;
     // After this much real time past the mission's limit the bot gives up
     // (a mission whose timer never started, such as an idle tutorial).
@@ -69,11 +82,12 @@ class MissionAutopilot {
   std::vector<AutopilotReport> PlayFromStart(int lastMission);
 
   // A fresh world on `dataFolder` (a temporary one when empty) with the
-  // game installed; plays `mission` (0: all fifteen in order; with `idle`
-  // every one, each without touching anything), prints one line per mission
-  // and the count complete. Exit status 0 only when every mission asked for
-  // was completed.
-  static int Run(const GameHooks& hooks, const std::string& dataFolder, uint64_t seed, int mission, bool idle,
+  // game installed; plays `mission` (0: all fifteen in order; an idle or a
+  // naive bot tries every one, as nothing unlocks for it), prints one line
+  // per mission and the count complete, and for all fifteen the difficulty
+  // figures (see DifficultyLine). Exit status 0 only when every
+  // mission asked for was completed.
+  static int Run(const GameHooks& hooks, const std::string& dataFolder, uint64_t seed, int mission, Style style,
                  std::ostream& out);
   // The same from a first start (see PlayFromStart); `mission` 0 plays all
   // fifteen, N plays 1 to N, each printed.

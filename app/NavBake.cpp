@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/GameSetup.h"
+#include "platform/core/DataFolder.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/navigation/NavMeshCache.h"
@@ -22,7 +23,15 @@ int main(int argc, char** argv) {
   hl::Log::SetEcho(false);
   try {
     hl::GameHooks hooks = hl::MakeGameHooks();
-    hl::World world;
+    // The scenes' components keep their caches in a data folder: a
+    // temporary one, so the build's folder gets nothing but the meshes.
+    struct Folder {
+      std::string path = hl::MakeTempFolder("houndline-navbake-");
+      ~Folder() { hl::RemoveFolder(path); }
+    } data;
+    hl::WorldOptions options;
+    options.dataFolder = data.path;
+    hl::World world(options);
     if (hooks.install) hooks.install(world);
     world.app().SetString("navmesh.cache", "");
     world.app().SetString("navmesh.write", out);

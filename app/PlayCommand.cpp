@@ -32,7 +32,12 @@ std::vector<std::string> PlayStartLines(World& world, const PlayOptions& o) {
 }
 
 int RunPlayCommand(const PlayOptions& options) {
-  DesktopSession session(MakeGameHooks(), options.session);
+  DesktopSessionOptions sessionOptions = options.session;
+  // The mission's action buttons on the keyboard: Space attacks when the
+  // attack button is up and barks otherwise; E picks up the bag.
+  sessionOptions.keyButtons[DesktopKey::Space] = {"AttackButton", "BarkButton"};
+  sessionOptions.keyButtons[DesktopKey::E] = {"PickBagButton"};
+  DesktopSession session(MakeGameHooks(), sessionOptions);
   if (!session.Open()) {
     std::cerr << "houndline play: " << session.error() << "\n";
     return kExitNoWindow;

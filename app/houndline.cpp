@@ -4,7 +4,13 @@
 // player bot play missions from a fresh store.
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <csignal>
+#include <cstdint>
 #include <exception>
+#include <limits>
+#include <string>
+#include <system_error>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -21,6 +27,17 @@
 
 namespace {
 
+// A seed is a plain decimal number that fits 64 bits: no sign, no empty
+// text, nothing past the range (which a lenient parse would clamp).
+std::string CheckSeed(const std::string& text) {
+  uint64_t value = 0;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (text.empty() || ptr != end || ec != std::errc() || text.front() == '+' || text.front() == '-')
+    return "a seed is a whole number from 0 to 18446744073709551615, not \"" + text + "\"";
+  return "";
+}
+
 int Main(int argc, char** argv) {
   CLI::App cli{"Houndline: steer a police dog through fifteen missions."};
   cli.require_subcommand(1);
@@ -32,8 +49,8 @@ int Main(int argc, char** argv) {
   uint64_t seed = 1;
   bool quiet = false;
   cli.add_option("--data", dataFolder, "data folder (default: a fresh temporary folder for runs)");
-  cli.add_option("--seed", seed, "seed of the engine's random generator");
-  cli.add_flag("-q,--quiet", quiet, "do not echo the debug log to stderr");
+  cli.add_option("--seed", seed, "seed of the engine's random generator (0 to 2^64-1)")->check(CLI::Validator(CheckSeed, "SEED"));
+  cli.add_flag("-q,--quiet", quiet, "echo only the debug log's error lines to stderr");
   std::string language;
   cli.add_option("--lang", language, "show the game's texts in this language for this run (en, de, es, ...)");
 
@@ -52,17 +69,25 @@ int Main(int argc, char** argv) {
   autoplay->add_flag("--all", autoAll, "play all fifteen missions in order")->excludes(missionOpt);
   bool autoIdle = false;
   auto* idleOpt = autoplay->add_flag("--idle", autoIdle, "touch nothing, as a player who does nothing");
+  bool autoNaive = false;
+  auto* naiveOpt = autoplay->add_flag("--naive", autoNaive,
+                                      "walk straight at the target without the navigation mesh, as a player who "
+                                      "never looks for a way round")
+                       ->excludes(idleOpt);
   bool autoFromStart = false;
   autoplay->add_flag("--from-start", autoFromStart,
                      "start as a first run does and go through consent and the menus (missions 1 to N with --mission N)")
-      ->excludes(idleOpt);
+      ->excludes(idleOpt)
+      ->excludes(naiveOpt);
 
   hl::PlayOptions play;
   CLI::App* playCmd = cli.add_subcommand("play", "play in a window (or render N frames off screen)");
-  playCmd->add_option("--frames", play.session.frames, "stop after N frames (0: until the window closes)");
+  // Counts and sizes below 1 are refused: a negative count would never end.
+  playCmd->add_option("--frames", play.session.frames, "stop after N frames (N >= 1; without it: until the window closes)")
+      ->check(CLI::Range(1, std::numeric_limits<int>::max()));
   playCmd->add_option("--screenshot", play.session.screenshot, "save the last frame (or the one as the window closes) as a PNG");
-  playCmd->add_option("--width", play.session.width, "window width in pixels");
-  playCmd->add_option("--height", play.session.height, "window height in pixels");
+  playCmd->add_option("--width", play.session.width, "window width in pixels")->check(CLI::Range(1, 16384));
+  playCmd->add_option("--height", play.session.height, "window height in pixels")->check(CLI::Range(1, 16384));
   playCmd->add_option("--scene", play.scene,
                       "start in this scene instead of where the game starts: StartUp, Loading, MainMenu, GamePlay, "
                       "EngineDemo, the samples FirstScene, SecondScene, Pause and Panels (the stand-alone mission "
@@ -70,7 +95,9 @@ int Main(int argc, char** argv) {
                       "(every model in one street)");
   playCmd->add_option("--mission", play.mission, "mission to start with (1-based)");
   playCmd->add_option("--dog", play.dog, "dog to start with (1-based)");
-  playCmd->add_option("--run", play.lines, "a runner line to run after the start (repeatable: taps, advance, call)");
+  playCmd->add_option("--run,--then", play.lines,
+                      "a runner line to run after the start, before the first frame (repeatable: "
+                      "--run 'tap MainMenuPlayButton' --run 'advance 1')");
   bool noVsync = false, noAudio = false;
   playCmd->add_flag("--no-vsync", noVsync, "do not wait for the display");
   playCmd->add_flag("--no-audio", noAudio, "no sound output");
@@ -82,7 +109,8 @@ int Main(int argc, char** argv) {
       cli.add_subcommand("notifications", "list the notification channels and scheduled notifications");
 
   CLI11_PARSE(cli, argc, argv);
-  if (quiet) hl::Log::SetEcho(false);
+  // Quiet hides the chatter, never an error: a store that cannot save must still say so.
+  if (quiet) hl::Log::SetEchoThreshold(hl::LogLevel::Error);
   hl::Localization::SetRunLanguage(language);
 
   if (run->parsed()) {
@@ -124,7 +152,9 @@ int Main(int argc, char** argv) {
     if (autoFromStart)
       return hl::MissionAutopilot::RunFromStart(hl::MakeGameHooks(), dataFolder, seed, autoAll ? 0 : autoMission,
                                                 std::cout);
-    return hl::MissionAutopilot::Run(hl::MakeGameHooks(), dataFolder, seed, autoAll ? 0 : autoMission, autoIdle,
+    using Style = hl::MissionAutopilot::Style;
+    Style style = autoIdle ? Style::kIdle : autoNaive ? Style::kNaive : Style::kPlayer;
+    return hl::MissionAutopilot::Run(hl::MakeGameHooks(), dataFolder, seed, autoAll ? 0 : autoMission, style,
                                      std::cout);
   }
   if (notificationsCmd->parsed())
@@ -147,6 +177,10 @@ int Main(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Past a file-size limit (ulimit -f) a write would kill the game with
+  // SIGXFSZ and no word; ignored, the write fails with EFBIG and the store
+  // or cache says so as it does for a full disk, and the game goes on.
+  std::signal(SIGXFSZ, SIG_IGN);
   // Nothing escapes main: whatever a subsystem let through ends the program
   // with one clear line and a status of its own instead of an abort.
   return hl::RunGuarded([&] { return Main(argc, argv); }, std::cerr);

@@ -285,7 +285,7 @@ void AutoplaySpeed(benchmark::State& state, bool fromStart, double goal) {
     std::ostringstream out;
     double t0 = Now(), c0 = ThreadCpu();
     if (fromStart) hl::MissionAutopilot::RunFromStart(hl::MakeGameHooks(), "", 1, 0, out);
-    else hl::MissionAutopilot::Run(hl::MakeGameHooks(), "", 1, 0, false, out);
+    else hl::MissionAutopilot::Run(hl::MakeGameHooks(), "", 1, 0, hl::MissionAutopilot::Style::kPlayer, out);
     wall += Now() - t0;
     cpu += ThreadCpu() - c0;
     missionSeconds += MissionSeconds(out.str());

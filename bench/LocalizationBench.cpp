@@ -45,4 +45,15 @@ void BM_UncachedLookups(benchmark::State& state) {
 }
 BENCHMARK(BM_UncachedLookups)->Unit(benchmark::kMicrosecond);
 
+// Reading a very large string table (its duplicate check must stay linear).
+void BM_ParseLargeTable(benchmark::State& state) {
+  std::string text = "msgid \"\"\nmsgstr \"Language: de\\n\"\n";
+  for (int64_t i = 0; i < state.range(0); ++i)
+    text += "\nmsgid \"text " + std::to_string(i) + "\"\nmsgstr \"Text " + std::to_string(i) + "\"\n";
+  for (auto _ : state) benchmark::DoNotOptimize(hl::PoReader::Parse(text, "big.po"));
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ParseLargeTable)->RangeMultiplier(2)->Range(10000, 160000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
 }  // namespace

@@ -55,7 +55,7 @@ void BM_AutoplayAll(benchmark::State& state) {
   hl::Log::SetEcho(false);
   for (auto _ : state) {
     std::ostringstream out;
-    int status = hl::MissionAutopilot::Run(hl::MakeGameHooks(), "", 1, 0, false, out);
+    int status = hl::MissionAutopilot::Run(hl::MakeGameHooks(), "", 1, 0, hl::MissionAutopilot::Style::kPlayer, out);
     benchmark::DoNotOptimize(status);
   }
 }

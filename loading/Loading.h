@@ -13,9 +13,15 @@ class Loading : public Component {
   static constexpr const char* kMenuScene = "MainMenu";
 
   void OnStart() override;
+  // How much of the wait has passed, 0 to 1 (0 before the start), for the
+  // screen's progress bar.
+  float Progress() const;
   Sequence OpenMenu();
 
   void Describe(OpBinder& b) override;
+
+ private:
+  double startedAt_ = -1.0;  // on the scaled clock
 };
 
 }  // namespace hl

@@ -65,6 +65,7 @@ void LoadingManager::LoadLevel(const std::string& LoadSceneName, const std::stri
 
 Sequence LoadingManager::LoadAsynchronously(std::string name) {
   ready_ = false;
+  if (TitleText) TitleText->SetText(kLoadingTitle);
   operation = world().scenes().LoadSceneAsync(name, false);
   while (!operation->IsDone()) {
     float p = operation->progress();
@@ -72,6 +73,7 @@ Sequence LoadingManager::LoadAsynchronously(std::string name) {
     if (p >= kReadyProgress) {
       ready_ = true;
       if (LoadButton) LoadButton->interactable = true;
+      if (TitleText) TitleText->SetText(kReadyTitle);
     }
     co_await NextFrame{};
   }

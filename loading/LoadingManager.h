@@ -39,6 +39,10 @@ class LoadingManager : public Component {
   Ref<Component> promotionHandler;
   std::vector<std::string> TipStrings;
   UiText* TipText = nullptr;
+  // The window's title, which says when the new scene is ready; may be empty.
+  UiText* TitleText = nullptr;
+  static constexpr const char* kLoadingTitle = "LOADING";
+  static constexpr const char* kReadyTitle = "READY";
   std::string unloadSceneName;
   std::string loadingSceneName;
   std::shared_ptr<SceneOperation> operation;

@@ -487,11 +487,16 @@ void MainView::OnBuyButtonYesClicked() {
     }
     return;
   }
-  PreferenceKeys::Lock.Write(world().prefs(), dog.Name, 0);
-  gm->UpdateVehicleIndex(SelectedIndex);
-  world().prefs().Save();
-  dog.IsLocked = false;
-  gm->UpdateCurrencyStatus(-dog.Price);
+  {
+    // The unlock and its price commit together: a kill between two saves
+    // would keep the dog and the money.
+    PreferenceStore::SaveGroup purchase(world().prefs());
+    PreferenceKeys::Lock.Write(world().prefs(), dog.Name, 0);
+    gm->UpdateVehicleIndex(SelectedIndex);
+    world().prefs().Save();
+    dog.IsLocked = false;
+    gm->UpdateCurrencyStatus(-dog.Price);
+  }
   SetActive(BuyButton, false);
   SetActive(DogPlayButton, true);
   PopUpOnOffPanel(NewVehicleUnlockedMsg);

@@ -21,6 +21,7 @@
 #include "platform/ui/UiText.h"
 #include "state/GameManager.h"
 #include "state/GameUtils.h"
+#include "state/PreferenceKeys.h"
 
 namespace hl {
 
@@ -184,12 +185,31 @@ void PlayUI::MissionComplete() {
     TweenService::Of(world()).MoveLocalX(*BustedImage, 0.0f, EaseTime).SetEase(EaseIn).SetSnapping();
   const LevelItem& mission = *gm->SelectedLevel;
   SetText(EarningText, std::to_string(mission.MaxReward) + " xp");
-  gm->UpdateCurrencyStatus(mission.MaxReward);
+  int stars = 0;
+  {
+    // The reward, the unlock it earns and the stars commit together at the
+    // outcome; the result panel 2 s later only shows them. A kill in between
+    // would keep the reward and leave the next mission locked.
+    PreferenceStore::SaveGroup outcome(world().prefs());
+    gm->UpdateCurrencyStatus(mission.MaxReward);
+    UnlockNextMission();
+    stars = RecordStars(mission);
+  }
+  SetText(ResultStarsText, GameUtils::StarRow(stars));
   SetText(TotalTimeTakeText, std::to_string(mission.TimeSeconds - MissionTime) + " Sec");
   gm->IsGameEnded = true;
   // The countdown ends with the mission: a won mission must not tick on.
   StopSequence("TimeLeft");
   Schedule("SetLevelComplete", kCompletePanelSeconds);
+}
+
+// The stars of this run, stored only when better than the best so far (a
+// replay never takes stars away); returns this run's stars.
+int PlayUI::RecordStars(const LevelItem& mission) {
+  int stars = GameUtils::EarnedStars(MissionTime, mission.TimeSeconds);
+  if (stars > PreferenceKeys::Stars.Read(world().prefs(), mission.Name))
+    PreferenceKeys::Stars.Write(world().prefs(), mission.Name, stars);
+  return stars;
 }
 
 void PlayUI::SetLevelComplete() {
@@ -199,7 +219,7 @@ void PlayUI::SetLevelComplete() {
   SaveGameStatus();
 }
 
-void PlayUI::SaveGameStatus() {
+void PlayUI::UnlockNextMission() {
   GameManager* gm = GameManager::Instance();
   if (!gm || !gm->SelectedLevel) return;
   // The next mission sits at list position Id.
@@ -209,6 +229,12 @@ void PlayUI::SaveGameStatus() {
     PreferenceKeys::Lock.Write(world().prefs(), item.Name, 0);
     item.IsLocked = false;
   }
+}
+
+// The outcome committed the unlock already; this finds nothing new to write
+// unless something changed it since.
+void PlayUI::SaveGameStatus() {
+  UnlockNextMission();
   world().prefs().SaveInBackground();
 }
 

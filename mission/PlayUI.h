@@ -13,6 +13,8 @@
 
 namespace hl {
 
+struct LevelItem;
+
 class UiText;
 
 class PlayUI : public Component {
@@ -50,6 +52,7 @@ class PlayUI : public Component {
   UiText* MissionDescriptionText = nullptr;
   UiText* EarningText = nullptr;
   UiText* TotalTimeTakeText = nullptr;
+  UiText* ResultStarsText = nullptr;  // the result panel's star row (ours, beside the time taken)
   UiText* DistanceText = nullptr;
   std::string story;
   UiText* TimeText = nullptr;
@@ -87,6 +90,8 @@ class PlayUI : public Component {
   void PopUpOffPanel(GameObject* panel);
   void SetLevelComplete();
   void SaveGameStatus();
+  // Writes the next mission's unlock (nothing after the last mission).
+  void UnlockNextMission();
   void SetLevelFail();
   Sequence PlayText();
   Sequence Tutorial();
@@ -102,6 +107,7 @@ class PlayUI : public Component {
 
  private:
   void SetCriminalSpeed(float speed);
+  int RecordStars(const LevelItem& mission);
   static Ref<PlayUI> instance_;
   std::string outcome_ = "none";
   void StartTimer();

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <limits>
 
-#include "promo/SelfCrossPromoUtils.h"
+#include "platform/core/Log.h"
 
 namespace hl {
 
@@ -50,13 +50,17 @@ std::optional<std::string> DescriptorReader::ReadString(const Json& item, const 
   return it->get<std::string>();
 }
 
-void DescriptorReader::LogParseError() { Velmora::SelfCrossPromo::kModuleLog.Error("Json parse error"); }
-
-const Json& DescriptorReader::ReadList(const Json& root, const std::string& key) {
-  static const Json empty = Json::array();
+const Json* DescriptorReader::ReadList(const Json& root, const std::string& key) {
   auto it = root.find(key);
-  if (it == root.end() || !it->is_array()) return empty;
-  return *it;
+  if (it == root.end() || !it->is_array()) return nullptr;
+  return &*it;
+}
+
+std::size_t DescriptorReader::ItemsToRead(const Json& list) {
+  if (list.size() <= kMaxItems) return list.size();
+  Log::Warning("SelfCrossPromo: the descriptor lists " + std::to_string(list.size()) + " apps; only the first " +
+               std::to_string(kMaxItems) + " are used");
+  return kMaxItems;
 }
 
 }  // namespace hl

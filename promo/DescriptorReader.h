@@ -1,7 +1,7 @@
 // The reading rules shared by both promotion descriptors: lookups that never
 // fail on their own. A missing key is no string, a version that is not an
-// integer text reads as 0, a missing list reads as empty. ReadDescriptor is
-// the one reader of a whole descriptor, for both handlers' formats.
+// integer text reads as 0. A missing or mistyped list makes the descriptor
+// malformed; a list longer than kMaxItems is read up to kMaxItems.
 #pragma once
 
 #include <cstdint>
@@ -24,33 +24,14 @@ class DescriptorReader {
   // The string under `key` of an item object; none when missing, not a
   // string, or the node is not an object. Keys match case-sensitively.
   static std::optional<std::string> ReadString(const Json& item, const char* key);
-  // The array under `key`, or an empty one when it is missing or not an array.
-  static const Json& ReadList(const Json& root, const std::string& key);
+  // The array under `key`; null when it is missing or not an array (a
+  // malformed descriptor: only an explicit empty array is an empty list).
+  static const Json* ReadList(const Json& root, const std::string& key);
+  // How many items of a list are read: the rest are left out, with one line.
+  static constexpr std::size_t kMaxItems = 32;
+  static std::size_t ItemsToRead(const Json& list);
   // The text of a 32-bit decimal integer ("7", " 7", "-3", "+2"); none otherwise.
   static std::optional<int32_t> ParseInt32(std::string_view text);
-
-  // A whole descriptor: its version, and the items of its list, each read by
-  // `readItem(node, position)`. None for malformed text, with the module's
-  // "Json parse error" line.
-  template <class Descriptor, class ReadItem>
-  static std::optional<Descriptor> ReadDescriptor(std::string_view json, const char* versionKey,
-                                                  const std::string& listKey, ReadItem&& readItem) {
-    std::optional<Json> root = ParseObject(json);
-    if (!root) {
-      LogParseError();
-      return std::nullopt;
-    }
-    Descriptor desc;
-    desc.Version = ReadVersion(*root, versionKey);
-    const Json& list = ReadList(*root, listKey);
-    desc.AppsCount = static_cast<int32_t>(list.size());
-    int position = 0;
-    for (const Json& node : list) desc.Items.push_back(readItem(node, position++));
-    return desc;
-  }
-
- private:
-  static void LogParseError();
 };
 
 }  // namespace hl

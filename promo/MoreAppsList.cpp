@@ -59,7 +59,7 @@ void MoreAppsList::Rebuild() {
     // Sizes follow the row height (120 units at full size).
     const float k = RowHeight / 120.0f;
     GameObject* icon = Element(world(), row, name + "Icon", {0.0f, 0.5f}, {60.0f * k, 0.0f}, {96.0f * k, 96.0f * k});
-    icons_.push_back({item.IconFile, icon->AddComponent<UiImage>()});
+    icons_.push_back({i, icon->AddComponent<UiImage>()});
     GameObject* title = world().CreateObject(name + "Title", row);
     title->AddComponent<UiRect>()->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f}).SetSize({-340.0f * k, 0.0f})
         .SetPosition({-40.0f * k, 0.0f});
@@ -85,9 +85,11 @@ void MoreAppsList::Rebuild() {
 
 void MoreAppsList::RefreshIcons() {
   missingIcons_ = 0;
-  for (auto& [file, image] : icons_) {
+  for (auto& [index, image] : icons_) {
     if (image->texture) continue;
-    image->texture = SelfCrossPromoUtils::SpriteFromTex2d(SelfCrossPromoUtils::LoadPNG(file)).texture;
+    // Only the item's own icon; a pending one fills in when decoded, and
+    // one that failed is not decoded again in this run.
+    image->texture = Source->LoadIcon(index);
     if (!image->texture) ++missingIcons_;
   }
 }

@@ -32,7 +32,7 @@ class MoreAppsList : public Component {
   void Rebuild();
   void RefreshIcons();
 
-  std::vector<std::pair<std::string, UiImage*>> icons_;  // item's cached icon file, its row's icon
+  std::vector<std::pair<int, UiImage*>> icons_;  // item index, its row's icon
   std::string shown_;  // version and count of the descriptor the rows show
   int rows_ = 0;
   int missingIcons_ = 0;

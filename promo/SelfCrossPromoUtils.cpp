@@ -3,6 +3,7 @@
 
 #include "platform/core/World.h"
 #include "platform/image/RenderImageFile.h"
+#include "platform/image/RenderImageLoader.h"
 #include "platform/storage/DataFiles.h"
 
 namespace hl::Velmora::SelfCrossPromo {
@@ -11,6 +12,8 @@ std::string SelfCrossPromoUtils::PersistentDataPath() {
   World* world = World::Current();
   return world ? world->options().dataFolder : "";
 }
+
+bool SelfCrossPromoUtils::HasDataFolder() { return !PersistentDataPath().empty(); }
 
 std::string SelfCrossPromoUtils::GetSettingsFilePath() {
   return DataFiles::Join(PersistentDataPath(), MORE_APPS_FILENAME);
@@ -22,20 +25,22 @@ std::string SelfCrossPromoUtils::GetImagePath(int index) {
   return DataFiles::Join(PersistentDataPath(), "SelfCrossPromo_" + std::to_string(index) + ".png");
 }
 
-RenderTexturePtr SelfCrossPromoUtils::LoadPNG(const std::string& filePath) {
+RenderTexturePtr SelfCrossPromoUtils::LoadPNG(const std::string& filePath, std::function<void(bool)> done) {
   if (!DataFiles::Exists(filePath)) return nullptr;
-  std::optional<std::string> bytes = DataFiles::Read(filePath);
-  if (!bytes) return nullptr;
-  // A cached file that is not a picture decodes to nothing (with an error
-  // line) and is shown as no picture.
-  return RenderImageFile::DecodeTexture(*bytes, filePath);
+  World* world = World::Current();
+  if (!world) return RenderImageFile::LoadTexture(filePath);
+  // Decoded off the main thread; the texture fills in a later frame. A
+  // file that failed once in this run is not decoded again.
+  return RenderImageLoader::Of(*world).Load(filePath, std::move(done));
 }
 
 PromoSprite SelfCrossPromoUtils::SpriteFromTex2d(const RenderTexturePtr& texture) {
   PromoSprite sprite;
-  if (!texture || texture->empty()) return sprite;
-  // A texture of the sprite's own, so later changes of the source do not show.
-  sprite.texture = std::make_shared<RenderTexture>(texture->bitmap());
+  if (!texture) return sprite;
+  // LoadPNG gives every caller a texture of its own, filled once when its
+  // picture is decoded: the sprite shows that texture rather than a copy,
+  // which would be taken before the pixels arrive (and double the memory).
+  sprite.texture = texture;
   sprite.rect = {0.0f, 0.0f, static_cast<float>(texture->width()), static_cast<float>(texture->height())};
   sprite.pivot = {0.5f, 0.5f};
   sprite.pixelsPerUnit = 40.0f;

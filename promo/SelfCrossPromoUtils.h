@@ -3,18 +3,14 @@
 // position in the cached descriptor.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
-#include "platform/core/ClassLog.h"
 #include "platform/image/RenderTexture.h"
 #include "promo/PromoSprite.h"
 
 namespace hl::Velmora::SelfCrossPromo {
-
-// The log of the promotion module's classes (both handlers): their lines
-// begin with the module's name, "SelfCrossPromo: ".
-inline constexpr ClassLog kModuleLog{"SelfCrossPromo"};
 
 class SelfCrossPromoUtils {
  public:
@@ -22,13 +18,20 @@ class SelfCrossPromoUtils {
 
   // The world's persistent data folder ("" when the world has none).
   static std::string PersistentDataPath();
+  // Whether there is a folder to cache in. Without one every path is empty
+  // and the handlers neither download nor write (one line says so).
+  static bool HasDataFolder();
   static std::string GetSettingsFilePath();
   static bool ConfigFileExists();
   static std::string GetImagePath(int index);
-  // The decoded picture of a cached file; none when the file does not exist.
-  static RenderTexturePtr LoadPNG(const std::string& filePath);
-  // A sprite over a copy of the whole texture, pivot at the centre, 40
-  // pixels a unit; an empty sprite for no texture.
+  // The picture of a cached file: a texture that its pixels fill once
+  // decoded (off the main thread, in a later frame); none when the file
+  // does not exist or failed to decode before in this run. `done` hears
+  // whether it decoded.
+  static RenderTexturePtr LoadPNG(const std::string& filePath, std::function<void(bool)> done = nullptr);
+  // A sprite over the whole texture, pivot at the centre, 40 pixels a
+  // unit; an empty sprite for no texture. Its rectangle is the texture's
+  // size when taken (zero while the picture is still being decoded).
   static PromoSprite SpriteFromTex2d(const RenderTexturePtr& texture);
   static PromoSprite GetSprite(int index);
 };

@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/net/HttpDownload.h"
+#include "platform/image/RenderImageHeader.h"
 #include "platform/storage/DataFiles.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
@@ -17,7 +18,6 @@
 
 namespace hl {
 
-using Velmora::SelfCrossPromo::kModuleLog;
 using Velmora::SelfCrossPromo::SelfCrossPromoUtils;
 
 bool SelfCrossPromotionHandler::_updatesChecked = false;
@@ -32,12 +32,23 @@ SelfCrossPromotionHandler::AppItem SelfCrossPromotionHandler::parseItem(const Js
 
 std::optional<SelfCrossPromotionHandler::CrossPromoDescriptor> SelfCrossPromotionHandler::parseResponse(
     const std::string& json) {
-  return DescriptorReader::ReadDescriptor<CrossPromoDescriptor>(
-      json, KEY_VERSION, std::string(KEY_APPLIST) + KEY_ANDROID, [](const Json& node, int position) {
-        AppItem item = parseItem(node);
-        item.IconFile = SelfCrossPromoUtils::GetImagePath(position);
-        return item;
-      });
+  std::optional<Json> root = DescriptorReader::ParseObject(json);
+  if (!root) {
+    Log::Error("SelfCrossPromo: Json parse error");
+    return std::nullopt;
+  }
+  CrossPromoDescriptor desc;
+  desc.Version = DescriptorReader::ReadVersion(*root, KEY_VERSION);
+  const Json* list = DescriptorReader::ReadList(*root, std::string(KEY_APPLIST) + KEY_ANDROID);
+  if (!list) {
+    // Not an empty list: a descriptor without its list would empty the cache.
+    Log::Error("SelfCrossPromo: Json parse error: \"AppsList-Android\" is missing or not a list");
+    return std::nullopt;
+  }
+  std::size_t count = DescriptorReader::ItemsToRead(*list);
+  desc.AppsCount = static_cast<int32_t>(count);
+  for (std::size_t i = 0; i < count; ++i) desc.Items.push_back(parseItem((*list)[i]));
+  return desc;
 }
 
 void SelfCrossPromotionHandler::ShowCurrency() {
@@ -52,16 +63,23 @@ void SelfCrossPromotionHandler::OnStart() {
   ShowCurrency();
   Log::Info(Coins ? Coins->text : std::to_string(PreferenceKeys::Currency.Read(world().prefs())) + "Xp");
   SetActive(AdsCrossPro, false);
+  if (!SelfCrossPromoUtils::HasDataFolder()) {
+    Log::Error("SelfCrossPromo: no data folder: the more-apps page is neither downloaded nor cached");
+    return;
+  }
+  records_ = PromoCacheRecords(DataFiles::Join(SelfCrossPromoUtils::PersistentDataPath(), RECORDS_FILENAME));
+  records_.Load();
   if (SelfCrossPromoUtils::ConfigFileExists()) {
     loadConfig();
     StartSequence(updateUI(false), "updateUI");
   } else {
     checkForUpdates();
   }
-  if (logOn) kModuleLog.Info("data path: " + SelfCrossPromoUtils::GetSettingsFilePath());
+  if (logOn) Log::Info("SelfCrossPromo: data path: " + SelfCrossPromoUtils::GetSettingsFilePath());
 }
 
 void SelfCrossPromotionHandler::checkForUpdates() {
+  if (!SelfCrossPromoUtils::HasDataFolder()) return;
   _updatesChecked = true;
   StartSequence(DownloadJsonDescriptor(), "DownloadJsonDescriptor");
 }
@@ -71,7 +89,7 @@ void SelfCrossPromotionHandler::loadConfig() {
   std::optional<std::string> text = DataFiles::Read(SelfCrossPromoUtils::GetSettingsFilePath(), &error);
   if (!text) {
     // The file went away between the existence test and the read.
-    kModuleLog.Error("cannot read the cached descriptor: " + error);
+    Log::Error("SelfCrossPromo: cannot read the cached descriptor: " + error);
     _currentDesc.reset();
     return;
   }
@@ -83,10 +101,10 @@ Sequence SelfCrossPromotionHandler::DownloadJsonDescriptor() {
   co_await download;
   if (download->outcome() != Outcome::Succeeded) {
     SetActive(AdsCrossPro, false);
-    kModuleLog.Error("WWW error: " + download->error());
+    Log::Error("SelfCrossPromo: WWW error: " + download->error());
     co_return;
   }
-  if (logOn) kModuleLog.Info("Descriptor downloaded");
+  if (logOn) Log::Info("SelfCrossPromo: Descriptor downloaded");
   SetActive(AdsCrossPro, true);
   co_await updateMoreAppsPage(download->data());
 }
@@ -94,24 +112,25 @@ Sequence SelfCrossPromotionHandler::DownloadJsonDescriptor() {
 Sequence SelfCrossPromotionHandler::updateMoreAppsPage(std::string responseJson) {
   std::optional<CrossPromoDescriptor> desc = parseResponse(responseJson);
   if (!desc) {
-    kModuleLog.Error("Error parsing downloaded descriptor file");
+    Log::Error("SelfCrossPromo: Error parsing downloaded descriptor file");
     co_return;
   }
   bool forceReplace = false;
   if (SelfCrossPromoUtils::ConfigFileExists()) {
     int32_t cachedVersion = _currentDesc ? _currentDesc->Version : 0;
     if (desc->Version <= cachedVersion) {
-      if (logOn) kModuleLog.Info("Downloaded version is not new.");
+      if (logOn) Log::Info("SelfCrossPromo: Downloaded version is not new.");
       co_return;
     }
     int32_t oldCount = _currentDesc ? _currentDesc->AppsCount : 0;
     for (int32_t i = desc->AppsCount; i < oldCount; ++i) {
-      const std::string& path = _currentDesc->Items[static_cast<size_t>(i)].IconFile;
+      std::string path = SelfCrossPromoUtils::GetImagePath(i);
+      records_.Forget("SelfCrossPromo_" + std::to_string(i) + ".png");
       if (DataFiles::Exists(path)) DataFiles::Remove(path);
     }
     forceReplace = true;
   } else {
-    if (logOn) kModuleLog.Info("First time file load");
+    if (logOn) Log::Info("SelfCrossPromo: First time file load");
   }
   // The cache is the complete new descriptor or, when writing fails, still
   // the old one; the page then keeps showing what it has.
@@ -122,47 +141,89 @@ Sequence SelfCrossPromotionHandler::updateMoreAppsPage(std::string responseJson)
 
 Sequence SelfCrossPromotionHandler::updateUI(bool forceReplace) {
   if (!_currentDesc) {
-    kModuleLog.Error("desciptor is NULL");
+    Log::Error("SelfCrossPromo: desciptor is NULL");
     co_return;
   }
   for (int32_t i = 0; i < _currentDesc->AppsCount; ++i) {
-    if (forceReplace || !DataFiles::Exists(_currentDesc->Items[static_cast<size_t>(i)].IconFile)) {
+    if (IconNeedsFetch(i, forceReplace)) {
       SequenceWithResult step(*this, [this, i](SequenceWithResult::Slot out) { return downloadImage(i, out); });
       co_await step.runner();
-      if (step.result() == false) kModuleLog.Error("Failded to load image");
+      if (step.result() == false) Log::Error("SelfCrossPromo: Failded to load image");
     }
   }
   if (!_currentDesc) co_return;  // dropped while the icons were fetched
   const auto& items = _currentDesc->Items;
-  if (items.empty()) {
-    // Nothing to promote: the page shows no application, and the check for
-    // a newer descriptor below still runs (an empty list must not stick).
+  // The page never offers the running game itself: the pick is drawn among
+  // the other applications only.
+  const std::string& own = world().app().identifier();
+  std::vector<int> others;
+  for (int i = 0; i < static_cast<int>(items.size()); ++i)
+    if (!(items[static_cast<size_t>(i)].Id && *items[static_cast<size_t>(i)].Id == own)) others.push_back(i);
+  if (others.empty()) {
+    // Nothing to promote: the page shows no application and no install,
+    // and the check for a newer descriptor below still runs (an empty list
+    // must not stick).
     SetActive(PromoImage ? PromoImage->gameObject() : nullptr, false);
     if (Description) Description->SetText("");
+    if (PlayBtn) {
+      PlayBtn->RemoveAllListeners();
+      PlayBtn->gameObject()->SetActive(false);
+    }
   } else {
-    ShowPick(items);
+    ShowPick(items, others);
   }
   if (!forceReplace && !_updatesChecked) checkForUpdates();
 }
 
-void SelfCrossPromotionHandler::ShowPick(const std::vector<AppItem>& items) {
-  randomNumberofApps = world().random().Range(0, static_cast<int>(items.size()));
+void SelfCrossPromotionHandler::ShowPick(const std::vector<AppItem>& items, const std::vector<int>& others) {
+  randomNumberofApps = others[static_cast<size_t>(world().random().Range(0, static_cast<int>(others.size())))];
   const AppItem& item = items[static_cast<size_t>(randomNumberofApps)];
   id = item.Id.value_or("");
   if (PromoImage) {
-    bool own = item.Id && *item.Id == world().app().identifier();
-    PromoSprite sprite =
-        own ? PromoSprite{} : SelfCrossPromoUtils::SpriteFromTex2d(SelfCrossPromoUtils::LoadPNG(item.IconFile));
+    // Only the item's own icon: a file left by another item at this
+    // position is never shown under this one.
+    Ref<UiImage> image(PromoImage);
+    PromoSprite sprite = SelfCrossPromoUtils::SpriteFromTex2d(LoadIcon(randomNumberofApps, [image](bool ok) {
+      if (auto* i = image.Get(); i && !ok) i->gameObject()->SetActive(false);
+    }));
     PromoImage->texture = sprite.texture;
-    // The game's own entry, and an icon that never arrived, show no picture.
-    PromoImage->gameObject()->SetActive(!own && !sprite.empty());
+    // An icon that never arrived shows no picture.
+    PromoImage->gameObject()->SetActive(sprite.texture != nullptr);
   }
+  if (PlayBtn) PlayBtn->gameObject()->SetActive(true);
   if (PlayBtn) {
     // One pick, one page: a newer pick replaces the earlier action.
     PlayBtn->RemoveAllListeners();
     PlayBtn->AddListener(getBtnAction(id));
   }
   if (Description) Description->SetText(item.AppTitle.value_or(""));
+}
+
+bool SelfCrossPromotionHandler::IconCached(int index) const {
+  if (!_currentDesc || index < 0 || static_cast<size_t>(index) >= _currentDesc->Items.size()) return false;
+  const AppItem& item = _currentDesc->Items[static_cast<size_t>(index)];
+  std::string path = SelfCrossPromoUtils::GetImagePath(index);
+  return DataFiles::Exists(path) &&
+         records_.BelongsTo("SelfCrossPromo_" + std::to_string(index) + ".png", path, item.Id, item.IconUrl.value_or(""));
+}
+
+bool SelfCrossPromotionHandler::IconNeedsFetch(int index, bool force) const {
+  if (force) return true;
+  if (!_currentDesc || index < 0 || static_cast<size_t>(index) >= _currentDesc->Items.size()) return false;
+  const AppItem& item = _currentDesc->Items[static_cast<size_t>(index)];
+  std::string path = SelfCrossPromoUtils::GetImagePath(index);
+  return !DataFiles::Exists(path) || !records_.Current("SelfCrossPromo_" + std::to_string(index) + ".png", path, item.Id,
+                                                       item.IconUrl.value_or(""), _currentDesc->Version);
+}
+
+RenderTexturePtr SelfCrossPromotionHandler::LoadIcon(int index, std::function<void(bool)> done) {
+  if (!IconCached(index)) return nullptr;
+  Ref<SelfCrossPromotionHandler> self(this);
+  std::string name = "SelfCrossPromo_" + std::to_string(index) + ".png";
+  return SelfCrossPromoUtils::LoadPNG(SelfCrossPromoUtils::GetImagePath(index), [self, name, done](bool ok) {
+    if (auto* h = self.Get(); h && !ok) h->records_.Forget(name);  // fetched again at the next start
+    if (done) done(ok);
+  });
 }
 
 Sequence SelfCrossPromotionHandler::downloadImage(int index, SequenceWithResult::Slot out) {
@@ -172,20 +233,28 @@ Sequence SelfCrossPromotionHandler::downloadImage(int index, SequenceWithResult:
   }
   const AppItem& item = _currentDesc->Items[static_cast<size_t>(index)];
   std::string url = item.IconUrl.value_or("");
-  std::string file = item.IconFile;  // the list may be replaced while this waits
+  PromoCacheRecords::Record record{_currentDesc->Version, item.Id.value_or(""), url, 0};
   if (std::string why = PromoLinks::WhyMediaRefused(configFileUrl, url); !why.empty()) {
-    kModuleLog.Error("WWW error: " + why);
+    Log::Error("SelfCrossPromo: WWW error: " + why);
     *out = false;
     co_return;
   }
-  auto download = HttpDownload::Start(world(), url, DownloadOptions);
+  HttpDownloadOptions options = DownloadOptions;
+  // Checked on the download's worker: only a whole picture within the size
+  // limit enters the cache.
+  options.check = &RenderImageHeader::Check;
+  auto download = HttpDownload::Start(world(), url, options);
   co_await download;
   if (download->outcome() != Outcome::Succeeded) {
-    kModuleLog.Error("WWW error: " + download->error());
+    Log::Error("SelfCrossPromo: WWW error: " + download->error());
     *out = false;
     co_return;
   }
-  *out = DataFiles::Write(file, download->data());
+  std::string name = "SelfCrossPromo_" + std::to_string(index) + ".png";
+  record.size = download->data().size();
+  // Record dropped, file replaced, record set (see PromoCacheRecords.h).
+  *out = records_.Forget(name) && DataFiles::Write(SelfCrossPromoUtils::GetImagePath(index), download->data()) &&
+         records_.Set(name, record);
 }
 
 std::function<void()> SelfCrossPromotionHandler::getBtnAction(const std::string& appId) {

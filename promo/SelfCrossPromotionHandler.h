@@ -13,6 +13,8 @@
 #include "platform/core/Component.h"
 #include "platform/core/Json.h"
 #include "platform/net/HttpDownload.h"
+#include "platform/image/RenderTexture.h"
+#include "promo/PromoCacheRecords.h"
 #include "promo/SequenceWithResult.h"
 
 namespace hl {
@@ -30,8 +32,6 @@ class SelfCrossPromotionHandler : public Component {
     std::optional<std::string> AppTitle;
     std::optional<std::string> IconUrl;
     std::optional<std::string> Id;
-    // Where this item's icon is cached (the file of its list position).
-    std::string IconFile;
   };
   struct CrossPromoDescriptor {
     int32_t AppsCount = 0;
@@ -44,6 +44,8 @@ class SelfCrossPromotionHandler : public Component {
   static constexpr const char* KEY_APPLIST = "AppsList";
   static constexpr const char* KEY_ANDROID = "-Android";
   static constexpr const char* KEY_IOS = "-iOS";
+  // The records of which item each cached icon belongs to.
+  static constexpr const char* RECORDS_FILENAME = "Velmora_SelfCrossPromo.records.json";
 
   // Settings.
   UiText* Coins = nullptr;
@@ -74,6 +76,15 @@ class SelfCrossPromotionHandler : public Component {
   // Opens the store's details page of `appId` (URL-encoded).
   std::function<void()> getBtnAction(const std::string& appId);
 
+  // Whether the cached icon at `index` is the current item's own, so it may
+  // be shown under it; and whether a pass must fetch it.
+  bool IconCached(int index) const;
+  bool IconNeedsFetch(int index, bool force) const;
+  // The cached icon of `index` (decoded off the main thread), none when it
+  // is not the item's own; an icon that fails to decode is forgotten, so
+  // the next start fetches it again.
+  RenderTexturePtr LoadIcon(int index, std::function<void(bool)> done = nullptr);
+
   void OnEnable() override;
   void OnStart() override;
   void OnUpdate() override;
@@ -82,8 +93,11 @@ class SelfCrossPromotionHandler : public Component {
 
  private:
   void ShowCurrency();
-  // Picks one application and shows its icon, title and store action.
-  void ShowPick(const std::vector<AppItem>& items);
+  // Picks one of `others` (indexes of applications other than the game)
+  // and shows its icon, title and store action.
+  void ShowPick(const std::vector<AppItem>& items, const std::vector<int>& others);
+
+  PromoCacheRecords records_;
 };
 
 }  // namespace hl

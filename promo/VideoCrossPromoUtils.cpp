@@ -26,8 +26,8 @@ std::optional<std::string> VideoCrossPromoUtils::GetImagesPath(int index, ImageT
   return DataFiles::Join(SelfCrossPromoUtils::PersistentDataPath(), prefix + std::to_string(index) + ".png");
 }
 
-RenderTexturePtr VideoCrossPromoUtils::LoadPNG(const std::string& filePath) {
-  return SelfCrossPromoUtils::LoadPNG(filePath);
+RenderTexturePtr VideoCrossPromoUtils::LoadPNG(const std::string& filePath, std::function<void(bool)> done) {
+  return SelfCrossPromoUtils::LoadPNG(filePath, std::move(done));
 }
 
 RenderTexturePtr VideoCrossPromoUtils::GetTexture(int index, ImageType imageType) {

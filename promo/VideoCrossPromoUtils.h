@@ -2,6 +2,7 @@
 // each item's video, icon and promotion still, by item position.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -20,7 +21,8 @@ class VideoCrossPromoUtils {
   static std::string GetVideoPath(int index);
   // None for a value that is neither Icon nor Promo.
   static std::optional<std::string> GetImagesPath(int index, ImageType imageType);
-  static RenderTexturePtr LoadPNG(const std::string& filePath);
+  // As SelfCrossPromoUtils::LoadPNG (decoded off the main thread).
+  static RenderTexturePtr LoadPNG(const std::string& filePath, std::function<void(bool)> done = nullptr);
   static RenderTexturePtr GetTexture(int index, ImageType imageType);
 };
 

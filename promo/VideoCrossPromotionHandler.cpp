@@ -9,6 +9,8 @@
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
+#include "platform/image/RenderImageHeader.h"
+#include "platform/video/VideoDecoder.h"
 #include "platform/video/VideoPlayback.h"
 #include "promo/DescriptorReader.h"
 #include "promo/PromoLinks.h"
@@ -17,7 +19,7 @@
 
 namespace hl {
 
-using Velmora::SelfCrossPromo::kModuleLog;
+using Velmora::SelfCrossPromo::SelfCrossPromoUtils;
 using Velmora::SelfCrossPromo::VideoCrossPromoUtils;
 using ImageType = VideoCrossPromoUtils::ImageType;
 
@@ -50,14 +52,23 @@ VideoCrossPromotionHandler::AppItem VideoCrossPromotionHandler::parseItem(const 
 
 std::optional<VideoCrossPromotionHandler::VideoCrossPromoDescriptor> VideoCrossPromotionHandler::parseResponse(
     const std::string& json) {
-  return DescriptorReader::ReadDescriptor<VideoCrossPromoDescriptor>(
-      json, KEY_VERSION, std::string(KEY_APPLIST) + KEY_ANDROID, [](const Json& node, int position) {
-        AppItem item = parseItem(node);
-        item.Files = {VideoCrossPromoUtils::GetVideoPath(position),
-                      *VideoCrossPromoUtils::GetImagesPath(position, ImageType::Icon),
-                      *VideoCrossPromoUtils::GetImagesPath(position, ImageType::Promo)};
-        return item;
-      });
+  std::optional<Json> root = DescriptorReader::ParseObject(json);
+  if (!root) {
+    Log::Error("SelfCrossPromo: Json parse error");
+    return std::nullopt;
+  }
+  VideoCrossPromoDescriptor desc;
+  desc.Version = DescriptorReader::ReadVersion(*root, KEY_VERSION);
+  const Json* list = DescriptorReader::ReadList(*root, std::string(KEY_APPLIST) + KEY_ANDROID);
+  if (!list) {
+    // Not an empty list: a descriptor without its list would empty the cache.
+    Log::Error("SelfCrossPromo: Json parse error: \"AppsList-Android\" is missing or not a list");
+    return std::nullopt;
+  }
+  std::size_t count = DescriptorReader::ItemsToRead(*list);
+  desc.AppsCount = static_cast<int32_t>(count);
+  for (std::size_t i = 0; i < count; ++i) desc.Items.push_back(parseItem((*list)[i]));
+  return desc;
 }
 
 bool VideoCrossPromotionHandler::Eligible(const AppItem& item, Place place, const std::string& ownId) {
@@ -103,14 +114,18 @@ void VideoCrossPromotionHandler::OnStart() {
     LoadingPromoVideoPlayer->OnPrepared(with([](auto& h, VideoPlayback& p) { h.LoadingVideoPlayerPrepared(p); }));
     // A cached file that does not play: the publisher's own clip instead.
     LoadingPromoVideoPlayer->OnError(with([](auto& h, VideoPlayback& p) {
-      if (p.source != VideoPlayback::Source::Clip) h.ShowBuiltInLoading();
+      if (p.source == VideoPlayback::Source::Clip) return;
+      h.ForgetBroken(VideoPlayback::PathOf(p.url));
+      h.ShowBuiltInLoading();
     }));
   }
   if (CrossPromoVideoPlayer) {
     CrossPromoVideoPlayer->OnEndOfClip(with([](auto& h, VideoPlayback& p) { h.HomeVideoPlayerCompleted(p); }));
     CrossPromoVideoPlayer->OnPrepared(with([](auto& h, VideoPlayback& p) { h.HomePlayerPrepared(p); }));
     CrossPromoVideoPlayer->OnError(with([](auto& h, VideoPlayback& p) {
-      if (p.source != VideoPlayback::Source::Clip) h.ShowBuiltInHome();
+      if (p.source == VideoPlayback::Source::Clip) return;
+      h.ForgetBroken(VideoPlayback::PathOf(p.url));
+      h.ShowBuiltInHome();
     }));
   }
   if (FullScreenPromoPlayer) {
@@ -118,19 +133,30 @@ void VideoCrossPromotionHandler::OnStart() {
     // it, and a file that does not play never starts: both end the playback,
     // so the close button always comes.
     FullScreenPromoPlayer->OnEndOfClip(with([](auto& h, VideoPlayback&) { h.fullScreenEnded_ = true; }));
-    FullScreenPromoPlayer->OnError(with([](auto& h, VideoPlayback&) { h.fullScreenEnded_ = true; }));
+    FullScreenPromoPlayer->OnError(with([](auto& h, VideoPlayback& p) {
+      if (p.source != VideoPlayback::Source::Clip) h.ForgetBroken(VideoPlayback::PathOf(p.url));
+      h.fullScreenEnded_ = true;
+    }));
   }
-  if (!configFileUrl.empty()) {
+  if (SelfCrossPromoUtils::HasDataFolder()) {
+    records_ = PromoCacheRecords(DataFiles::Join(SelfCrossPromoUtils::PersistentDataPath(), RECORDS_FILENAME));
+    records_.Load();
+  }
+  if (!SelfCrossPromoUtils::HasDataFolder()) {
+    // Nothing to cache in: the built-in promotion only.
+    Log::Error("SelfCrossPromo: no data folder: the video promotions are neither downloaded nor cached");
+  } else if (!configFileUrl.empty()) {
     if (VideoCrossPromoUtils::ConfigFileExists()) loadConfig();
     else checkForUpdates();
-    if (logOn) kModuleLog.Info("data path: " + VideoCrossPromoUtils::GetSettingsFilePath());
+    if (logOn) Log::Info("SelfCrossPromo: data path: " + VideoCrossPromoUtils::GetSettingsFilePath());
   } else {
-    Log::Info("VideoCrossPromotion Disabled......................................");
+    Log::Error("VideoCrossPromotion Disabled......................................");
   }
   UpdateHomeCrossPromotion();
 }
 
 void VideoCrossPromotionHandler::checkForUpdates() {
+  if (!SelfCrossPromoUtils::HasDataFolder()) return;
   if (world().app().internetReachability() == NetworkReachability::NotReachable) return;
   StartSequence(DownloadJsonDescriptor(), "DownloadJsonDescriptor");
   _updatesChecked = true;
@@ -140,7 +166,7 @@ void VideoCrossPromotionHandler::loadConfig() {
   std::string error;
   std::optional<std::string> text = DataFiles::Read(VideoCrossPromoUtils::GetSettingsFilePath(), &error);
   if (!text) {
-    kModuleLog.Error("cannot read the cached descriptor: " + error);
+    Log::Error("SelfCrossPromo: cannot read the cached descriptor: " + error);
     _currentDesc.reset();
     return;
   }
@@ -152,10 +178,10 @@ Sequence VideoCrossPromotionHandler::DownloadJsonDescriptor() {
   auto download = HttpDownload::Start(world(), configFileUrl, DownloadOptions);
   co_await download;
   if (download->outcome() != Outcome::Succeeded) {
-    kModuleLog.Error("WWW error: " + download->error());
+    Log::Error("SelfCrossPromo: WWW error: " + download->error());
     co_return;
   }
-  if (logOn) kModuleLog.Info("Descriptor downloaded");
+  if (logOn) Log::Info("SelfCrossPromo: Descriptor downloaded");
   updateMoreAppsPage(download->data());
 }
 
@@ -167,7 +193,7 @@ void VideoCrossPromotionHandler::RunDownloadPasses(bool isForceReplace) {
 void VideoCrossPromotionHandler::updateMoreAppsPage(const std::string& responseJson) {
   std::optional<VideoCrossPromoDescriptor> desc = parseResponse(responseJson);
   if (!desc) {
-    kModuleLog.Error("Error parsing downloaded descriptor file");
+    Log::Error("SelfCrossPromo: Error parsing downloaded descriptor file");
     return;
   }
   bool forceReplace = false;
@@ -176,18 +202,20 @@ void VideoCrossPromotionHandler::updateMoreAppsPage(const std::string& responseJ
     if (desc->Version <= cachedVersion) {
       // Not new: the cached descriptor stays; fetch what earlier passes missed.
       RunDownloadPasses(false);
-      if (logOn) kModuleLog.Info("Downloaded version is not new.");
+      if (logOn) Log::Info("SelfCrossPromo: Downloaded version is not new.");
       return;
     }
     int32_t oldCount = _currentDesc ? _currentDesc->AppsCount : 0;
     for (int32_t i = desc->AppsCount; i < oldCount; ++i) {
-      const AppItem::CacheFiles& files = _currentDesc->Items[static_cast<size_t>(i)].Files;
-      for (const std::string& path : {files.Video, files.Icon, files.Promo})
+      for (Media kind : {Media::Video, Media::Icon, Media::Promo}) {
+        std::string path = MediaPath(i, kind);
+        records_.Forget(MediaName(i, kind));
         if (DataFiles::Exists(path)) DataFiles::Remove(path);
+      }
     }
     forceReplace = true;
   } else {
-    if (logOn) kModuleLog.Info("First time file load");
+    if (logOn) Log::Info("SelfCrossPromo: First time file load");
   }
   // Either the complete new descriptor is cached or the old one stays.
   if (!DataFiles::Write(VideoCrossPromoUtils::GetSettingsFilePath(), responseJson)) return;
@@ -195,32 +223,137 @@ void VideoCrossPromotionHandler::updateMoreAppsPage(const std::string& responseJ
   RunDownloadPasses(forceReplace);
 }
 
-Sequence VideoCrossPromotionHandler::Fetch(std::string url, std::string path, SequenceWithResult::Slot out) {
-  if (std::string why = PromoLinks::WhyMediaRefused(configFileUrl, url); !why.empty()) {
-    kModuleLog.Error("WWW error: " + why);
+std::string VideoCrossPromotionHandler::MediaName(int index, Media kind) {
+  std::string n = std::to_string(index);
+  switch (kind) {
+    case Media::Video: return "VideoCrossPromo_" + n + ".mp4";
+    case Media::Icon: return "Icon_" + n + ".png";
+    case Media::Promo: return "Promo_" + n + ".png";
+  }
+  return "";
+}
+
+std::string VideoCrossPromotionHandler::MediaPath(int index, Media kind) const {
+  switch (kind) {
+    case Media::Video: return VideoCrossPromoUtils::GetVideoPath(index);
+    case Media::Icon: return VideoCrossPromoUtils::GetImagesPath(index, ImageType::Icon).value_or("");
+    case Media::Promo: return VideoCrossPromoUtils::GetImagesPath(index, ImageType::Promo).value_or("");
+  }
+  return "";
+}
+
+std::string VideoCrossPromotionHandler::MediaUrl(int index, Media kind) const {
+  if (!_currentDesc || index < 0 || static_cast<size_t>(index) >= _currentDesc->Items.size()) return "";
+  const AppItem& item = _currentDesc->Items[static_cast<size_t>(index)];
+  switch (kind) {
+    case Media::Video: return item.VideoURL.value_or("");
+    case Media::Icon: return item.IconURL.value_or("");
+    case Media::Promo: return item.LoadingImageURL.value_or("");
+  }
+  return "";
+}
+
+bool VideoCrossPromotionHandler::Cached(int index, Media kind) const {
+  if (!_currentDesc || index < 0 || static_cast<size_t>(index) >= _currentDesc->Items.size()) return false;
+  std::string path = MediaPath(index, kind);
+  return DataFiles::Exists(path) &&
+         records_.BelongsTo(MediaName(index, kind), path, _currentDesc->Items[static_cast<size_t>(index)].Id,
+                            MediaUrl(index, kind));
+}
+
+bool VideoCrossPromotionHandler::NeedsFetch(int index, Media kind, bool force) const {
+  if (force) return true;
+  if (!_currentDesc || index < 0 || static_cast<size_t>(index) >= _currentDesc->Items.size()) return false;
+  std::string path = MediaPath(index, kind);
+  return !DataFiles::Exists(path) ||
+         !records_.Current(MediaName(index, kind), path, _currentDesc->Items[static_cast<size_t>(index)].Id,
+                           MediaUrl(index, kind), _currentDesc->Version);
+}
+
+void VideoCrossPromotionHandler::ForgetBroken(const std::string& filePath) {
+  if (!_currentDesc) return;
+  for (int i = 0; i < _currentDesc->AppsCount; ++i)
+    for (Media kind : {Media::Video, Media::Icon, Media::Promo})
+      if (MediaPath(i, kind) == filePath) records_.Forget(MediaName(i, kind));
+}
+
+RenderTexturePtr VideoCrossPromotionHandler::LoadPicture(int index, Media kind, std::function<void(bool)> done) {
+  if (!Cached(index, kind)) return nullptr;
+  Ref<VideoCrossPromotionHandler> self(this);
+  std::string path = MediaPath(index, kind);
+  return VideoCrossPromoUtils::LoadPNG(path, [self, path, done](bool ok) {
+    auto* h = self.Get();
+    if (!h) return;  // the component is gone: nothing to tell
+    if (!ok) h->ForgetBroken(path);
+    if (done) done(ok);
+  });
+}
+
+bool VideoCrossPromotionHandler::CacheHasRoomFor(const std::string& replacing, uint64_t bytes) {
+  uint64_t used = 0;
+  if (_currentDesc)
+    for (int i = 0; i < _currentDesc->AppsCount; ++i)
+      for (Media kind : {Media::Video, Media::Icon, Media::Promo})
+        if (auto r = records_.Find(MediaName(i, kind));
+            r && MediaName(i, kind) != replacing && DataFiles::Exists(MediaPath(i, kind)))
+          used += r->size;
+  if (used + bytes <= MaxCacheBytes) return true;
+  if (!cacheFullSaid_) {
+    cacheFullSaid_ = true;  // said once a run, however many files do not fit
+    Log::Error("SelfCrossPromo: the video promotion cache is full (" + std::to_string(used) + " of " +
+               std::to_string(MaxCacheBytes) + " bytes); further media are not kept");
+  }
+  return false;
+}
+
+Sequence VideoCrossPromotionHandler::Fetch(int index, Media kind, SequenceWithResult::Slot out) {
+  if (!_currentDesc || index < 0 || static_cast<size_t>(index) >= _currentDesc->Items.size()) {
     *out = false;
     co_return;
   }
-  auto download = HttpDownload::Start(world(), url, DownloadOptions);
+  // What the file is fetched for, taken now: the record names this item.
+  std::string url = MediaUrl(index, kind);
+  std::string name = MediaName(index, kind), path = MediaPath(index, kind);
+  PromoCacheRecords::Record record{_currentDesc->Version,
+                                   _currentDesc->Items[static_cast<size_t>(index)].Id.value_or(""), url, 0};
+  if (std::string why = PromoLinks::WhyMediaRefused(configFileUrl, url); !why.empty()) {
+    Log::Error("SelfCrossPromo: WWW error: " + why);
+    *out = false;
+    co_return;
+  }
+  HttpDownloadOptions options = DownloadOptions;
+  // Checked on the download's worker before anything is kept: a page of
+  // HTML, a file cut short or a picture or video too large never enters
+  // the cache.
+  options.check = kind == Media::Video ? &VideoDecoder::CheckBytes : &RenderImageHeader::Check;
+  auto download = HttpDownload::Start(world(), url, options);
   co_await download;
   if (download->outcome() != Outcome::Succeeded) {
-    kModuleLog.Error("WWW error: " + download->error());
+    Log::Error("SelfCrossPromo: WWW error: " + download->error());
     *out = false;
     co_return;
   }
-  *out = DataFiles::Write(path, download->data());
+  const std::string& bytes = download->data();
+  if (!CacheHasRoomFor(name, bytes.size())) {
+    *out = false;
+    co_return;
+  }
+  record.size = bytes.size();
+  // Record dropped, file replaced, record set: a kill in between leaves a
+  // file without a record, which is fetched again.
+  *out = records_.Forget(name) && DataFiles::Write(path, bytes) && records_.Set(name, record);
 }
 
 Sequence VideoCrossPromotionHandler::DownloadVideos(bool isForceReplace) {
   if (!_currentDesc) {
-    kModuleLog.Error("desciptor is NULL");
+    Log::Error("SelfCrossPromo: desciptor is NULL");
     co_return;
   }
   for (int32_t i = 0; _currentDesc && i < _currentDesc->AppsCount; ++i) {
-    if (isForceReplace || !DataFiles::Exists(_currentDesc->Items[static_cast<size_t>(i)].Files.Video)) {
+    if (NeedsFetch(i, Media::Video, isForceReplace)) {
       SequenceWithResult step(*this, [this, i](SequenceWithResult::Slot out) { return DownloadVideo(i, out); });
       co_await step.runner();
-      if (step.result() == false) kModuleLog.Error("Failded to load videos");
+      if (step.result() == false) Log::Error("SelfCrossPromo: Failded to load videos");
     }
   }
 }
@@ -230,8 +363,7 @@ Sequence VideoCrossPromotionHandler::DownloadVideo(int index, SequenceWithResult
     *out = false;
     co_return;
   }
-  const AppItem& item = _currentDesc->Items[static_cast<size_t>(index)];
-  co_await Fetch(item.VideoURL.value_or(""), item.Files.Video, out);
+  co_await Fetch(index, Media::Video, out);
 }
 
 Sequence VideoCrossPromotionHandler::DownloadImages(bool isForceReplace) {
@@ -240,21 +372,19 @@ Sequence VideoCrossPromotionHandler::DownloadImages(bool isForceReplace) {
   for (int32_t u = 0; _currentDesc && u < _currentDesc->AppsCount; ++u) {
     const AppItem& item = _currentDesc->Items[static_cast<size_t>(u)];
     if (!Is(item.IsFullScreen, "Yes") && !Is(item.IsLoading, "Yes")) continue;
-    // Copies: a newer descriptor may replace the list while a file is fetched.
-    const std::string promoPath = item.Files.Promo, iconPath = item.Files.Icon;
-    if (isForceReplace || !DataFiles::Exists(promoPath)) {
+    if (NeedsFetch(u, Media::Promo, isForceReplace)) {
       SequenceWithResult step(*this, [this, u](SequenceWithResult::Slot out) { return DownloadPromos(u, out); });
       co_await step.runner();
       if (step.result() == false) {
-        kModuleLog.Error("Failded to load image");
+        Log::Error("SelfCrossPromo: Failded to load image");
         continue;  // the icon waits for a pass in which the still arrives
       }
       // No outcome: the item has no still ("-"); its icon is still fetched.
     }
-    if (isForceReplace || !DataFiles::Exists(iconPath)) {
+    if (NeedsFetch(u, Media::Icon, isForceReplace)) {
       SequenceWithResult step(*this, [this, u](SequenceWithResult::Slot out) { return DownloadIcons(u, out); });
       co_await step.runner();
-      if (step.result() == false) kModuleLog.Error("Failded to load image");
+      if (step.result() == false) Log::Error("SelfCrossPromo: Failded to load image");
     }
   }
 }
@@ -264,10 +394,9 @@ Sequence VideoCrossPromotionHandler::DownloadPromos(int index, SequenceWithResul
     *out = false;
     co_return;
   }
-  const AppItem& item = _currentDesc->Items[static_cast<size_t>(index)];
-  std::string url = item.LoadingImageURL.value_or("");
+  std::string url = _currentDesc->Items[static_cast<size_t>(index)].LoadingImageURL.value_or("");
   if (url == "-") co_return;  // no still: no request and no outcome
-  co_await Fetch(url, item.Files.Promo, out);
+  co_await Fetch(index, Media::Promo, out);
 }
 
 Sequence VideoCrossPromotionHandler::DownloadIcons(int index, SequenceWithResult::Slot out) {
@@ -275,8 +404,7 @@ Sequence VideoCrossPromotionHandler::DownloadIcons(int index, SequenceWithResult
     *out = false;
     co_return;
   }
-  const AppItem& item = _currentDesc->Items[static_cast<size_t>(index)];
-  co_await Fetch(item.IconURL.value_or(""), item.Files.Icon, out);
+  co_await Fetch(index, Media::Icon, out);
 }
 
 // ---- Playback ----------------------------------------------------------------
@@ -320,8 +448,8 @@ void VideoCrossPromotionHandler::UpdateHomeCrossPromotion() {
     randomNumberofApps = *r;
     const AppItem& item = _currentDesc->Items[static_cast<size_t>(*r)];
     id = item.Id.value_or("");
-    const std::string& video = item.Files.Video;
-    if (DataFiles::Exists(video)) {
+    std::string video = VideoCrossPromoUtils::GetVideoPath(*r);
+    if (Cached(*r, Media::Video)) {
       if (CrossPromoVideoPlayer) {
         CrossPromoVideoPlayer->SetUrl(video);
         CrossPromoVideoPlayer->Prepare();
@@ -358,22 +486,20 @@ void VideoCrossPromotionHandler::PlayLoadingCrossPromotion() {
   }
   const AppItem& item = _currentDesc->Items[static_cast<size_t>(*r)];
   id = item.Id.value_or("");
-  const std::string& video = item.Files.Video;
-  const std::string& iconPath = item.Files.Icon;
-  const std::string& promoPath = item.Files.Promo;
+  std::string video = VideoCrossPromoUtils::GetVideoPath(*r);
   RenderTexturePtr icon;
-  if (DataFiles::Exists(video)) {
+  if (Cached(*r, Media::Video)) {
     Log::Info("video available");
     if (LoadingPromoVideoPlayer) ShowTexture(LoadingVideoImage, LoadingPromoVideoPlayer->texture());
-    icon = VideoCrossPromoUtils::LoadPNG(iconPath);
+    icon = LoadPicture(*r, Media::Icon);
     if (LoadingPromoVideoPlayer) {
       LoadingPromoVideoPlayer->SetUrl(video);
       LoadingPromoVideoPlayer->Prepare();
       LoadingPromoVideoPlayer->isLooping = true;
     }
-  } else if (DataFiles::Exists(iconPath) && DataFiles::Exists(promoPath)) {
-    icon = VideoCrossPromoUtils::LoadPNG(iconPath);
-    ShowTexture(LoadingVideoImage, VideoCrossPromoUtils::LoadPNG(promoPath));
+  } else if (Cached(*r, Media::Icon) && Cached(*r, Media::Promo)) {
+    icon = LoadPicture(*r, Media::Icon);
+    ShowTexture(LoadingVideoImage, LoadPicture(*r, Media::Promo));
   } else {
     ShowBuiltInLoading();
     return;
@@ -390,10 +516,9 @@ void VideoCrossPromotionHandler::StopLoadingCrossPromotion() {
 
 void VideoCrossPromotionHandler::PlayFullScreenPromoVideo() {
   std::optional<int> r = _currentDesc ? DrawIndex(Place::FullScreen) : std::nullopt;
-  const AppItem* item = r ? &_currentDesc->Items[static_cast<size_t>(*r)] : nullptr;
-  std::string video = item ? item->Files.Video : "";
-  bool downloaded = item && DataFiles::Exists(video);
-  if (item) id = item->Id.value_or("");
+  std::string video = r ? VideoCrossPromoUtils::GetVideoPath(*r) : "";
+  bool downloaded = r && Cached(*r, Media::Video);
+  if (r) id = _currentDesc->Items[static_cast<size_t>(*r)].Id.value_or("");
   UiButton* pictureButton = FullScreenVideoPromoImage ? FullScreenVideoPromoImage->gameObject()->GetComponent<UiButton>() : nullptr;
   // Nothing downloaded to show: the publisher's own clip plays instead, and
   // the picture opens the account page.
@@ -406,7 +531,16 @@ void VideoCrossPromotionHandler::PlayFullScreenPromoVideo() {
     else FullScreenPromoPlayer->SetClip(LbwVideo);
     ShowTexture(FullScreenVideoPromoImage, FullScreenPromoPlayer->texture());
   }
-  FullScreenTexture = downloaded ? VideoCrossPromoUtils::LoadPNG(item->Files.Promo) : nullptr;
+  // The still the clip ends on: the item's own, else the built-in
+  // promotion's picture, never an empty page.
+  FullScreenTexture = downloaded ? LoadPicture(*r, Media::Promo, [this](bool ok) {
+    if (ok) return;
+    bool shown = FullScreenVideoPromoImage && FullScreenVideoPromoImage->texture == FullScreenTexture;
+    FullScreenTexture = LbwIcon;
+    if (shown) ShowTexture(FullScreenVideoPromoImage, FullScreenTexture);
+  })
+                                 : nullptr;
+  if (!FullScreenTexture) FullScreenTexture = LbwIcon;
   if (FullScreenPromoPlayer) {
     FullScreenPromoPlayer->isLooping = false;
     // The full-screen player has no prepared handler: it plays as soon as

@@ -17,6 +17,7 @@
 #include "platform/net/HttpDownload.h"
 #include "platform/image/RenderTexture.h"
 #include "platform/video/VideoClip.h"
+#include "promo/PromoCacheRecords.h"
 #include "promo/SequenceWithResult.h"
 
 namespace hl {
@@ -40,10 +41,6 @@ class VideoCrossPromotionHandler : public Component {
     std::optional<std::string> AccountName;
     std::optional<std::string> IsFullScreen;
     std::optional<std::string> IsLoading;
-    // Where this item's media are cached (the files of its list position).
-    struct CacheFiles {
-      std::string Video, Icon, Promo;
-    } Files;
   };
   struct VideoCrossPromoDescriptor {
     int32_t AppsCount = 0;
@@ -52,6 +49,8 @@ class VideoCrossPromotionHandler : public Component {
   };
   using SequenceWithResult = hl::SequenceWithResult;
   enum class Place { Home, Loading, FullScreen };
+  // The three media files of an item.
+  enum class Media { Video, Icon, Promo };
 
   static constexpr const char* KEY_VERSION = "Version";
   static constexpr const char* KEY_APPLIST = "AppsList";
@@ -64,6 +63,10 @@ class VideoCrossPromotionHandler : public Component {
   // How many draws a place makes before it gives up on a list with no
   // eligible item (then it shows the built-in promotion).
   static constexpr int kMaxDraws = 64;
+  // The records of which item each cached file belongs to.
+  static constexpr const char* RECORDS_FILENAME = "VideoCrossPromotion.records.json";
+  // The most that this cache keeps: media beyond it are not written.
+  static constexpr uint64_t kMaxCacheBytes = 160ull << 20;
 
   // Settings.
   bool logOn = false;
@@ -87,6 +90,8 @@ class VideoCrossPromotionHandler : public Component {
   VideoClipPtr LbwVideo;
   // Timeouts and size cap of every request this component makes.
   HttpDownloadOptions DownloadOptions;
+  // The most this cache keeps in all; media beyond it are not written.
+  uint64_t MaxCacheBytes = kMaxCacheBytes;
 
   // State.
   std::optional<VideoCrossPromoDescriptor> _currentDesc;
@@ -133,6 +138,18 @@ class VideoCrossPromotionHandler : public Component {
   // no eligible item (found within kMaxDraws draws, else by a scan).
   std::optional<int> DrawIndex(Place place);
 
+  // The cache name, path and source address of an item's media file.
+  static std::string MediaName(int index, Media kind);
+  std::string MediaPath(int index, Media kind) const;
+  std::string MediaUrl(int index, Media kind) const;
+  // Whether the cached file of that media is the current item's own (so it
+  // may be shown under it).
+  bool Cached(int index, Media kind) const;
+  // Whether a pass must fetch it: forced, missing, or not recorded as what
+  // the current descriptor lists there.
+  bool NeedsFetch(int index, Media kind, bool force) const;
+  const PromoCacheRecords& records() const { return records_; }
+
   void OnStart() override;
   void OnLateUpdate() override;
   void Describe(OpBinder& ops) override;
@@ -143,9 +160,20 @@ class VideoCrossPromotionHandler : public Component {
   void ShowBuiltInLoading();
   static void SetAction(UiButton* button, std::function<void()> action);
   void RunDownloadPasses(bool isForceReplace);
-  Sequence Fetch(std::string url, std::string path, SequenceWithResult::Slot out);
+  Sequence Fetch(int index, Media kind, SequenceWithResult::Slot out);
+  // A cached file that turned out broken is no longer shown, and is
+  // fetched again by the next pass (at the next start).
+  void ForgetBroken(const std::string& filePath);
+  // A cached picture of the item (decoded off the main thread); `done`
+  // runs only while this component lives.
+  RenderTexturePtr LoadPicture(int index, Media kind, std::function<void(bool)> done = nullptr);
+  // Whether `bytes` more fit under kMaxCacheBytes when they replace the
+  // file `replacing`; says once a run when they do not.
+  bool CacheHasRoomFor(const std::string& replacing, uint64_t bytes);
 
+  PromoCacheRecords records_;
   bool fullScreenEnded_ = false;
+  bool cacheFullSaid_ = false;
 };
 
 }  // namespace hl

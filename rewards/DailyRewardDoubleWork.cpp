@@ -53,8 +53,11 @@ void DailyRewardDoubleWork::DailyRewardDouble() {
     Logger().Warning("no ad object is loaded");
     return;
   }
-  ads->FreeCash();
+  // The request's two flags commit together: a kill between two saves would
+  // leave a free-cash reward owed for a doubling that was asked for.
   PreferenceStore& prefs = world().prefs();
+  PreferenceStore::SaveGroup request(prefs);
+  ads->FreeCash();
   PreferenceKeys::DoubleDailyReward.Write(prefs, 1);
   prefs.Save();
 }

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include <glm/common.hpp>
+
 #include "menu/FiveStarRateUs.h"
 #include "mission/BubbleFast.h"
 #include "mission/PlayUI.h"
@@ -50,6 +52,31 @@ GameObject* PopUp(Scene& scene, GameObject* parent, const std::string& name, glm
   return o;
 }
 
+constexpr glm::vec2 kReference{1920.0f, 1080.0f};
+constexpr float kStemWidth = 14.0f;
+
+// A tutorial hint: a pop-up at `box` of the reference screen, anchored at
+// `anchor`, and a stem from its nearest edge to `target`, a point inside the
+// control it explains. The stem is the hint's child, so it opens and closes
+// with it.
+GameObject* Hint(Scene& scene, GameObject* parent, const std::string& name, glm::vec2 anchor, UiBox box,
+                 glm::vec2 target, const std::string& hint) {
+  GameObject* o = PopUp(scene, parent, name, anchor, box.center() - anchor * kReference, box.size(), hint);
+  glm::vec2 from, to;
+  if (target.x >= box.min.x && target.x <= box.max.x) {  // above or below
+    from = {target.x, target.y > box.max.y ? box.max.y : box.min.y};
+    to = target;
+  } else {  // beside
+    from = {target.x > box.max.x ? box.max.x : box.min.x, target.y};
+    to = target;
+  }
+  glm::vec2 span = glm::abs(to - from);
+  glm::vec2 size = span.x > span.y ? glm::vec2{span.x, kStemWidth} : glm::vec2{kStemWidth, span.y};
+  GameObject* stem = Element(scene, o, name + "Pointer", {0.5f, 0.5f}, (from + to) * 0.5f - box.center(), size);
+  Image(stem, kPanel, false);
+  return o;
+}
+
 }  // namespace
 
 GamePlayHud BuildGamePlayHud(Scene& scene) {
@@ -61,10 +88,11 @@ GamePlayHud BuildGamePlayHud(Scene& scene) {
   const glm::vec2 center{0.5f, 0.5f}, top{0.5f, 1.0f}, bottom{0.5f, 0.0f};
   const glm::vec2 topLeft{0.0f, 1.0f}, topRight{1.0f, 1.0f}, bottomLeft{0.0f, 0.0f}, bottomRight{1.0f, 0.0f};
 
-  // Top bar: timer, distance, pause, and the banner's place.
-  GameObject* timer = Element(scene, canvas, "TimeText", topLeft, {170, -60}, {260, 80});
+  // Top bar: pause in the corner, then timer and distance, the banner's
+  // place in the middle.
+  GameObject* timer = Element(scene, canvas, "TimeText", topLeft, {265, -60}, {200, 80});
   ui->TimeText = Text(timer, "", 56.0f);
-  GameObject* distance = Element(scene, canvas, "DistanceText", topLeft, {170, -140}, {260, 70});
+  GameObject* distance = Element(scene, canvas, "DistanceText", topLeft, {485, -60}, {200, 80});
   ui->DistanceText = Text(distance, "", 44.0f);
   GameObject* banner = Element(scene, canvas, "BannerSlot", top, {0, -55}, {728, 90});
   Image(banner, {1.0f, 1.0f, 1.0f, 0.15f})->raycastTarget = false;
@@ -93,7 +121,7 @@ GamePlayHud BuildGamePlayHud(Scene& scene) {
                              "OnPickBagButtonClick");
   ui->PickBagButton = hud.pickBagButton->gameObject();
   ui->PickBagButton->SetActive(false);
-  Button(scene, controls, "PauseButton", "II", topLeft, {380, -60}, {100, 100}, ui, "OnPauseClick");
+  Button(scene, controls, "PauseButton", "II", topLeft, {85, -85}, {120, 120}, ui, "OnPauseClick");
 
   // Briefing, open from the start until the hand-over.
   GameObject* briefing = Element(scene, canvas, "DescriptionPanel", center, {0, 0}, {1400, 500});
@@ -102,21 +130,34 @@ GamePlayHud BuildGamePlayHud(Scene& scene) {
   ui->MissionDescriptionText = Text(Stretched(scene, briefing, "MissionDescriptionText"), "", 54.0f);
 
 
-  // Tutorial overlay with its hints and the skip button.
-  GameObject* tutorial = PopUp(scene, canvas, "TutorialPanel", center, {0, 0}, {1920, 1080}, "");
-  tutorial->GetComponent<UiImage>()->color = {0.0f, 0.0f, 0.0f, 0.4f};
+  // Tutorial overlay over the whole screen, with its hints and the skip
+  // button. Each hint sits beside the control it explains, anchored as that
+  // control is (so they move together on any screen shape), and points at it
+  // with a stem; no hint covers a control or another hint. The attack
+  // button shows only near the criminal, so the tutorial shows where it
+  // will appear.
+  GameObject* tutorial = Stretched(scene, canvas, "TutorialPanel");
+  Image(tutorial, {0.0f, 0.0f, 0.0f, 0.4f});
+  tutorial->transform.localScale = glm::vec3{0.0f};
   ui->TutorialPanel = tutorial;
-  ui->TutorialJoyStick = PopUp(scene, tutorial, "TutorialJoyStick", bottomLeft, {320, 520}, {420, 140},
-                               "Steer the dog with the joystick");
-  ui->TutorialAttack = PopUp(scene, tutorial, "TutorialAttack", bottomRight, {-360, 520}, {420, 140},
-                             "Attack when the criminal is close");
-  ui->TutorialBark = PopUp(scene, tutorial, "TutorialBark", bottomRight, {-560, 320}, {380, 120}, "Bark to scare");
-  ui->DragObject = PopUp(scene, tutorial, "DragObject", bottomLeft, {320, 80}, {160, 160}, "drag");
-  ui->TutorialDistance = PopUp(scene, tutorial, "TutorialDistance", topLeft, {520, -140}, {420, 110},
-                               "Distance to the target");
-  ui->TutorialTime = PopUp(scene, tutorial, "TutorialTime", topLeft, {520, -40}, {420, 110}, "Time left");
-  ui->MapTutorial = PopUp(scene, tutorial, "MapTutorial", topRight, {-640, -220}, {420, 110}, "The map shows him");
-  ui->PauseTutorial = PopUp(scene, tutorial, "PauseTutorial", topLeft, {560, -240}, {360, 110}, "Pause here");
+  GameObject* attackPlace =
+      Element(scene, tutorial, "TutorialAttackButton", bottomRight, {-180, 300}, {220, 220});
+  Image(attackPlace, {kButton.r, kButton.g, kButton.b, 0.55f}, false);
+  Text(Stretched(scene, attackPlace, "TutorialAttackButtonLabel"), "ATTACK", 40.0f, {0.1f, 0.1f, 0.1f, 1.0f});
+  // Boxes and targets in units of the 1920 x 1080 reference, lower left origin.
+  ui->PauseTutorial = Hint(scene, tutorial, "PauseTutorial", topLeft, {{25, 690}, {385, 800}}, {85, 960}, "Pause here");
+  ui->TutorialTime = Hint(scene, tutorial, "TutorialTime", topLeft, {{165, 830}, {545, 940}}, {265, 1000}, "Time left");
+  ui->TutorialDistance = Hint(scene, tutorial, "TutorialDistance", topLeft, {{520, 690}, {940, 800}}, {560, 1000},
+                              "Distance to the target");
+  ui->TutorialJoyStick = Hint(scene, tutorial, "TutorialJoyStick", bottomLeft, {{50, 500}, {470, 640}}, {260, 400},
+                              "Steer the dog with the joystick");
+  ui->DragObject = Hint(scene, tutorial, "DragObject", bottomLeft, {{520, 180}, {680, 340}}, {400, 260}, "drag");
+  ui->TutorialBark = Hint(scene, tutorial, "TutorialBark", bottomRight, {{1220, 300}, {1600, 420}}, {1500, 200},
+                          "Bark to scare");
+  ui->TutorialAttack = Hint(scene, tutorial, "TutorialAttack", bottomRight, {{1450, 480}, {1870, 620}}, {1740, 350},
+                            "Attack when the criminal is close");
+  ui->MapTutorial = Hint(scene, tutorial, "MapTutorial", topRight, {{1000, 795}, {1420, 905}}, {1600, 850},
+                         "The map shows him");
   Button(scene, tutorial, "SkipButton", "SKIP", bottom, {0, 120}, {440, 120}, ui, "OnSkipClick");
 
   // Result panels.
@@ -125,6 +166,8 @@ GamePlayHud BuildGamePlayHud(Scene& scene) {
   Text(Element(scene, complete, "MissionCompleteTitle", top, {0, -90}, {900, 120}), "MISSION COMPLETE", 72.0f);
   ui->EarningText = Text(Element(scene, complete, "EarningText", center, {0, 80}, {800, 100}), "", 60.0f);
   ui->TotalTimeTakeText = Text(Element(scene, complete, "TotalTimeTakeText", center, {0, -20}, {800, 90}), "", 48.0f);
+  ui->ResultStarsText =
+      Text(Element(scene, complete, "ResultStars", center, {0, 190}, {600, 110}), "", 96.0f, {1.0f, 0.85f, 0.2f, 1.0f});
   Button(scene, complete, "NextButton", "NEXT", bottom, {180, 120}, {300, 120}, ui, "OnNextLevelClick");
   Button(scene, complete, "CompleteHomeButton", "HOME", bottom, {-180, 120}, {300, 120}, ui, "OnHomeClick");
   complete->SetActive(false);

@@ -10,8 +10,11 @@
 
 #include "ads/AdsRunner.h"
 #include "loading/LoadingManager.h"
+#include "sound/SoundManager.h"
 #include "sound/SoundManagerRunner.h"
 #include "mission/ArrowFollowTarget.h"
+#include "mission/DogDust.h"
+#include "mission/DogFootsteps.h"
 #include "mission/LevelManager.h"
 #include "mission/LevelsData.h"
 #include "mission/LookAt.h"
@@ -20,6 +23,7 @@
 #include "mission/PlayUI.h"
 #include "mission/Player.h"
 #include "mission/PolicemanMovement.h"
+#include "platform/audio/AudioClipLibrary.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -30,13 +34,16 @@
 #include "platform/navigation/NavigationAgent.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/physics/CharacterController.h"
+#include "platform/ui/MinimapOverlay.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ModelRenderer.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderModelLibrary.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/MinimapMarker.h"
+#include "scenes/DogFollowCamera.h"
 #include "scenes/GamePlayHud.h"
 #include "scenes/LoadingWindow.h"
 #include "scenes/PromoViews.h"
@@ -147,6 +154,29 @@ struct BuiltLevel {
   GameObject* ground = nullptr;
   GameObject* obstacles = nullptr;
 };
+
+// The level's ground plan for the minimap: the floor, then every box that
+// stands on it, coloured by what it is.
+std::vector<MinimapShape> MinimapPlan(const LevelLayout& L) {
+  const bool cabin = L.setting == "airplane";
+  glm::vec4 floor = cabin ? glm::vec4{0.42f, 0.38f, 0.52f, 1} :
+                    L.setting == "park" ? glm::vec4{0.36f, 0.58f, 0.32f, 1} :
+                    L.setting == "airport" ? glm::vec4{0.72f, 0.72f, 0.70f, 1} :
+                                             glm::vec4{0.30f, 0.30f, 0.33f, 1};  // roads and yards
+  std::vector<MinimapShape> plan;
+  plan.push_back({{0.0f, 0.0f}, L.ground, 0.0f, floor});
+  for (const LayoutBox& b : L.obstacles) {
+    glm::vec4 c = b.kind == "building" ? glm::vec4{0.80f, 0.62f, 0.45f, 1} :
+                  b.kind == "container" ? glm::vec4{0.80f, 0.42f, 0.22f, 1} :
+                  b.kind == "wall" ? glm::vec4{0.85f, 0.85f, 0.85f, 1} :
+                  b.kind == "tree" ? glm::vec4{0.15f, 0.42f, 0.15f, 1} :
+                  b.kind == "water" ? glm::vec4{0.20f, 0.40f, 0.75f, 1} :
+                  b.kind == "seat" || b.kind == "counter" ? glm::vec4{0.25f, 0.35f, 0.60f, 1} :
+                                                            glm::vec4{0.60f, 0.60f, 0.55f, 1};
+    plan.push_back({{b.at.x, b.at.z}, {b.size.x, b.size.z}, b.yaw, c});
+  }
+  return plan;
+}
 
 BuiltLevel BuildLevel(Scene& scene, const LevelLayout& L) {
   BuiltLevel built;
@@ -289,7 +319,7 @@ BuiltDog BuildDog(Scene& scene, const std::string& name, int index, bool airplan
   body->SetConstraints(kFreezeRotationX | kFreezeRotationZ);
   Capsule(dog, 0.35f, 0.9f, false);
   auto* controller = dog->AddComponent<CharacterController>();
-  if (airplane) controller->runSpeed = 5.0f;
+  controller->runSpeed = airplane ? 4.3f : 5.2f;
   Animator* anim = Actor(dog, DogModel(index).c_str(), "Dog");
   auto* player = dog->AddComponent<Player>();
   player->DogAnimatior = anim;
@@ -305,10 +335,35 @@ BuiltDog BuildDog(Scene& scene, const std::string& name, int index, bool airplan
     auto* source = Make(scene, s, sounds)->AddComponent<AudioSource>();
     source->playOnAwake = false;
   }
+  // Dust from the paws while running, one burst in front of the dog at the catch.
+  auto* dust = dog->AddComponent<DogDust>();
+  dust->Dust = Make(scene, "RunDust", dog, {0.0f, 0.05f, -0.45f})->AddComponent<ParticleSystem>();
+  if (airplane) dust->MaxDustRate *= 0.4f;  // the cabin's carpet
+  ParticleSystem* burst = Make(scene, "BustedBurst", dog, {0.0f, 0.6f, 1.0f})->AddComponent<ParticleSystem>();
+  burst->lifetime = 0.7f;
+  burst->maxParticles = 40;
+  burst->spawnRadius = 0.3f;
+  burst->baseVelocity = {0.0f, 1.2f, 0.0f};
+  burst->gravity = {0.0f, -3.0f, 0.0f};
+  burst->startSize = 0.22f;
+  burst->endSize = 0.08f;
+  burst->startColour = {1.0f, 0.92f, 0.45f, 0.9f};
+  burst->endColour = {1.0f, 1.0f, 1.0f, 0.0f};
+  dust->Burst = burst;
+  auto* steps = dog->AddComponent<DogFootsteps>();
+  steps->DogAnimator = anim;
+  steps->Step = AudioClipLibrary::Get("Footstep");
+  steps->Source = Make(scene, "Footsteps", dog)->AddComponent<AudioSource>();
+  steps->Source->playOnAwake = false;
+  if (SoundManager* sm = SoundManager::Instance()) steps->Source->outputAudioMixerGroup = sm->GameSound;
   GameObject* camera = Make(scene, airplane ? "AirplaneDogCamera" : "DogCamera", dog,
                             airplane ? glm::vec3{0.0f, 1.7f, -2.6f} : glm::vec3{0.0f, 2.4f, -4.8f});
   camera->transform.SetLocalEulerAngles({airplane ? 12.0f : 15.0f, 0.0f, 0.0f});
   camera->AddComponent<Camera>();
+  auto* follow = camera->AddComponent<DogFollowCamera>();
+  follow->Offset = camera->transform.localPosition;
+  follow->LookHeight = airplane ? 1.15f : 0.9f;  // the pitch of the old fixed view
+  if (airplane) follow->MaxLookAhead = 1.0f;     // the cabin is narrow
   camera->SetActive(false);
   built.camera = camera;
   built.policeTarget = Make(scene, "PoliceManTarget", dog, {2.2f, 0.0f, -0.6f});
@@ -406,6 +461,8 @@ void RegisterGamePlayScene(World& world, int buildIndex) {
         if (layout.mission == chosen) {
           sources->AddGroundFrom(*level.ground);
           sources->AddObstaclesFrom(*level.obstacles);
+          if (auto* map = hud.ui->MiniMap ? hud.ui->MiniMap->GetComponent<MinimapOverlay>() : nullptr)
+            map->SetPlan(MinimapPlan(layout), {0.08f, 0.10f, 0.12f, 1.0f});
         }
       }
 

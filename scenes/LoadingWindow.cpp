@@ -32,7 +32,8 @@ LoadingWindowParts BuildLoadingWindow(Scene& scene, LoadingManager& loader, std:
   GameObject* canvas = Canvas(scene, "LoadingCanvas", 20);
   GameObject* window = Stretched(scene, canvas, "LoadingWindow");
   Image(window, {0.03f, 0.04f, 0.08f, 1.0f});
-  Text(Element(scene, window, "LoadingTitle", top, {0, -110}, {1200, 120}), "LOADING", 80.0f);
+  UiText* title = Text(Element(scene, window, "LoadingTitle", top, {0, -110}, {1200, 120}),
+                       LoadingManager::kLoadingTitle, 80.0f);
 
   GameObject* promo = Element(scene, window, "LoadingPromotion", center, {0, 90}, {960, 540});
   Image(promo, {1.0f, 1.0f, 1.0f, 0.06f})->raycastTarget = false;
@@ -61,6 +62,7 @@ LoadingWindowParts BuildLoadingWindow(Scene& scene, LoadingManager& loader, std:
   loader.LoadingWindow = window;
   loader.TipStrings = std::move(tips);
   loader.TipText = parts.tip;
+  loader.TitleText = title;
   return parts;
 }
 

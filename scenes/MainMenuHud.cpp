@@ -90,9 +90,9 @@ GameObject* Place(Scene& scene, GameObject* parent, const std::string& name, con
 void BuildMainMenuPanel(Scene& scene, GameObject* canvas, MainView& view) {
   GameObject* panel = SlidingPanel(scene, canvas, "MainMenuPanel");
   view.MainMenuPanel = panel;
-  GameObject* band = Element(scene, panel, "TitleBand", kTop, {0, -140}, {1100, 220});
+  GameObject* band = Element(scene, panel, "TitleBand", kTop, {0, -140}, {1060, 220});
   Image(band, {0.0f, 0.0f, 0.0f, 0.45f}, false);
-  Label(scene, band, "TitleText", "HOUNDLINE", kTop, {0, -80}, {1000, 130}, 112.0f, {1.0f, 0.85f, 0.2f, 1.0f});
+  Label(scene, band, "TitleText", "HOUNDLINE", kTop, {0, -72}, {1000, 130}, 112.0f, {1.0f, 0.85f, 0.2f, 1.0f});
   Label(scene, band, "SubtitleText", "Police Dog Missions", kBottom, {0, 45}, {900, 70}, 46.0f);
   view.CashTextMainMenu = Cash(scene, panel, "CashTextMainMenu");
   Button(scene, panel, "FreeCashButton", "FREE XP", kTopRight, {-230, -185}, {300, 96}, view, "OnFreeCashClicked", {},
@@ -128,7 +128,7 @@ void Bar(Scene& scene, GameObject* parent, const std::string& name, const std::s
 void BuildDogPanel(Scene& scene, GameObject* canvas, MainView& view) {
   GameObject* panel = SlidingPanel(scene, canvas, "DogPanel");
   view.DogPanel = panel;
-  Label(scene, panel, "DogPanelTitle", "CHOOSE YOUR DOG", kTop, {0, -70}, {900, 100}, 64.0f,
+  Label(scene, panel, "DogPanelTitle", "CHOOSE YOUR DOG", kTop, {0, -70}, {760, 100}, 64.0f,
         {1.0f, 0.85f, 0.2f, 1.0f});
   view.CashTextBoatPanel = Cash(scene, panel, "CashTextBoatPanel");
   Button(scene, panel, "DogFreeCashButton", "FREE XP", kTopRight, {-230, -185}, {300, 96}, view,
@@ -170,7 +170,7 @@ void BuildLevelsPanel(Scene& scene, GameObject* canvas, MainView& view) {
   GameObject* panel = SlidingPanel(scene, canvas, "LevelsPanel");
   Image(panel, {0.05f, 0.07f, 0.12f, 0.85f});
   view.LevelsPanel = panel;
-  Label(scene, panel, "LevelsPanelTitle", "SELECT MISSION", kTop, {0, -70}, {900, 100}, 64.0f,
+  Label(scene, panel, "LevelsPanelTitle", "SELECT MISSION", kTop, {0, -70}, {760, 100}, 64.0f,
         {1.0f, 0.85f, 0.2f, 1.0f});
   view.CashTextLevelsPanel = Cash(scene, panel, "CashTextLevelsPanel");
   Button(scene, panel, "LevelsBackButton", "BACK", kTopLeft, {130, -70}, {200, 96}, view, "OnBackClicked", 2,
@@ -210,7 +210,8 @@ void BuildLevelsPanel(Scene& scene, GameObject* canvas, MainView& view) {
   view.LevelsDescriptionText = Text(Stretched(scene, description, "LevelsDescriptionText"), "", 36.0f);
   Button(scene, panel, "LevelsPlayButton", "PLAY", kBottomRight, {-200, 130}, {300, 150}, view,
          "OnLevelSelectionPlayClicked");
-  GameObject* hand = Element(scene, panel, "HandPng", kCenter, {-470, 95}, {150, 60});
+  // The first-play hint points down at mission 1 from just above the grid.
+  GameObject* hand = Element(scene, panel, "HandPng", kCenter, {-600, 310}, {150, 60});
   Image(hand, {1.0f, 1.0f, 1.0f, 0.9f}, false);
   Text(Stretched(scene, hand, "HandLabel"), "TAP", 32.0f, kDark);
   hand->SetActive(false);

@@ -100,8 +100,7 @@ void WriteStars(World& world, MainView& view) {
                  std::to_string(std::clamp(stars, 0, GameUtils::MAX_STARS_TO_EARN)));
       stars = std::clamp(stars, 0, GameUtils::MAX_STARS_TO_EARN);
     }
-    std::string text;
-    for (int s = 0; s < GameUtils::MAX_STARS_TO_EARN; ++s) text += s < stars ? "\u2605" : "\u2606";
+    std::string text = GameUtils::StarRow(stars);
     if (GameObject* o = view.Levels[i] ? view.Levels[i]->FindChild("Stars") : nullptr)
       if (auto* t = o->GetComponent<UiText>()) t->SetText(text);
   }

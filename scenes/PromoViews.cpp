@@ -89,7 +89,11 @@ GameObject* BuildHomePromotion(Scene& scene, GameObject* place, VideoCrossPromot
   h->HomeAdGameNameText = Text(Box(scene, panel, "HomePromoTitle", {0.02f, 0.8f}, {0.98f, 1.0f}), "", 30.0f);
   GameObject* video = Box(scene, panel, "HomePromoVideo", {0.03f, 0.05f}, {0.68f, 0.8f});
   UiImage* picture = Image(video, kWhite);
+  picture->pictureOnly = true;
   h->CrossPromoVideoPlayer = PlayerOn(video, picture);
+  // The home place is a small panel of the menu.
+  h->CrossPromoVideoPlayer->maxWidth = 854;
+  h->CrossPromoVideoPlayer->maxHeight = 480;
   video->AddComponent<UiButton>()->AddOperation(h, "PlayFullScreenPromoVideo");
   h->HomePlayButton = Button(scene, Box(scene, panel, "HomePromoInstallPlace", {0.71f, 0.3f}, {0.97f, 0.55f}),
                              "HomePromoInstall", "Install", 24.0f);
@@ -101,9 +105,13 @@ GameObject* BuildLoadingPromotion(Scene& scene, GameObject* place, VideoCrossPro
   Image(panel, kPanel);
   GameObject* video = Box(scene, panel, "LoadingPromoVideo", {0.14f, 0.27f}, {0.86f, 0.99f});
   UiImage* picture = Image(video, kWhite);
+  picture->pictureOnly = true;
   h->LoadingVideoImage = picture;
   h->LoadingPromoVideoPlayer = PlayerOn(video, picture);
+  h->LoadingPromoVideoPlayer->maxWidth = 1280;
+  h->LoadingPromoVideoPlayer->maxHeight = 720;
   h->IconImage = Image(Box(scene, panel, "LoadingPromoIcon", {0.02f, 0.02f}, {0.14f, 0.24f}), kWhite);
+  h->IconImage->pictureOnly = true;
   h->LoadingGameNameText = Text(Box(scene, panel, "LoadingPromoTitle", {0.16f, 0.12f}, {0.72f, 0.25f}), "", 36.0f);
   h->AccountNameText = Text(Box(scene, panel, "LoadingPromoAccount", {0.16f, 0.02f}, {0.72f, 0.12f}), "", 26.0f,
                             {0.8f, 0.85f, 0.95f, 1.0f});
@@ -120,6 +128,7 @@ GameObject* BuildFullScreenPromotion(Scene& scene, GameObject* parent, VideoCros
   canvas->AddComponent<UiCanvas>()->sortingOrder = 100;
   GameObject* picture = Fill(scene, canvas, "FullScreenPromo");
   UiImage* image = Image(picture, kWhite);
+  image->pictureOnly = true;
   picture->AddComponent<UiButton>()->AddListener(h->AccountLink());
   h->FullScreenVideoPromoImage = image;
   GameObject* player = scene.CreateObject("FullScreenPromoPlayer", canvas);
@@ -159,6 +168,7 @@ SelfCrossPromotionHandler* BuildMoreAppsPage(Scene& scene, GameObject* place, in
   Image(featured, {1.0f, 1.0f, 1.0f, 0.12f});
   h->AdsCrossPro = featured;
   h->PromoImage = Image(Box(scene, featured, "MoreAppsIcon", {0.02f, 0.06f}, {0.2f, 0.94f}), kWhite);
+  h->PromoImage->pictureOnly = true;
   h->Description = Text(Box(scene, featured, "MoreAppsTitle", {0.22f, 0.0f}, {0.7f, 1.0f}), "", rows > 3 ? 40.0f : 24.0f);
   h->PlayBtn = Button(scene, Box(scene, featured, "MoreAppsInstallPlace", {0.72f, 0.15f}, {0.98f, 0.85f}),
                       "MoreAppsInstall", "Install", rows > 3 ? 30.0f : 22.0f);

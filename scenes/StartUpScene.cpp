@@ -7,11 +7,13 @@
 #include "notify/NotifyRunner.h"
 #include "loading/Loading.h"
 #include "startup/PrivacyWork.h"
+#include "startup/SplashProgress.h"
 #include "sound/SoundManagerRunner.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
+#include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
 #include "scenes/SceneUi.h"
 #include "state/ProgressRunner.h"
@@ -29,6 +31,13 @@ void Splash(Scene& scene, const char* canvasName, const char* subtitle) {
   Text(Element(scene, back, "Title", {0.5f, 0.5f}, {0, 140}, {1400, 200}), "HOUNDLINE", 150.0f,
        {0.95f, 0.75f, 0.1f, 1.0f});
   Text(Element(scene, back, "Subtitle", {0.5f, 0.5f}, {0, 0}, {1400, 90}), subtitle, 48.0f);
+  // The fixed wait, shown filling.
+  GameObject* track = Element(scene, back, "SplashBarBack", {0.5f, 0.5f}, {0, -120}, {900, 30});
+  Image(track, {1.0f, 1.0f, 1.0f, 0.2f}, false);
+  UiImage* bar = Image(Stretched(scene, track, "SplashBar"), kButton, false);
+  bar->fillMethod = UiImage::FillMethod::Horizontal;
+  bar->SetFillAmount(0.0f);
+  back->AddComponent<SplashProgress>()->bar = bar;
 }
 
 }  // namespace

@@ -14,9 +14,15 @@ class LoadingSplashPrivacy : public Component {
   static constexpr int kNextBuildIndex = 1;
 
   void OnStart() override;
+  // How much of the wait has passed, 0 to 1 (0 before the start), for the
+  // screen's progress bar.
+  float Progress() const;
   Sequence LoadNext();
 
   void Describe(OpBinder& b) override;
+
+ private:
+  double startedAt_ = -1.0;  // on the scaled clock
 };
 
 }  // namespace hl

@@ -37,6 +37,11 @@ class GameUtils {
   static std::string LockKey(std::string_view recordName);
   // A mission's stars key ("Level1" -> "Level1_earnedStars").
   static std::string StarsKey(std::string_view recordName);
+  // Stars a completed mission earns by the time left: three with half the
+  // time or more, two with a quarter or more, one otherwise.
+  static int EarnedStars(int secondsLeft, int timeLimit);
+  // "★★☆": `stars` filled of MAX_STARS_TO_EARN (clamped).
+  static std::string StarRow(int stars);
 };
 
 }  // namespace hl

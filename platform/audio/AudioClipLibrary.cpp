@@ -61,6 +61,8 @@ AudioClipRef Make(std::string_view name) {
   if (name == "ButtonClick") return Render(n, 0.06, {{0, 0.06, 1800, 900, 0.6}});
   if (name == "DogBark")
     return Render(n, 0.35, {{0, 0.15, 520, 300, 0.6}, {0, 0.15, 0, 0, 0.25, true}, {0.18, 0.15, 480, 280, 0.5}});
+  // A soft paw on the ground: a short low thump under a brush of noise.
+  if (name == "Footstep") return Render(n, 0.07, {{0, 0.05, 140, 70, 0.35}, {0, 0.04, 0, 0, 0.12, true}});
   if (name == "MetalBeep") return Render(n, 0.25, {{0, 0.25, 1320, 1320, 0.5}});
   if (name == "Failure") return Render(n, 0.9, {{0, 0.3, 440, 415, 0.5}, {0.3, 0.3, 392, 370, 0.5}, {0.6, 0.3, 330, 311, 0.5}});
   if (name == "Success") return Render(n, 0.9, {{0, 0.3, 523, 523, 0.5}, {0.3, 0.3, 659, 659, 0.5}, {0.6, 0.3, 784, 784, 0.5}});
@@ -86,7 +88,7 @@ AudioClipRef AudioClipLibrary::Get(std::string_view name) {
 }
 
 std::vector<std::string> AudioClipLibrary::Names() {
-  return {"ButtonClick", "DogBark", "MetalBeep", "Failure", "Success", "MenuMusic", "GamePlayMusic"};
+  return {"ButtonClick", "DogBark", "Footstep", "MetalBeep", "Failure", "Success", "MenuMusic", "GamePlayMusic"};
 }
 
 }  // namespace hl

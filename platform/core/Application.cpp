@@ -1,6 +1,8 @@
 // Application services and the settings that steer them.
 #include "platform/core/Application.h"
 
+#include <cstdlib>
+
 #include <cctype>
 #include <fstream>
 #include <sstream>
@@ -49,6 +51,16 @@ Application::Application() {
         return true;
       },
       "yes|no|auto");
+  RegisterSetting(
+      "net.deadline",
+      [this](const std::string& v) {
+        char* end = nullptr;
+        double seconds = std::strtod(v.c_str(), &end);
+        if (v.empty() || !end || *end != '\0' || !(seconds > 0) || seconds > 86400) return false;
+        SetString("net.deadline", v);
+        return true;
+      },
+      "seconds a download may take in all, however slowly the server sends (default 60)");
   RegisterSetting(
       "identifier", [this](const std::string& v) { return !v.empty() && (identifier_ = v, true); }, "application id");
   RegisterSetting(

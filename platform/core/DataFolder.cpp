@@ -7,7 +7,10 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <stdio.h>
+
 #include <cerrno>
+#include <ctime>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -103,6 +106,56 @@ void RemoveFolder(const std::string& path) {
   std::error_code ec;
   fs::remove_all(path, ec);
   if (ec) Log::Warning("DataFolder: cannot remove " + path + " (" + ec.message() + ")");
+}
+
+namespace {
+
+// rename that fails with EEXIST instead of replacing `to`.
+int RenameNoReplace(const std::string& from, const std::string& to) {
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return -1;
+  // A file system without the flag: a hard link fails on an existing name too.
+  if (link(from.c_str(), to.c_str()) != 0) return -1;
+  return unlink(from.c_str());
+}
+
+bool Taken(const std::string& name) {
+  std::error_code ec;
+  return fs::symlink_status(name, ec).type() != fs::file_type::not_found;
+}
+
+}  // namespace
+
+std::string SetAsideFile(const std::string& path, const std::vector<std::string>& sideSuffixes, std::string& error) {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  const std::string base = path + ".corrupt-" + stamp;
+  std::string aside;
+  for (int n = 1;; ++n) {
+    std::string name = n == 1 ? base : base + "-" + std::to_string(n);
+    bool sideTaken = false;
+    for (const std::string& side : sideSuffixes) sideTaken = sideTaken || Taken(name + side);
+    if (sideTaken) continue;
+    if (RenameNoReplace(path, name) == 0) {
+      aside = std::move(name);
+      break;
+    }
+    if (errno == EEXIST) continue;
+    error = std::strerror(errno);
+    return "";
+  }
+  for (const std::string& side : sideSuffixes) {
+    const std::string from = path + side;
+    if (!Taken(from)) continue;
+    if (RenameNoReplace(from, aside + side) == 0) continue;
+    Log::Warning("DataFolder: cannot move " + from + " aside (" + std::strerror(errno) + "); removing it");
+    std::error_code ec;
+    fs::remove_all(from, ec);
+  }
+  return aside;
 }
 
 FolderLock::~FolderLock() {

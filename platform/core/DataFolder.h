@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 namespace hl {
 
@@ -26,6 +27,15 @@ void RemoveFolder(const std::string& path);
 // outlives the run. Writers ask NeedsDiskSync before each flush.
 void MarkThrowawayFolder(const std::string& folder, bool throwaway = true);
 bool NeedsDiskSync(const std::string& path);
+
+// Moves a damaged file out of the way, kept for inspection, as
+// "PATH.corrupt-YYYYmmdd-HHMMSS" (then "-2", "-3", ... when that is taken),
+// with its side files ("PATH-wal" -> "ASIDE-wal", ...). Never renames over
+// an existing file, even when another process sets one aside at the same
+// moment. Returns the new name, or "" with `error` set when the file could
+// not be moved (it is then where it was). A side file that cannot be moved is
+// removed, so that it cannot be replayed into a fresh file at PATH.
+std::string SetAsideFile(const std::string& path, const std::vector<std::string>& sideSuffixes, std::string& error);
 
 // An exclusive hold on a data folder, so two games started on one folder
 // never write its stores at once: flock on "houndline.lock" in the folder.

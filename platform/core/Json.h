@@ -76,6 +76,21 @@ class BoundedSax {
 }  // namespace json_detail
 
 inline bool ParseJson(std::string_view text, Json& out, std::string& error, int maxDepth) {
+  // The library takes a NUL byte for the end of the text and would quietly
+  // ignore whatever follows it; JSON has no place for one, so it is an error.
+  if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+    std::size_t line = 1, lineStart = 0;
+    for (std::size_t i = 0; i < nul; ++i) {
+      if (text[i] == '\n') {
+        ++line;
+        lineStart = i + 1;
+      }
+    }
+    out = nullptr;
+    error = "line " + std::to_string(line) + ", column " + std::to_string(nul - lineStart + 1) +
+            ": a NUL byte, which JSON text cannot hold";
+    return false;
+  }
   Json root;
   json_detail::BoundedSax sax(root, maxDepth);
   const bool ok = Json::sax_parse(text.begin(), text.end(), &sax);

@@ -14,6 +14,7 @@ struct LogState {
   std::deque<LogLine> tail;
   std::size_t firstSeq = 0;  // sequence number of tail.front()
   bool echo = std::getenv("HOUNDLINE_LOG_QUIET") == nullptr;
+  LogLevel echoFrom = LogLevel::Info;
 };
 
 LogState& State() {
@@ -44,7 +45,7 @@ void Log::Write(LogLevel level, std::string_view text) {
     s.tail.pop_front();
     ++s.firstSeq;
   }
-  if (s.echo) {
+  if (s.echo && level >= s.echoFrom) {
     std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
   }
 }
@@ -89,6 +90,12 @@ void Log::SetEcho(bool echo) {
   LogState& s = State();
   std::lock_guard lock(s.mutex);
   s.echo = echo;
+}
+
+void Log::SetEchoThreshold(LogLevel level) {
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  s.echoFrom = level;
 }
 
 bool Log::Echo() {

@@ -36,6 +36,8 @@ class Log {
   // stderr echo; tests switch it off to keep their output readable.
   static void SetEcho(bool echo);
   static bool Echo();
+  // Echoes only lines at `level` or above (a quiet run still shows errors).
+  static void SetEchoThreshold(LogLevel level);
 
   static constexpr std::size_t kTailLimit = 20000;
 };

@@ -5,6 +5,7 @@
 #include <bit>
 #include <chrono>
 #include <cmath>
+#include <utility>
 
 #include "platform/core/Assert.h"
 
@@ -96,6 +97,10 @@ bool PreferenceStore::NotSaving() {
 }
 
 bool PreferenceStore::Save() {
+  if (groupDepth_ > 0) {
+    held_ = Held::Foreground;
+    return true;
+  }
   FinishBackgroundSave(true);
   if (changes_.empty()) return true;
   if (NotSaving()) return false;
@@ -106,6 +111,10 @@ bool PreferenceStore::Save() {
 }
 
 void PreferenceStore::SaveInBackground() {
+  if (groupDepth_ > 0) {
+    if (held_ == Held::None) held_ = Held::Background;
+    return;
+  }
   FinishBackgroundSave(true);
   if (changes_.empty()) return;
   if (NotSaving()) return;
@@ -116,6 +125,24 @@ void PreferenceStore::SaveInBackground() {
   inFlight_ = std::async(std::launch::async, [backend = backend_.get(), &changes = committing_] {
     return backend->Commit(changes);
   });
+}
+
+PreferenceStore::SaveGroup::SaveGroup(PreferenceStore& store) : store_(&store) { ++store.groupDepth_; }
+
+PreferenceStore::SaveGroup::~SaveGroup() { Commit(); }
+
+bool PreferenceStore::SaveGroup::Commit() {
+  PreferenceStore* store = std::exchange(store_, nullptr);
+  return store ? store->EndGroup() : true;
+}
+
+bool PreferenceStore::EndGroup() {
+  HL_ASSERT(groupDepth_ > 0, "a save group ended twice");
+  if (--groupDepth_ > 0) return true;
+  const Held held = std::exchange(held_, Held::None);
+  if (held == Held::Foreground) return Save();
+  if (held == Held::Background) SaveInBackground();
+  return true;
 }
 
 void PreferenceStore::FinishBackgroundSave(bool wait) {

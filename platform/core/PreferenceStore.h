@@ -90,6 +90,26 @@ class PreferenceStore {
   void SetNotSavedHandler(std::function<void()> handler) { notSaved_ = std::move(handler); }
   int SaveCount() const { return saveCount_; }
 
+  // Holds the saves asked for while it lives: what the keys set meanwhile
+  // commit as one transaction when the outermost group ends (in the
+  // background if every save asked for was a background one), so a change
+  // that spans several keys (an unlock and its price, a reward and the
+  // unlock it earns) is stored whole or not at all, whichever operation
+  // happens to save first. Groups nest; only the outermost commits.
+  class SaveGroup {
+   public:
+    explicit SaveGroup(PreferenceStore& store);
+    ~SaveGroup();
+    SaveGroup(const SaveGroup&) = delete;
+    SaveGroup& operator=(const SaveGroup&) = delete;
+    // Ends the group now; false when its commit failed.
+    bool Commit();
+
+   private:
+    PreferenceStore* store_;
+  };
+  bool Grouping() const { return groupDepth_ > 0; }
+
  private:
   void Set(std::string_view key, PrefValue value);
   void Collect();
@@ -98,6 +118,10 @@ class PreferenceStore {
   std::map<std::string, PrefValue, std::less<>> values_;
   PrefChanges changes_;  // since the last successful save
   int saveCount_ = 0;
+  int groupDepth_ = 0;
+  enum class Held { None, Background, Foreground };
+  Held held_ = Held::None;  // the strongest save asked for inside a group
+  bool EndGroup();
   std::future<bool> inFlight_;  // a background commit of `committing_`
   PrefChanges committing_;
   std::function<void()> notSaved_;

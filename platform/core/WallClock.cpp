@@ -1,6 +1,7 @@
 // The system clock through std::chrono, or a fixed reading.
 #include "platform/core/WallClock.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "platform/core/World.h"
@@ -15,7 +16,15 @@ WallClock& WallClock::Of(World& world) {
 int64_t WallClock::NowSeconds() const {
   if (fixed_) return *fixed_;
   using namespace std::chrono;
-  return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+  // A system clock set before 1970 reads as the range's start.
+  return std::clamp<int64_t>(duration_cast<seconds>(system_clock::now().time_since_epoch()).count(), kEarliest,
+                             kLatest);
+}
+
+bool WallClock::SetFixed(int64_t unixSeconds) {
+  if (!InRange(unixSeconds)) return false;
+  fixed_ = unixSeconds;
+  return true;
 }
 
 int64_t WallClock::Today() const {
@@ -24,6 +33,13 @@ int64_t WallClock::Today() const {
   return local >= 0 ? local / kSecondsPerDay : -((-local + kSecondsPerDay - 1) / kSecondsPerDay);
 }
 
-void WallClock::Advance(int64_t seconds) { fixed_ = NowSeconds() + seconds; }
+bool WallClock::Advance(int64_t seconds) {
+  const int64_t now = NowSeconds();
+  // `now` is in range, so a step outside [-kLatest, kLatest] leaves it and
+  // the sum below cannot overflow.
+  if (seconds < -kLatest || seconds > kLatest || !InRange(now + seconds)) return false;
+  fixed_ = now + seconds;
+  return true;
+}
 
 }  // namespace hl

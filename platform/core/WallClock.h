@@ -25,9 +25,19 @@ class WallClock : public WorldSystem {
   // offset from UTC.
   int64_t Today() const;
 
-  void SetFixed(int64_t unixSeconds) { fixed_ = unixSeconds; }
-  // Moves a fixed clock on (a system clock is first fixed at its reading).
-  void Advance(int64_t seconds);
+  // The calendar the clock covers: 1970-01-01 00:00:00 to 9999-12-31
+  // 23:59:59 UTC. Every sum of a reading and an offset of days stays far
+  // from the 64-bit limits, and a date outside it is no date a player has.
+  static constexpr int64_t kEarliest = 0;
+  static constexpr int64_t kLatest = 253402300799;
+  static bool InRange(int64_t unixSeconds) { return unixSeconds >= kEarliest && unixSeconds <= kLatest; }
+
+  // False for a reading outside the range (the caller says so); the clock
+  // then stays as it was.
+  bool SetFixed(int64_t unixSeconds);
+  // Moves a fixed clock on (a system clock is first fixed at its reading);
+  // false, the clock unmoved, when that would leave the range.
+  bool Advance(int64_t seconds);
   void UseSystem() { fixed_.reset(); }
   bool fixed() const { return fixed_.has_value(); }
 

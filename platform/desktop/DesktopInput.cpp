@@ -105,6 +105,30 @@ void DesktopInput::DragSlider(World& world, const Pointer& ptr) {
   });
 }
 
+void DesktopInput::BindKey(DesktopKey key, std::vector<std::string> buttonNames) {
+  bindings_[key] = std::move(buttonNames);
+}
+
+// The key stands for a finger on the button's centre: the tap goes through
+// the journal and the hit test like any other, so only a button that a
+// finger could reach there is pressed.
+void DesktopInput::PressBoundButton(World& world, DesktopKey key) {
+  auto it = bindings_.find(key);
+  UiSystem* ui = world.GetSystem<UiSystem>();
+  if (it == bindings_.end() || !ui) return;
+  const std::vector<UiDrawItem> items = ui->DrawList(world);
+  for (const std::string& name : it->second) {
+    for (const UiDrawItem& d : items) {
+      if (d.object->name != name || !d.object->GetComponent<UiButton>()) continue;
+      const glm::vec2 centre = (d.screenBox.min + d.screenBox.max) * 0.5f;
+      UiButton* hit = ui->HitTest(world, centre);
+      if (!hit || hit->gameObject() != d.object) continue;
+      world.input().Push(InputEvent{InputEvent::Kind::Tap, "", centre.x, centre.y});
+      return;
+    }
+  }
+}
+
 void DesktopInput::PointerDown(World& world, long long id, glm::vec2 p) {
   Pointer ptr;
   ptr.position = p;
@@ -140,6 +164,21 @@ void DesktopInput::PointerUp(World& world, long long id, glm::vec2 p) {
   }
 }
 
+void DesktopInput::ToPictureArea(std::vector<DesktopEvent>& events, const ScreenViewport& area) {
+  for (DesktopEvent& e : events) {
+    if (e.kind == DesktopEvent::Kind::Resized) {
+      ScreenViewport resized = ScreenFit::Fit(e.width, e.height);
+      e.width = resized.width;
+      e.height = resized.height;
+    } else if (e.kind == DesktopEvent::Kind::PointerDown || e.kind == DesktopEvent::Kind::PointerMove ||
+               e.kind == DesktopEvent::Kind::PointerUp) {
+      glm::vec2 p = area.ToArea({e.x, e.y});
+      e.x = p.x;
+      e.y = p.y;
+    }
+  }
+}
+
 bool DesktopInput::Apply(World& world, const std::vector<DesktopEvent>& events, int width, int height) {
   width_ = std::max(width, 1);
   height_ = std::max(height, 1);
@@ -170,6 +209,7 @@ bool DesktopInput::Apply(World& world, const std::vector<DesktopEvent>& events, 
       case DesktopEvent::Kind::KeyDown:
         if (e.key == DesktopKey::Escape && !e.repeat) world.input().Push(InputEvent{InputEvent::Kind::BackKey, ""});
         if (e.key == DesktopKey::F3 && !e.repeat) overlay_ = !overlay_;
+        if (!e.repeat) PressBoundButton(world, e.key);
         keys_[e.key] = true;
         break;
       case DesktopEvent::Kind::KeyUp: keys_[e.key] = false; break;

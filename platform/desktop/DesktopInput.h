@@ -1,7 +1,7 @@
 // Desktop input to the world: WASD and the arrow keys and the on-screen
 // joystick set the touch axes, clicks and taps press UI buttons (through
 // the world's input journal, so a run can be replayed) and drag sliders,
-// Escape is the back key, F3 toggles the frame-time overlay, and minimising
+// Escape is the back key, bound keys press named buttons, F3 toggles the frame-time overlay, and minimising
 // the window pauses the application as a phone does in the background.
 // Keeps the pointer state the painter needs for the pressed look and the
 // joystick.
@@ -9,12 +9,14 @@
 
 #include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <glm/vec2.hpp>
 
 #include "platform/core/Object.h"
 #include "platform/desktop/DesktopWindow.h"
+#include "platform/ui/ScreenFit.h"
 #include "platform/render/RenderFrame.h"
 
 namespace hl {
@@ -39,6 +41,10 @@ class DesktopInput {
   // Where the joystick's base is: the scene's own joystick pad when it has
   // one (then only the knob is drawn here), else a default place.
   void SetJoystickArea(std::optional<RenderRect> area) { area_ = area; }
+  // Window events in the picture's own pixels (see ScreenFit): pointers
+  // relative to its area, a new window size as the area it leaves.
+  static void ToPictureArea(std::vector<DesktopEvent>& events, const ScreenViewport& area);
+
   static glm::vec2 DefaultJoystickCentre(int width, int height);
   static float DefaultJoystickRadius(int width, int height);
   // Base centre and radius in pixels, top-left origin, for the last screen size.
@@ -47,6 +53,11 @@ class DesktopInput {
   void PaintJoystick(RenderFrame& frame) const;
 
   glm::vec2 axes() const { return sent_; }
+
+  // A key that presses an on-screen button: the first of `buttonNames` that
+  // is shown and not covered, as a tap on its centre would. A hidden,
+  // covered or switched-off button does nothing, exactly as under the mouse.
+  void BindKey(DesktopKey key, std::vector<std::string> buttonNames);
 
  private:
   struct Pointer {
@@ -57,6 +68,7 @@ class DesktopInput {
     float sliderLeft = 0, sliderWidth = 0;
   };
 
+  void PressBoundButton(World& world, DesktopKey key);
   void PointerDown(World& world, long long id, glm::vec2 p);
   void PointerUp(World& world, long long id, glm::vec2 p);
   glm::vec2 KeyboardAxes() const;
@@ -65,6 +77,7 @@ class DesktopInput {
 
   std::map<long long, Pointer> pointers_;
   std::map<DesktopKey, bool> keys_;
+  std::map<DesktopKey, std::vector<std::string>> bindings_;
   glm::vec2 stick_{0.0f};  // joystick deflection, -1..1, +y forward
   bool stickHeld_ = false;
   glm::vec2 sent_{0.0f};

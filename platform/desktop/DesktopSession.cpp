@@ -26,6 +26,7 @@
 #include "platform/render/RenderAdOverlay.h"
 #include "platform/render/RenderUiPainter.h"
 #include "platform/ui/Animator.h"
+#include "platform/ui/ScreenFit.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiSystem.h"
 
@@ -92,6 +93,7 @@ struct DesktopSession::Impl {
   bool offscreen = false;  // the surface is never shown
   GameObject* padObject = nullptr;       // the HUD's "Joystick", if any
   uint64_t padLookupVersion = ~uint64_t{0};  // World::objectsVersion() it was found at
+  std::optional<UiBox> overlayPlace;  // where the frame times were drawn last
 };
 
 DesktopSession::DesktopSession(GameHooks hooks, DesktopSessionOptions options) : impl_(std::make_unique<Impl>()) {
@@ -107,6 +109,7 @@ DesktopSession::DesktopSession(GameHooks hooks, DesktopSessionOptions options) :
     if (adsFilled) AdServer::Of(w).FillEverything();
   };
   m.hooks = hooks;
+  for (const auto& [key, names] : m.options.keyButtons) m.input.BindKey(key, names);
   ScenarioRunner::Options ro;
   ro.dataFolder = m.options.dataFolder;
   ro.seed = m.options.seed;
@@ -170,7 +173,9 @@ bool DesktopSession::Frame(double realDelta) {
   Impl& m = *impl_;
   World& w = world();
   double t0 = DesktopWindow::NowSeconds();
-  int width = std::max(1, m.window.width()), height = std::max(1, m.window.height());
+  // The layout's landscape area of the window; the rest stays black.
+  const ScreenViewport area = ScreenFit::Fit(m.window.width(), m.window.height());
+  const int width = area.width, height = area.height;
   UiSystem::Of(w).SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
   // The stick is offered while something steers by the touch axes, and,
   // when the HUD has its own pad, only while that pad is on screen.
@@ -185,6 +190,7 @@ bool DesktopSession::Frame(double realDelta) {
   m.input.SetJoystickShown(w.FindObjectOfType<CharacterController>() != nullptr && (pad || !hudHasPad));
   m.input.SetJoystickArea(pad);
   std::vector<DesktopEvent> events = m.window.PollEvents();
+  DesktopInput::ToPictureArea(events, area);
   RouteAdInput(events, width, height);
   bool keepOpen = m.input.Apply(w, events, width, height);
   m.window.SetScreenSaverAllowed(w.app().sleepTimeout() != Application::kNeverSleep);
@@ -193,6 +199,10 @@ bool DesktopSession::Frame(double realDelta) {
   double t1 = DesktopWindow::NowSeconds();
 
   m.builder.Build(w, width, height, m.frame);
+  m.frame.originX = area.x;
+  m.frame.originY = area.y;
+  m.frame.windowWidth = std::max(1, m.window.width());
+  m.frame.windowHeight = std::max(1, m.window.height());
   m.painter.Paint(w, m.input.pressedButton(w), m.frame);
   m.input.PaintJoystick(m.frame);
   RenderAdOverlay::Paint(w, m.frame);
@@ -239,25 +249,43 @@ void DesktopSession::RouteAdInput(std::vector<DesktopEvent>& events, int width, 
   });
 }
 
+namespace {
+constexpr float kOverlayLineSpacing = 1.3f;
+float OverlayFontPixels(int height) { return std::max(RenderUiPainter::kMinFontPixels, height * 0.017f); }
+}  // namespace
+
+glm::vec2 DesktopSession::OverlaySize(int height) {
+  const float px = OverlayFontPixels(height);
+  return {px * 19.0f, px * kOverlayLineSpacing * 5 + 8};
+}
+
 void DesktopSession::PaintOverlay() {
   Impl& m = *impl_;
   const GlRenderer::Stats& s = m.renderer->stats();
   double median = Median(m.totals);
-  char lines[4][160];
+  char lines[5][160];
   std::snprintf(lines[0], sizeof lines[0], "frame %.2f ms median, %.0f fps", median * 1000.0,
                 median > 0 ? 1.0 / median : 0.0);
-  std::snprintf(lines[1], sizeof lines[1], "simulation %.2f ms  render %.2f ms", last_.simulation * 1000.0,
+  std::snprintf(lines[1], sizeof lines[1], "simulation %.2f  render %.2f ms", last_.simulation * 1000.0,
                 last_.render * 1000.0);
-  std::snprintf(lines[2], sizeof lines[2], "%d draw calls, %d instances, %d UI items", s.drawCalls, s.instances,
-                s.uiItems);
-  std::snprintf(lines[3], sizeof lines[3], "%s%s on %s, scene %s", m.window.videoDriver().c_str(),
-                m.window.vsyncActive() ? " vsync" : "", GlRenderer::DriverName().c_str(), startedScene().c_str());
-  float px = std::max(RenderUiPainter::kMinFontPixels, m.frame.height * 0.022f);
-  float lineHeight = px * 1.35f;
-  m.frame.ui.push_back(RenderUiPainter::Rect({6, 6, px * 40, lineHeight * 4 + 8}, {0, 0, 0, 0.6f}));
-  for (int i = 0; i < 4; ++i)
-    m.frame.ui.push_back(
-        RenderUiPainter::Text({12, 10 + lineHeight * i, px * 39, lineHeight}, lines[i], px, {0.6f, 1, 0.6f, 1}, -1));
+  std::snprintf(lines[2], sizeof lines[2], "%d draws, %d instances, %d UI", s.drawCalls, s.instances, s.uiItems);
+  std::snprintf(lines[3], sizeof lines[3], "%s%s, scene %s", m.window.videoDriver().c_str(),
+                m.window.vsyncActive() ? " vsync" : "", startedScene().c_str());
+  std::string driver = GlRenderer::DriverName();
+  if (driver.size() > 30) driver = driver.substr(0, 28) + "...";
+  std::snprintf(lines[4], sizeof lines[4], "%s", driver.c_str());
+  // Small, and in a corner where it covers none of the game's controls.
+  const glm::vec2 size = OverlaySize(m.frame.height);
+  const float px = OverlayFontPixels(m.frame.height), lineHeight = px * kOverlayLineSpacing;
+  UiSystem& ui = UiSystem::Of(world());
+  UiBox place = ui.FreeCorner(world(), size, 6.0f, m.overlayPlace ? &*m.overlayPlace : nullptr);
+  m.overlayPlace = place;
+  // Screen points count from the bottom; the frame's pixels from the top.
+  float x = place.min.x, y = static_cast<float>(m.frame.height) - place.max.y;
+  m.frame.ui.push_back(RenderUiPainter::Rect({x, y, size.x, size.y}, {0, 0, 0, 0.6f}));
+  for (int i = 0; i < 5; ++i)
+    m.frame.ui.push_back(RenderUiPainter::Text({x + 6, y + 4 + lineHeight * i, size.x - 10, lineHeight}, lines[i], px,
+                                               {0.6f, 1, 0.6f, 1}, -1));
 }
 
 int DesktopSession::Run() {

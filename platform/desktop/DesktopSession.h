@@ -6,9 +6,13 @@
 #pragma once
 
 #include <memory>
+#include <map>
 #include <string>
 #include <vector>
 
+#include <glm/vec2.hpp>
+
+#include "platform/desktop/DesktopWindow.h"
 #include "platform/image/RenderBitmap.h"
 #include "platform/runner/ScenarioRunner.h"
 
@@ -30,6 +34,8 @@ struct DesktopSessionOptions {
   bool adsFilled = true;
   std::string dataFolder;
   uint64_t seed = 1;
+  // Keys that press on-screen buttons (see DesktopInput::BindKey).
+  std::map<DesktopKey, std::vector<std::string>> keyButtons;
 };
 
 struct DesktopFrameTimes {
@@ -46,8 +52,9 @@ class DesktopSession {
 
   // Opens the window, the renderer and the audio; false with error().
   bool Open();
-  // Boots the world with a runner `start` line ("start GamePlay mission 1
-  // dog 1"); false with error() when the runner refuses it.
+  // Runs a runner line: a `start` line boots the world ("start GamePlay
+  // mission 1 dog 1"), later lines drive it ("press PlayButton", "advance
+  // 1"); false with error() when the runner refuses it.
   bool Start(const std::string& startLine);
   // One frame: events, a world step of `realDelta`, drawing and the swap.
   // Returns false when the window was closed or the game quit.
@@ -56,6 +63,8 @@ class DesktopSession {
   int Run();
 
   RenderBitmap Screenshot() const;
+  // The frame-time overlay's size on a picture `height` pixels tall.
+  static glm::vec2 OverlaySize(int height);
   World& world();
   const std::string& error() const { return error_; }
   const DesktopFrameTimes& lastFrame() const { return last_; }

@@ -9,7 +9,7 @@
 
 namespace hl {
 
-enum class DesktopKey { Other, W, A, S, D, Up, Down, Left, Right, Escape, F3, Space, Enter };
+enum class DesktopKey { Other, W, A, S, D, Up, Down, Left, Right, Escape, F3, Space, Enter, E };
 
 struct DesktopEvent {
   enum class Kind { Quit, Resized, KeyDown, KeyUp, PointerDown, PointerMove, PointerUp, Hidden, Shown, FocusLost };

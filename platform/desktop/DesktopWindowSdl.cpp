@@ -132,6 +132,7 @@ DesktopKey KeyOf(SDL_Keycode k) {
     case SDLK_a: return DesktopKey::A;
     case SDLK_s: return DesktopKey::S;
     case SDLK_d: return DesktopKey::D;
+    case SDLK_e: return DesktopKey::E;
     case SDLK_UP: return DesktopKey::Up;
     case SDLK_DOWN: return DesktopKey::Down;
     case SDLK_LEFT: return DesktopKey::Left;

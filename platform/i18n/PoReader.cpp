@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <unordered_map>
 
 namespace hl {
 namespace {
@@ -94,6 +95,8 @@ PoCatalog PoReader::Parse(std::string_view text, std::string_view name) {
   Field field = Field::None;
   std::vector<std::string> pendingFlags;
   int lineNo = 0;
+  // Where each msgid was first seen, so a large table is checked in one pass.
+  std::unordered_map<std::string, int> firstLine;
 
   auto error = [&](int line, const std::string& what) {
     catalog.errors.push_back(std::string(name) + ":" + std::to_string(line) + ": " + what);
@@ -110,13 +113,12 @@ PoCatalog PoReader::Parse(std::string_view text, std::string_view name) {
           headerSeen = true;
         }
       } else {
-        auto same = std::find_if(catalog.entries.begin(), catalog.entries.end(),
-                                 [&](const PoEntry& e) { return e.msgid == entry.msgid; });
-        if (same != catalog.entries.end()) {
+        auto [same, added] = firstLine.try_emplace(entry.msgid, entry.line);
+        if (!added) {
           catalog.errors.push_back(std::string(name) + ":" + std::to_string(entry.line) +
-                                   ": duplicate msgid (first at line " + std::to_string(same->line) + ")");
+                                   ": duplicate msgid (first at line " + std::to_string(same->second) + ")");
         } else {
-          catalog.entries.push_back(entry);
+          catalog.entries.push_back(std::move(entry));
         }
       }
     }
@@ -205,6 +207,10 @@ PoCatalog PoReader::Parse(std::string_view text, std::string_view name) {
     if (end == text.size()) break;
   }
   if (hasId || hasStr) finish();
+  // A file of blank lines (an empty, newline-only or CR-only file) is no
+  // string table at all: say so rather than quietly showing English.
+  if (catalog.entries.empty() && !headerSeen && catalog.errors.empty())
+    catalog.errors.push_back(std::string(name) + ":" + std::to_string(lineNo) + ": no header and no entries");
   return catalog;
 }
 

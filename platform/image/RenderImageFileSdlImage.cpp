@@ -4,32 +4,46 @@
 
 #include "platform/core/Log.h"
 #include "platform/image/RenderImageFile.h"
+#include "platform/image/RenderImageHeader.h"
 #include "platform/image/RenderSdlSurface.h"
 
 namespace hl {
 
-std::optional<RenderBitmap> RenderImageFile::Load(const std::string& path) {
-  SDL_Surface* s = IMG_Load(path.c_str());
-  if (!s) {
-    Log::Error("RenderImageFile: cannot read " + path + ": " + IMG_GetError());
+namespace {
+
+// The whole file, or null with an error line.
+std::optional<std::string> ReadAll(const std::string& path, std::string* error) {
+  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+  if (!rw) {
+    std::string why = SDL_GetError();
+    Log::Error("RenderImageFile: cannot read " + path + ": " + why);
+    if (error) *error = why;
     return std::nullopt;
   }
-  RenderBitmap out = TakeSdlSurface(s);
-  if (out.empty()) {
-    Log::Error("RenderImageFile: " + path + " holds no picture");
-    return std::nullopt;
-  }
-  return out;
+  std::string bytes;
+  char buffer[1 << 16];
+  for (size_t n; (n = SDL_RWread(rw, buffer, 1, sizeof buffer)) > 0;) bytes.append(buffer, n);
+  SDL_RWclose(rw);
+  return bytes;
 }
 
-std::optional<RenderBitmap> RenderImageFile::Decode(std::string_view bytes, const std::string& what,
-                                                    std::string* error) {
+}  // namespace
+
+std::optional<RenderBitmap> RenderImageFile::Load(const std::string& path) {
+  std::optional<std::string> bytes = ReadAll(path, nullptr);
+  if (!bytes) return std::nullopt;
+  return Decode(*bytes, path);
+}
+
+std::optional<RenderBitmap> RenderImageFile::DecodeQuiet(std::string_view bytes, std::string* error) {
   auto fail = [&](std::string why) -> std::optional<RenderBitmap> {
-    Log::Error("RenderImageFile: cannot decode " + what + ": " + why);
     if (error) *error = std::move(why);
     return std::nullopt;
   };
   if (bytes.empty()) return fail("no data");
+  // The header first: a picture too large, cut short or of another kind is
+  // never inflated.
+  if (std::string why = RenderImageHeader::Check(bytes); !why.empty()) return fail(why);
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!rw) return fail(SDL_GetError());
   SDL_Surface* s = IMG_Load_RW(rw, 1);
@@ -39,21 +53,21 @@ std::optional<RenderBitmap> RenderImageFile::Decode(std::string_view bytes, cons
   return out;
 }
 
+std::optional<RenderBitmap> RenderImageFile::Decode(std::string_view bytes, const std::string& what,
+                                                    std::string* error) {
+  std::string why;
+  auto out = DecodeQuiet(bytes, &why);
+  if (!out) {
+    Log::Error("RenderImageFile: cannot decode " + what + ": " + why);
+    if (error) *error = std::move(why);
+  }
+  return out;
+}
+
 RenderTexturePtr RenderImageFile::LoadTexture(const std::string& path, std::string* error) {
-  SDL_Surface* s = IMG_Load(path.c_str());
-  if (!s) {
-    std::string why = IMG_GetError();
-    Log::Error("RenderImageFile: cannot read " + path + ": " + why);
-    if (error) *error = why;
-    return nullptr;
-  }
-  RenderBitmap out = TakeSdlSurface(s);
-  if (out.empty()) {
-    Log::Error("RenderImageFile: " + path + " holds no picture");
-    if (error) *error = "holds no picture";
-    return nullptr;
-  }
-  return std::make_shared<RenderTexture>(std::move(out));
+  std::optional<std::string> bytes = ReadAll(path, error);
+  if (!bytes) return nullptr;
+  return DecodeTexture(*bytes, path, error);
 }
 
 RenderTexturePtr RenderImageFile::DecodeTexture(std::string_view bytes, const std::string& what, std::string* error) {

@@ -3,6 +3,7 @@
 #include "platform/net/HttpDownload.h"
 
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 
 #include "platform/core/Assert.h"
@@ -51,6 +52,12 @@ std::shared_ptr<HttpDownload> HttpDownload::Start(std::string url, HttpDownloadO
 }
 
 std::shared_ptr<HttpDownload> HttpDownload::Start(World& world, std::string url, HttpDownloadOptions options) {
+  if (!(options.totalTimeout > 0)) {
+    std::string text = world.app().GetString(kDeadlineSetting, "");
+    char* end = nullptr;
+    double seconds = text.empty() ? 0 : std::strtod(text.c_str(), &end);
+    options.totalTimeout = seconds > 0 && end && *end == '\0' ? seconds : kDefaultDeadline;
+  }
   auto download = std::make_shared<HttpDownload>(std::move(url), options);
   if (!SupportedAddress(download->url_)) {
     // Ends at once: nothing to wait for, and no worker is started.

@@ -10,7 +10,8 @@
 // HTTP error status such as 404, whose body is never taken as the file; a
 // refused or timed-out connection; a transfer that stalled; a body cut
 // short; a body over the size cap, whether or not its length was announced;
-// too many redirects; an address that is not http, https or file); Aborted
+// too many redirects; an address that is not http, https or file; the
+// overall deadline passed; a body that the options' check refuses); Aborted
 // by Abort() or when the world goes away.
 //
 //   Sequence Fetch() {
@@ -25,6 +26,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/AsyncOperation.h"
@@ -37,13 +39,23 @@ struct HttpTransferJob;
 struct HttpDownloadOptions {
   double connectTimeout = 10.0;  // seconds to reach the server
   double stallTimeout = 15.0;    // seconds without a received byte, from the request on
-  double totalTimeout = 0.0;     // seconds for the whole transfer; 0: no limit
+  // Seconds for the whole transfer, however the server trickles; 0 or less:
+  // the world's setting "net.deadline" (kDefaultDeadline when unset).
+  double totalTimeout = 0.0;
   std::size_t maxBytes = 64u << 20;
   int maxRedirects = 5;
+  // Run on the worker over the whole body before the download succeeds; a
+  // non-empty answer fails it with that reason (a file that is not what it
+  // should be). Must be callable from any thread.
+  std::function<std::string(std::string_view)> check;
 };
 
 class HttpDownload : public AsyncOperation {
  public:
+  // The overall deadline of a transfer when nothing else sets one.
+  static constexpr double kDefaultDeadline = 60.0;
+  static constexpr const char* kDeadlineSetting = "net.deadline";
+
   // Starts a GET of `url` in `world` (or the current world).
   static std::shared_ptr<HttpDownload> Start(World& world, std::string url, HttpDownloadOptions options = {});
   static std::shared_ptr<HttpDownload> Start(std::string url, HttpDownloadOptions options = {});

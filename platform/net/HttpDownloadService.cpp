@@ -22,6 +22,20 @@ void HttpDownloadService::Begin(const std::shared_ptr<HttpDownload>& download, s
   Flight f{download, job, {}, world_.time().frameCount()};
   f.worker = std::thread([job] {
     RunHttpTransfer(*job);
+    if (job->ok && job->options.check) {
+      // The body is checked here, off the main thread.
+      std::string why;
+      try {
+        why = job->options.check(job->body);
+      } catch (const std::exception& e) {
+        why = e.what();
+      }
+      if (!why.empty()) {
+        job->ok = false;
+        job->error = "unusable download: " + why;
+        job->body.clear();
+      }
+    }
     job->done = true;
   });
   requested_.push_back(job->url);

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <mutex>
+#include <sstream>
 
 #include "platform/net/HttpTransfer.h"
 
@@ -61,7 +62,8 @@ void RunCurlTransfer(HttpTransferJob& job) {
     if (multi) curl_multi_cleanup(multi);
     return;
   }
-  Sink sink{&job, Clock::now()};
+  const auto started = Clock::now();
+  Sink sink{&job, started};
   char errorText[CURL_ERROR_SIZE] = {0};
   curl_easy_setopt(easy, CURLOPT_URL, job.url.c_str());
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
@@ -125,7 +127,16 @@ void RunCurlTransfer(HttpTransferJob& job) {
     job.error = "HTTP error " + std::to_string(status);
   } else if (result != CURLE_OK) {
     job.error = errorText[0] ? std::string(errorText) : std::string(curl_easy_strerror(result));
-    if (result == CURLE_OPERATION_TIMEDOUT) job.error = "timed out: " + job.error;
+    if (result == CURLE_OPERATION_TIMEDOUT) {
+      double took = std::chrono::duration<double>(Clock::now() - started).count();
+      if (o.totalTimeout > 0 && took + 0.05 >= o.totalTimeout) {
+        std::ostringstream text;
+        text << "timed out: past the deadline of " << o.totalTimeout << " s for the whole transfer";
+        job.error = text.str();
+      } else {
+        job.error = "timed out: " + job.error;
+      }
+    }
   } else if (status >= 300) {
     // An unfollowed redirect or an answer curl let through.
     job.error = "HTTP status " + std::to_string(status);

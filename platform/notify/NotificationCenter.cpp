@@ -20,6 +20,22 @@ class MemoryNotificationStore final : public NotificationStore {
   bool Put(const ScheduledNotification&) override { return true; }
 };
 
+// The store of a run that does not hold the data folder: another game is
+// writing the file, so this run reads nothing from it and writes nothing.
+class LockedOutNotificationStore final : public NotificationStore {
+ public:
+  explicit LockedOutNotificationStore(std::string folder) : folder_(std::move(folder)) {}
+  bool Load(std::vector<NotificationChannel>&, std::vector<ScheduledNotification>&) override {
+    Log::Error("NotificationCenter: another game holds " + folder_ + "; its notifications are left to that game");
+    return false;
+  }
+  bool Put(const NotificationChannel&) override { return false; }
+  bool Put(const ScheduledNotification&) override { return false; }
+
+ private:
+  std::string folder_;
+};
+
 class LogNotificationDisplay final : public NotificationDisplay {
  public:
   void Show(const NotificationChannel& channel, const ScheduledNotification& n) override {
@@ -46,7 +62,15 @@ std::unique_ptr<NotificationDisplay> MakeLogNotificationDisplay() { return std::
 NotificationCenter& NotificationCenter::Of(World& world) {
   if (auto* c = world.GetSystem<NotificationCenter>()) return *c;
   const std::string& folder = world.options().dataFolder;
-  auto store = folder.empty() ? MakeMemoryNotificationStore() : MakeSqliteNotificationStore(folder + "/notifications.sqlite");
+  std::unique_ptr<NotificationStore> store;
+  if (folder.empty()) {
+    store = MakeMemoryNotificationStore();
+  } else if (world.prefs().HeldByAnotherGame()) {
+    // The folder lock is taken with the preferences and covers every store in the folder.
+    store = std::make_unique<LockedOutNotificationStore>(folder);
+  } else {
+    store = MakeSqliteNotificationStore(folder + "/notifications.sqlite");
+  }
   return *world.AddSystem(std::make_unique<NotificationCenter>(world, std::move(store)));
 }
 

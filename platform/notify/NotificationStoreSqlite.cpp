@@ -6,14 +6,16 @@
 // notification centre that talks to SQLite.
 #include <sqlite3.h>
 
-#include <ctime>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <system_error>
 
 #include "platform/core/DataFolder.h"
 #include "platform/core/Log.h"
+#include "platform/core/WallClock.h"
 #include "platform/notify/NotificationCenter.h"
+#include "platform/storage/SqliteSupport.h"
 
 namespace hl {
 namespace {
@@ -22,13 +24,22 @@ namespace fs = std::filesystem;
 
 constexpr int kSchemaVersion = 1;
 constexpr int kBusyTimeoutMs = 1000;
+// The whole schema in one transaction: a first start killed half-way leaves
+// an empty file, never a half-made store.
 constexpr const char* kCreate =
+    "BEGIN IMMEDIATE;"
     "CREATE TABLE IF NOT EXISTS channels(id TEXT PRIMARY KEY, name TEXT NOT NULL, importance INTEGER NOT NULL,"
     " description TEXT NOT NULL);"
     "CREATE TABLE IF NOT EXISTS notifications(channel TEXT NOT NULL, id INTEGER NOT NULL, title TEXT NOT NULL,"
     " text TEXT NOT NULL, small_icon TEXT NOT NULL, large_icon TEXT NOT NULL, fire_time INTEGER NOT NULL,"
     " state INTEGER NOT NULL, PRIMARY KEY(channel, id));"
-    "PRAGMA user_version = 1;";
+    "PRAGMA user_version = 1;"
+    "COMMIT;";
+// What an earlier build's unfinished first start may have left (its schema
+// had no transaction): some of our tables and their key indexes, version 0.
+constexpr const char* kForeignObjects =
+    "SELECT count(*) FROM sqlite_master WHERE name NOT IN ('channels', 'notifications',"
+    " 'sqlite_autoindex_channels_1', 'sqlite_autoindex_notifications_1')";
 
 struct Closer {
   void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -118,6 +129,8 @@ class SqliteNotificationStore final : public NotificationStore {
   }
 
  private:
+  // Opens the connection only: nothing is written before Read has checked
+  // that the file is ours.
   int Open() {
     fs::path folder = fs::path(path_).parent_path();
     if (!folder.empty()) EnsureFolder(folder.string());
@@ -125,14 +138,28 @@ class SqliteNotificationStore final : public NotificationStore {
     int rc = sqlite3_open_v2(path_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     db_.reset(raw);
     if (rc != SQLITE_OK) {
+      openWhy_ = SqlitePathTooLong(path_);
       db_.reset();
       return rc;
     }
     sqlite3_busy_timeout(raw, kBusyTimeoutMs);
-    sqlite3_exec(raw,
-                 NeedsDiskSync(path_) ? "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
-                                      : "PRAGMA journal_mode=WAL; PRAGMA synchronous=OFF;",
-                 nullptr, nullptr, nullptr);
+    return SQLITE_OK;
+  }
+
+  int Exec(const char* sql) {
+    char* err = nullptr;
+    int rc = sqlite3_exec(db_.get(), sql, nullptr, nullptr, &err);
+    sqlite3_free(err);
+    if (rc != SQLITE_OK && !sqlite3_get_autocommit(db_.get())) sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    return rc;
+  }
+
+  int Count(const char* sql, int& count) {
+    Statement s = Prepare(sql);
+    if (!s) return sqlite3_errcode(db_.get());
+    int rc = sqlite3_step(s.get());
+    if (rc != SQLITE_ROW) return rc;
+    count = sqlite3_column_int(s.get(), 0);
     return SQLITE_OK;
   }
 
@@ -155,17 +182,23 @@ class SqliteNotificationStore final : public NotificationStore {
     }
     if (version != 0 && version != kSchemaVersion) return SQLITE_NOTADB;
     if (version == 0) {
-      Statement any = Prepare("SELECT count(*) FROM sqlite_master");
-      if (!any || sqlite3_step(any.get()) != SQLITE_ROW) return sqlite3_errcode(db_.get());
-      if (sqlite3_column_int(any.get(), 0) != 0) return SQLITE_NOTADB;
-      char* err = nullptr;
-      int rc = sqlite3_exec(db_.get(), kCreate, nullptr, nullptr, &err);
-      sqlite3_free(err);
+      int foreign = 0, ours = 0;
+      int rc = Count(kForeignObjects, foreign);
+      if (rc == SQLITE_OK) rc = Count("SELECT count(*) FROM sqlite_master", ours);
       if (rc != SQLITE_OK) return rc;
+      if (foreign != 0) return SQLITE_NOTADB;
+      // Our own tables without the version: a first start that was cut off
+      // while making them. Finished, not set aside.
+      if (ours != 0) Log::Warning("NotificationCenter: " + path_ + " was left unfinished; finishing its tables");
     }
+    // Checked: the file is ours (or new), so it may now be changed.
+    // A throwaway folder's store (the bot's) needs no flush at all.
+    int rc = Exec(NeedsDiskSync(path_) ? "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
+                                       : "PRAGMA journal_mode=WAL; PRAGMA synchronous=OFF;");
+    if (rc == SQLITE_OK && version == 0) rc = Exec(kCreate);
+    if (rc != SQLITE_OK) return rc;
     Statement c = Prepare("SELECT id, name, importance, description FROM channels ORDER BY rowid");
     if (!c) return SQLITE_NOTADB;
-    int rc;
     while ((rc = sqlite3_step(c.get())) == SQLITE_ROW) {
       int importance = sqlite3_column_int(c.get(), 2);
       if (importance < 0 || importance > static_cast<int>(NotificationImportance::High))
@@ -183,6 +216,14 @@ class SqliteNotificationStore final : public NotificationStore {
       s.id = sqlite3_column_int(n.get(), 1);
       s.notification = {Text(n.get(), 2), Text(n.get(), 3), Text(n.get(), 4), Text(n.get(), 5),
                         sqlite3_column_int64(n.get(), 6)};
+      // Only the calendar's years come due; a time outside them (another
+      // build, a damaged row) would overflow every sum with the clock.
+      if (const int64_t fire = s.notification.fireTime; !WallClock::InRange(fire)) {
+        s.notification.fireTime = std::clamp(fire, WallClock::kEarliest, WallClock::kLatest);
+        Log::Warning("NotificationCenter: " + s.channelId + "#" + std::to_string(s.id) + " in " + path_ +
+                     " has the fire time " + std::to_string(fire) + ", outside the years 1970 to 9999; taken as " +
+                     std::to_string(s.notification.fireTime));
+      }
       s.state = sqlite3_column_int(n.get(), 7) ? NotificationState::Delivered : NotificationState::Scheduled;
       scheduled.push_back(std::move(s));
     }
@@ -190,31 +231,36 @@ class SqliteNotificationStore final : public NotificationStore {
   }
 
   bool Refuse(int rc) {
-    Log::Error("NotificationCenter: cannot use " + path_ + " (" + sqlite3_errstr(rc) + "); it is left as it is");
+    std::string why = sqlite3_errstr(rc);
+    if (!openWhy_.empty()) why += "; " + openWhy_;
+    if (std::string note = SqliteWriteLimitNote(rc); !note.empty()) why += "; " + note;
+    Log::Error("NotificationCenter: cannot use " + path_ + " (" + why + "); it is left as it is");
     db_.reset();
     return false;
   }
 
   bool Failed(const char* what) {
-    Log::Error(std::string("NotificationCenter: cannot ") + what + " in " + path_ + " (" +
-               sqlite3_errmsg(db_.get()) + ")");
+    std::string why = sqlite3_errmsg(db_.get());
+    if (std::string note = SqliteWriteLimitNote(sqlite3_extended_errcode(db_.get())); !note.empty()) why += "; " + note;
+    Log::Error(std::string("NotificationCenter: cannot ") + what + " in " + path_ + " (" + why + ")");
     return false;
   }
 
   void SetAside(const char* why) {
     db_.reset();
-    char stamp[32];
-    std::time_t t = std::time(nullptr);
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&t));
-    std::string aside = path_ + ".corrupt-" + stamp;
-    std::error_code ec;
-    fs::rename(path_, aside, ec);
-    for (const char* side : {"-wal", "-shm"}) fs::rename(path_ + side, aside + side, ec);
+    std::string error;
+    const std::string aside = SetAsideFile(path_, {"-wal", "-shm", "-journal"}, error);
+    if (aside.empty()) {
+      Log::Error("NotificationCenter: " + path_ + " is not a notification store (" + why +
+                 ") and cannot be set aside (" + error + ")");
+      return;
+    }
     Log::Error("NotificationCenter: " + path_ + " is not a notification store (" + why + "); set aside as " + aside +
                ", starting a new one");
   }
 
   std::string path_;
+  std::string openWhy_;  // a cause SQLite's message does not name
   std::unique_ptr<sqlite3, Closer> db_;
 };
 

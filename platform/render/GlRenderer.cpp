@@ -923,10 +923,33 @@ void GlRenderer::Draw(const RenderFrame& f) {
   const std::size_t first = cover.value_or(0);
   const bool covered = uiCover || f.fade.a >= 0.999f;
   m.stats.sceneSkipped = covered;
-  glViewport(0, 0, f.width, f.height);
+  // The picture's area of the window; bars around it when the window's
+  // shape is outside what the layout fills.
+  const int windowWidth = f.windowWidth > 0 ? f.windowWidth : f.width;
+  const int windowHeight = f.windowHeight > 0 ? f.windowHeight : f.height;
+  const bool boxed = windowWidth != f.width || windowHeight != f.height;
+  if (boxed) {
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, windowWidth, windowHeight);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  const int glY = windowHeight - f.originY - f.height;  // GL counts rows from the bottom
+  auto pictureArea = [&] {
+    glViewport(f.originX, glY, f.width, f.height);
+    if (boxed) {
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(f.originX, glY, f.width, f.height);
+    }
+  };
+  pictureArea();
   if (!covered) {
     const bool msaa = m.UseMultisample(f.width, f.height, f.quality.samples);
     m.stats.samples = msaa ? m.msaaSamples : 0;
+    if (msaa) {  // the multisampled target is the picture's own size
+      glDisable(GL_SCISSOR_TEST);
+      glViewport(0, 0, f.width, f.height);
+    }
     // The sky fills every pixel the scene leaves, so only depth is cleared.
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
@@ -954,12 +977,15 @@ void GlRenderer::Draw(const RenderFrame& f) {
     if (msaa) {
       glBindFramebuffer(GL_READ_FRAMEBUFFER, m.msaaFbo);
       glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-      glBlitFramebuffer(0, 0, f.width, f.height, 0, 0, f.width, f.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+      glBlitFramebuffer(0, 0, f.width, f.height, f.originX, glY, f.originX + f.width, glY + f.height,
+                        GL_COLOR_BUFFER_BIT, GL_NEAREST);
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      pictureArea();
     }
   }
   m.DrawUi(f, uiCover ? first : 0, !uiCover);
   glBindVertexArray(0);
+  glDisable(GL_SCISSOR_TEST);
   m.DropIdleTextures();
 }
 

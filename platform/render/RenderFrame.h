@@ -79,7 +79,13 @@ struct RenderPanel {
 };
 
 struct RenderFrame {
+  // The picture's area: `width` x `height` pixels at `originX`, `originY`
+  // (top-left) of a window of `windowWidth` x `windowHeight` (0: the area
+  // is the whole window). Everything below is in the area's own pixels; the
+  // rest of the window is black.
   int width = 0, height = 0;
+  int originX = 0, originY = 0;
+  int windowWidth = 0, windowHeight = 0;
   glm::mat4 view{1.0f};
   glm::mat4 projection{1.0f};
   glm::vec3 eye{0.0f};

@@ -14,6 +14,7 @@
 #include "platform/i18n/Localization.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ModelRenderer.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderActorPose.h"
 #include "platform/render/TextMesh.h"
 
@@ -256,6 +257,18 @@ void RenderFrameBuilder::Build(World& world, int width, int height, RenderFrame&
   ++frameCount_;
   world.ForEachComponentOfType<ModelRenderer>([&](ModelRenderer& r) { AddModel(r, now, frame.quality.shadows, frame); });
   std::erase_if(motion_, [&](const auto& entry) { return entry.second.frame != frameCount_; });
+  // Particles are unlit-looking soft spheres in the transparent pass: one
+  // instance each, no shadow, so an effect costs what a few props do.
+  world.ForEachComponentOfType<ParticleSystem>([&](ParticleSystem& ps) {
+    auto& list = frame.transparent[static_cast<int>(ModelShape::Sphere)];
+    for (const Particle& p : ps.particles()) {
+      glm::vec4 colour = ps.ColourOf(p);
+      if (colour.a <= 0.01f) continue;
+      colour.a = std::min(colour.a, 0.99f);
+      const float size = ps.SizeOf(p);
+      Add(list, glm::scale(glm::translate(glm::mat4(1.0f), p.position), glm::vec3(size)), colour, frame);
+    }
+  });
   world.ForEachComponentOfType<TextMesh>([&](TextMesh& t) {
     if (t.text.empty()) return;
     glm::mat4 m = t.transform().LocalToWorld();

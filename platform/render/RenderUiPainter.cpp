@@ -177,7 +177,12 @@ void RenderUiPainter::PaintCanvases(World& world, const UiButton* pressed, Rende
       r = {r.x + r.w * k, r.y + r.h * k + 4.0f * unit * press, r.w * (1 - 2 * k), r.h * (1 - 2 * k)};
     }
     const bool fullScreen = r.x <= 1 && r.y <= 1 && r.x + r.w >= W - 1 && r.y + r.h >= H - 1;
-    if (const UiImage* image = o.GetComponent<UiImage>(); image && image->isActiveAndEnabled()) {
+    const UiImage* image = o.GetComponent<UiImage>();
+    // A picture's place whose picture has not come yet shows nothing.
+    const bool waiting = image && image->pictureOnly && !(image->texture && !image->texture->empty()) &&
+                         !IsPictureFile(image->sprite);
+    if (waiting) {
+    } else if (image && image->isActiveAndEnabled()) {
       RenderUiItem item = FilledImage(*image, r);
       item.colour.a *= FadeFactor(o, now);
       if (press > 0.0f) item.colour = Shade(item.colour, 1.0f - 0.22f * press);
@@ -371,7 +376,17 @@ void RenderUiPainter::PaintMinimaps(World& world, RenderFrame& frame) const {
 void RenderUiPainter::PaintMinimap(const MinimapOverlay& map, RenderRect box, bool framed, RenderFrame& frame) const {
   if (!map.target()) return;
   if (framed) frame.ui.push_back(Rect({box.x - 3, box.y - 3, box.w + 6, box.h + 6}, {0.95f, 0.95f, 0.95f, 0.85f}));
-  frame.ui.push_back(Rect(box, {0.12f, 0.2f, 0.16f, 0.8f}));
+  // The ground plan as the map shows it, at about a pixel a pixel (capped:
+  // the picture is refilled whenever the dog moves).
+  if (RenderTexturePtr plan = map.View(static_cast<int>(std::clamp(box.w, 16.0f, 192.0f)))) {
+    RenderUiItem picture;
+    picture.kind = RenderUiItem::Kind::Image;
+    picture.rect = box;
+    picture.texture = plan;
+    frame.ui.push_back(picture);
+  } else {
+    frame.ui.push_back(Rect(box, {0.12f, 0.2f, 0.16f, 0.8f}));
+  }
   const float side = box.w;
   const glm::vec2 c{box.x + side / 2, box.y + side / 2};
   for (const MinimapBlip& blip : map.Blips()) {

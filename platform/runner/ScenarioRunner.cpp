@@ -797,11 +797,40 @@ void ScenarioRunner::Execute(const std::string& raw, int lineNumber, std::ostrea
   }
 }
 
+namespace {
+// Reads one line of at most `limit` bytes; false at the end of the script.
+// A longer one is read no further (`/dev/zero` never ends) and `tooLong` set.
+bool ReadLine(std::istream& in, std::string& line, std::size_t limit, bool& tooLong) {
+  line.clear();
+  tooLong = false;
+  std::streambuf* buf = in.rdbuf();
+  for (;;) {
+    const int c = buf->sbumpc();
+    if (c == std::char_traits<char>::eof()) {
+      if (line.empty()) in.setstate(std::ios::eofbit);
+      return !line.empty();
+    }
+    if (c == '\n') return true;
+    if (line.size() == limit) {
+      tooLong = true;
+      return true;
+    }
+    line.push_back(static_cast<char>(c));
+  }
+}
+}  // namespace
+
 int ScenarioRunner::Run(std::istream& script, std::ostream& out, std::ostream& err) {
   std::string line;
   int n = 0;
-  while (std::getline(script, line)) {
+  bool tooLong = false;
+  while (ReadLine(script, line, kMaxLineBytes, tooLong)) {
     ++n;
+    if (tooLong) {
+      out.flush();
+      err << "line " << n << ": longer than " << kMaxLineBytes << " bytes; a scenario line must end before that\n";
+      return 2;
+    }
     try {
       RunLine(line, n, out);
     } catch (const ScenarioError& e) {

@@ -104,6 +104,9 @@ class ScenarioRunner {
   ScenarioRunner(GameHooks hooks, Options options);
   ~ScenarioRunner();
 
+  // A longer line is refused with its number; reading stops there.
+  static constexpr std::size_t kMaxLineBytes = std::size_t{1} << 20;
+
   // Runs a whole script; returns the exit status (0, 1 or 2).
   int Run(std::istream& script, std::ostream& out, std::ostream& err);
   // Runs one line (for tests); throws ScenarioError for status 2.

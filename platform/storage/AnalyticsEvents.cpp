@@ -43,6 +43,8 @@ void AnalyticsEvents::Send(std::string_view name) {
                          {"realTime", world_.time().real()}};
   std::ofstream out(path_, std::ios::app);
   out << line.dump() << "\n";
+  // Flushed here, so a failed write (a full disk, a file size limit) is seen.
+  out.flush();
   if (!out) Log::Error("analytics: cannot append to " + path_);
 }
 

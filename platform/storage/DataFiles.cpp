@@ -39,7 +39,8 @@ bool Report(std::string* error, const std::string& why) {
 }  // namespace
 
 std::string DataFiles::Join(const std::string& folder, const std::string& name) {
-  if (folder.empty()) return name;
+  // No folder, no path: a bare name would land in the working directory.
+  if (folder.empty()) return "";
   if (folder.back() == '/') return folder + name;
   return folder + "/" + name;
 }
@@ -81,6 +82,9 @@ std::optional<std::string> DataFiles::Read(const std::string& path, std::string*
 }
 
 bool DataFiles::Write(const std::string& path, std::string_view bytes, std::string* error) {
+  if (path.empty()) return Report(error, "no file to write (no data folder)");
+  if (path.find('/') == std::string::npos)
+    return Report(error, "\"" + path + "\" names no folder; it is not written into the working directory");
   const std::string folder = FolderOf(path);
   const std::string name = NameOf(path);
   if (name.empty()) return Report(error, "no file name in \"" + path + "\"");
@@ -125,6 +129,8 @@ bool DataFiles::Write(const std::string& path, std::string_view bytes, std::stri
 }
 
 bool DataFiles::Remove(const std::string& path, std::string* error) {
+  if (path.empty() || path.find('/') == std::string::npos)
+    return Report(error, "\"" + path + "\" names no folder; nothing is deleted in the working directory");
   if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
   return Report(error, Errno("cannot delete " + path));
 }

@@ -16,7 +16,8 @@ namespace hl {
 
 class DataFiles {
  public:
-  // The folder joined with a file name ("a" + "b.png" gives "a/b.png").
+  // The folder joined with a file name ("a" + "b.png" gives "a/b.png");
+  // empty for no folder, so nothing ever lands in the working directory.
   static std::string Join(const std::string& folder, const std::string& name);
 
   static bool Exists(const std::string& path);
@@ -24,8 +25,10 @@ class DataFiles {
   static std::optional<std::string> Read(const std::string& path, std::string* error = nullptr);
   // Replaces `path` with `bytes` as one step (see above); false (logged,
   // with `error`) when any step fails, in which case the target is as it was.
+  // A path without a folder (empty, or a bare name) is refused.
   static bool Write(const std::string& path, std::string_view bytes, std::string* error = nullptr);
-  // Deletes a file; a missing file counts as deleted.
+  // Deletes a file; a missing file counts as deleted. Refuses a path
+  // without a folder, as Write does.
   static bool Remove(const std::string& path, std::string* error = nullptr);
   // Names of the plain files directly in `folder`, sorted; the temporary
   // files of writes in progress are not listed. Empty for a missing folder.

@@ -10,7 +10,7 @@
 #include <bit>
 #include <cctype>
 #include <cmath>
-#include <ctime>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <system_error>
@@ -21,6 +21,7 @@
 #include "platform/core/PercentEncode.h"
 #include "platform/core/PreferenceStore.h"
 #include "platform/storage/PreferenceBackendSqlite.h"
+#include "platform/storage/SqliteSupport.h"
 
 namespace hl {
 namespace {
@@ -87,6 +88,15 @@ std::string FileUri(const std::string& path, const char* query) {
   return "file:" + PercentEncode(ec ? path : absolute, "/") + "?" + query;
 }
 
+// SQLite's message, with the system's reason when a system call failed
+// ("disk I/O error (File too large)").
+std::string SqliteError(sqlite3* db) {
+  std::string message = sqlite3_errmsg(db);
+  if (const int err = sqlite3_system_errno(db); err != 0) message += std::string(" (") + std::strerror(err) + ")";
+  if (std::string note = SqliteWriteLimitNote(sqlite3_extended_errcode(db)); !note.empty()) message += "; " + note;
+  return message;
+}
+
 std::string ColumnText(sqlite3_stmt* stmt, int column) {
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
   // Length from SQLite, not strlen: stored strings may hold NUL bytes.
@@ -147,23 +157,7 @@ bool Exists(const std::string& path) {
   return fs::symlink_status(path, ec).type() != fs::file_type::not_found;
 }
 
-constexpr const char* kSideFiles[] = {"-wal", "-shm", "-journal"};
-
-// A timestamped name beside `path` that no earlier set-aside store holds.
-std::string FreeAsideName(const std::string& path) {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  const std::string base = path + ".corrupt-" + stamp;
-  for (int n = 1;; ++n) {
-    std::string name = n == 1 ? base : base + "-" + std::to_string(n);
-    bool taken = Exists(name);
-    for (const char* side : kSideFiles) taken = taken || Exists(name + side);
-    if (!taken) return name;
-  }
-}
+const std::vector<std::string> kSideFiles = {"-wal", "-shm", "-journal"};
 
 class SqlitePreferenceBackend final : public PreferenceBackend {
  public:
@@ -181,7 +175,7 @@ class SqlitePreferenceBackend final : public PreferenceBackend {
   using StoredRows = std::map<std::string, std::optional<PrefValue>>;
 
   Outcome Open(Access access, std::string& why);
-  Outcome CheckSchema(Access access, std::string& why);
+  Outcome CheckSchema(std::string& why, bool& fresh);
   int ReadRows(StoredRows& rows);
   std::map<std::string, PrefValue> ReadWithoutWriting(std::string& why);
   int WriteChanges(const PrefChanges& changes);
@@ -189,7 +183,7 @@ class SqlitePreferenceBackend final : public PreferenceBackend {
   bool SetAside(std::string& aside, std::string& error);
   bool SameFileAsOpened() const;
   void Close();
-  std::string LastError() const { return db_ ? sqlite3_errmsg(db_.get()) : "no connection"; }
+  std::string LastError() const { return db_ ? SqliteError(db_.get()) : "no connection"; }
   std::string Folder() const {
     const fs::path folder = fs::path(path_).parent_path();
     return folder.empty() ? "." : folder.string();
@@ -239,6 +233,7 @@ Outcome SqlitePreferenceBackend::Open(Access access, std::string& why) {
   db_.reset(raw);
   if (rc != SQLITE_OK) {
     why = LastError();
+    if (std::string tooLong = SqlitePathTooLong(path_); !tooLong.empty()) why += "; " + tooLong;
     return FromCode(rc);
   }
   sqlite3* db = db_.get();
@@ -248,6 +243,20 @@ Outcome SqlitePreferenceBackend::Open(Access access, std::string& why) {
     return Outcome::Keep;
   }
 
+  std::string integrity;
+  rc = Query(db, "PRAGMA integrity_check", &integrity);
+  if (rc != SQLITE_OK) {
+    why = LastError();
+    return FromCode(rc);
+  }
+  if (integrity != "ok") {
+    why = "integrity check failed: " + integrity;
+    return Outcome::Corrupt;
+  }
+  // The schema is checked before anything is written: a file that is not
+  // ours is set aside exactly as it was found, header included.
+  bool fresh = false;
+  if (Outcome schema = CheckSchema(why, fresh); schema != Outcome::Ok) return schema;
   if (access == Access::ReadWrite) {
     std::string mode;
     rc = Query(db, "PRAGMA journal_mode=WAL", &mode);
@@ -259,18 +268,12 @@ Outcome SqlitePreferenceBackend::Open(Access access, std::string& why) {
     // a kill or power cut, not only a clean exit.
     // A throwaway folder's store needs no flush at all.
     if (rc == SQLITE_OK) rc = Query(db, NeedsDiskSync(path_) ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=OFF");
+    if (rc == SQLITE_OK && fresh) rc = Query(db, kCreateTable);
+    if (rc != SQLITE_OK) {
+      why = LastError();
+      return FromCode(rc);
+    }
   }
-  std::string integrity;
-  if (rc == SQLITE_OK) rc = Query(db, "PRAGMA integrity_check", &integrity);
-  if (rc != SQLITE_OK) {
-    why = LastError();
-    return FromCode(rc);
-  }
-  if (integrity != "ok") {
-    why = "integrity check failed: " + integrity;
-    return Outcome::Corrupt;
-  }
-  if (Outcome schema = CheckSchema(access, why); schema != Outcome::Ok) return schema;
 
   std::vector<std::pair<Statement*, const char*>> statements;
   // A read-only look at an empty file finds no table, and has nothing to read.
@@ -301,8 +304,9 @@ Outcome SqlitePreferenceBackend::Open(Access access, std::string& why) {
   return Outcome::Ok;
 }
 
-// A new file gets the table; a file holding anything else is not ours.
-Outcome SqlitePreferenceBackend::CheckSchema(Access access, std::string& why) {
+// An empty file is `fresh` (it gets the table); a file holding anything
+// else is not ours.
+Outcome SqlitePreferenceBackend::CheckSchema(std::string& why, bool& fresh) {
   sqlite3* db = db_.get();
   sqlite3_stmt* raw = nullptr;
   int rc = sqlite3_prepare_v2(db, "PRAGMA table_info(prefs)", -1, &raw, nullptr);
@@ -333,8 +337,8 @@ Outcome SqlitePreferenceBackend::CheckSchema(Access access, std::string& why) {
     why = "wrong schema: a database without a prefs table";
     return Outcome::Corrupt;
   }
-  if (rc == SQLITE_OK && access == Access::ReadWrite) rc = Query(db, kCreateTable);
   if (rc != SQLITE_OK) why = LastError();
+  fresh = rc == SQLITE_OK;
   return FromCode(rc);
 }
 
@@ -424,26 +428,11 @@ bool SqlitePreferenceBackend::SameFileAsOpened() const {
 }
 
 // Moves a corrupt store and its side files out of the way, kept for
-// inspection. A side file that cannot be moved is removed: SQLite would
+// inspection; a side file that cannot be moved is removed, since SQLite would
 // otherwise replay a stray log into the fresh store.
 bool SqlitePreferenceBackend::SetAside(std::string& aside, std::string& error) {
-  aside = FreeAsideName(path_);
-  std::error_code ec;
-  fs::rename(path_, aside, ec);
-  if (ec) {
-    error = ec.message();
-    return false;
-  }
-  for (const char* side : kSideFiles) {
-    const std::string from = path_ + side;
-    if (!Exists(from)) continue;
-    fs::rename(from, aside + side, ec);
-    if (ec) {
-      Log::Warning("PreferenceStore: cannot move " + from + " aside (" + ec.message() + "); removing it");
-      fs::remove_all(from, ec);
-    }
-  }
-  return true;
+  aside = SetAsideFile(path_, kSideFiles, error);
+  return !aside.empty();
 }
 
 std::map<std::string, PrefValue> SqlitePreferenceBackend::Load() {

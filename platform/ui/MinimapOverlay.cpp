@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -54,6 +55,107 @@ std::vector<MinimapBlip> MinimapOverlay::Blips() const {
     out.push_back(b);
   }
   return out;
+}
+
+namespace {
+
+uint32_t Pack(glm::vec4 c) {
+  auto b = [](float v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+  return b(c.r) | b(c.g) << 8 | b(c.b) << 16 | b(c.a) << 24;
+}
+
+glm::vec4 Unpack(uint32_t p) {
+  return glm::vec4(p & 0xff, (p >> 8) & 0xff, (p >> 16) & 0xff, p >> 24) / 255.0f;
+}
+
+bool Inside(const MinimapShape& s, glm::vec2 p) {
+  glm::vec2 d = p - s.center;
+  float a = glm::radians(s.yaw), c = std::cos(a), n = std::sin(a);
+  // Into the shape's own axes (a yaw turns +z towards +x).
+  glm::vec2 local{c * d.x - n * d.y, n * d.x + c * d.y};
+  return std::abs(local.x) <= s.size.x / 2 && std::abs(local.y) <= s.size.y / 2;
+}
+
+// Plans larger than this many cells a side are rasterised more coarsely.
+constexpr int kMaxCells = 1024;
+
+}  // namespace
+
+void MinimapOverlay::SetPlan(std::vector<MinimapShape> shapes, glm::vec4 background, float metresPerCell) {
+  shapes_ = std::move(shapes);
+  background_ = background;
+  cells_.clear();
+  view_.reset();
+  if (shapes_.empty()) return;
+  glm::vec2 lo{1e9f}, hi{-1e9f};
+  for (const MinimapShape& s : shapes_) {
+    float r = 0.5f * std::max(glm::length(s.size), 0.0f);
+    lo = glm::min(lo, s.center - r);
+    hi = glm::max(hi, s.center + r);
+  }
+  cell_ = std::max(metresPerCell, 0.05f);
+  glm::vec2 extent = hi - lo;
+  cell_ = std::max(cell_, std::max(extent.x, extent.y) / kMaxCells);
+  cellsX_ = std::max(1, static_cast<int>(std::ceil(extent.x / cell_)));
+  cellsZ_ = std::max(1, static_cast<int>(std::ceil(extent.y / cell_)));
+  origin_ = lo;
+  cells_.assign(static_cast<std::size_t>(cellsX_) * cellsZ_, Pack(background_));
+  for (const MinimapShape& s : shapes_) {
+    uint32_t colour = Pack(s.color);
+    float r = 0.5f * glm::length(s.size);
+    int x0 = std::max(0, static_cast<int>((s.center.x - r - origin_.x) / cell_));
+    int x1 = std::min(cellsX_ - 1, static_cast<int>((s.center.x + r - origin_.x) / cell_));
+    int z0 = std::max(0, static_cast<int>((s.center.y - r - origin_.y) / cell_));
+    int z1 = std::min(cellsZ_ - 1, static_cast<int>((s.center.y + r - origin_.y) / cell_));
+    for (int z = z0; z <= z1; ++z)
+      for (int x = x0; x <= x1; ++x) {
+        glm::vec2 p = origin_ + (glm::vec2(x, z) + 0.5f) * cell_;
+        if (Inside(s, p)) cells_[static_cast<std::size_t>(z) * cellsX_ + x] = colour;
+      }
+  }
+}
+
+glm::vec4 MinimapOverlay::PlanColorAt(glm::vec2 ground) const {
+  if (cells_.empty()) return background_;
+  glm::vec2 c = (ground - origin_) / cell_;
+  int x = static_cast<int>(std::floor(c.x)), z = static_cast<int>(std::floor(c.y));
+  if (x < 0 || z < 0 || x >= cellsX_ || z >= cellsZ_) return background_;
+  return Unpack(cells_[static_cast<std::size_t>(z) * cellsX_ + x]);
+}
+
+RenderTexturePtr MinimapOverlay::View(int pixels) const {
+  if (cells_.empty() || pixels <= 0) return nullptr;
+  Transform* t = target();
+  glm::vec3 centre = t ? t->position() : transform().position();
+  float heading = rotateWithTarget && t ? targetHeading() : 0.0f;
+  float r = worldRadius > 0 ? worldRadius : 1.0f;
+  if (!view_) view_ = std::make_shared<RenderTexture>();
+  RenderBitmap& bitmap = view_->Edit();
+  bool resized = bitmap.width != pixels || bitmap.height != pixels;
+  if (!resized && centre == viewCentre_ && heading == viewHeading_ && r == viewRadius_) return view_;
+  if (resized) {
+    bitmap.width = bitmap.height = pixels;
+    bitmap.rgba.assign(static_cast<std::size_t>(pixels) * pixels * 4, 0);
+  }
+  viewCentre_ = centre;
+  viewHeading_ = heading;
+  viewRadius_ = r;
+  // The inverse of ToMap: a map point back to the ground.
+  float a = glm::radians(heading), c = std::cos(a), s = std::sin(a);
+  for (int j = 0; j < pixels; ++j)
+    for (int i = 0; i < pixels; ++i) {
+      glm::vec2 m{(i + 0.5f) / pixels * 2.0f - 1.0f, 1.0f - (j + 0.5f) / pixels * 2.0f};
+      glm::vec2 d = m * r;
+      glm::vec2 g{c * d.x + s * d.y, -s * d.x + c * d.y};
+      glm::vec2 ground{centre.x + g.x, centre.z + g.y};
+      glm::vec2 cell = (ground - origin_) / cell_;
+      int x = static_cast<int>(std::floor(cell.x)), z = static_cast<int>(std::floor(cell.y));
+      uint32_t p = x < 0 || z < 0 || x >= cellsX_ || z >= cellsZ_ ? Pack(background_)
+                                                                  : cells_[static_cast<std::size_t>(z) * cellsX_ + x];
+      std::memcpy(&bitmap.rgba[(static_cast<std::size_t>(j) * pixels + i) * 4], &p, 4);
+    }
+  view_->Touch();
+  return view_;
 }
 
 void MinimapOverlay::Inspect(Inspector& in) {

@@ -14,6 +14,7 @@ void UiImage::Inspect(Inspector& in) {
   in.Field("fillAmount", fillAmount_);
   in.Field("sprite", sprite);
   in.Field("raycastTarget", raycastTarget);
+  in.Field("pictureOnly", pictureOnly);
 }
 
 }  // namespace hl

@@ -25,6 +25,9 @@ class UiImage : public Component {
   FillMethod fillMethod = FillMethod::None;
   // Whether taps stop at this image (so a panel shields the buttons below).
   bool raycastTarget = true;
+  // A place for a picture (a video, a downloaded icon): drawn only once its
+  // texture or sprite has something to show, never as a blank box before.
+  bool pictureOnly = false;
 
   float fillAmount() const { return fillAmount_; }
   // Clamped to 0..1; a NaN reads as 0.

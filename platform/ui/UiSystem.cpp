@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include <glm/common.hpp>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -62,6 +64,42 @@ std::vector<UiDrawItem> UiSystem::DrawList(World& world) const {
     Collect(c->gameObject(), c->gameObject(), c, c->CanvasSize(screen_), factor, out);
   }
   return out;
+}
+
+UiBox UiSystem::FreeCorner(World& world, glm::vec2 size, float margin, const UiBox* preferred) const {
+  std::vector<UiBox> taken;
+  const float screenArea = screen_.x * screen_.y;
+  for (const UiDrawItem& d : DrawList(world)) {
+    glm::vec2 s = d.screenBox.size();
+    if (s.x * s.y >= 0.5f * screenArea) continue;  // a backdrop: everything lies on one
+    taken.push_back(d.screenBox);
+  }
+  auto covered = [&](const UiBox& b) {
+    float area = 0.0f;
+    for (const UiBox& t : taken) {
+      glm::vec2 lo = glm::max(b.min, t.min), hi = glm::min(b.max, t.max);
+      if (hi.x > lo.x && hi.y > lo.y) area += (hi.x - lo.x) * (hi.y - lo.y);
+    }
+    return area;
+  };
+  if (preferred && preferred->min.x >= 0.0f && preferred->min.y >= 0.0f && preferred->max.x <= screen_.x &&
+      preferred->max.y <= screen_.y && covered(*preferred) == 0.0f)
+    return *preferred;
+  const glm::vec2 lo{margin, margin}, hi = screen_ - size - glm::vec2{margin};
+  const float middle = (screen_.x - size.x) * 0.5f;
+  const glm::vec2 places[] = {lo, {hi.x, lo.y}, {lo.x, hi.y}, hi, {middle, lo.y}, {middle, hi.y}};
+  UiBox best;
+  float bestCover = -1.0f;
+  for (glm::vec2 at : places) {
+    UiBox b{at, at + size};
+    float c = covered(b);
+    if (c == 0.0f) return b;
+    if (bestCover < 0.0f || c < bestCover) {
+      best = b;
+      bestCover = c;
+    }
+  }
+  return best;
 }
 
 UiButton* UiSystem::HitTest(World& world, glm::vec2 screenPoint) const {

@@ -45,6 +45,14 @@ class UiSystem : public WorldSystem {
   // The button a tap at `screenPoint` lands on, pressable or not.
   UiButton* ButtonUnder(World& world, glm::vec2 screenPoint) const;
 
+  // Where the front end's own overlay of `size` (the frame times) goes: the
+  // first of the screen's corners, then the middles of its bottom and top
+  // edges, `margin` in from the edges, whose box touches no element on
+  // screen (screen-wide backdrops aside); `preferred`, an earlier answer,
+  // first while it stays free. With no free place, the one that covers
+  // least. Screen points, lower left origin.
+  UiBox FreeCorner(World& world, glm::vec2 size, float margin, const UiBox* preferred = nullptr) const;
+
   // Presses the button on the named object as a finger would. Returns an
   // empty string when pressed, else why it was refused.
   std::string PressByName(World& world, std::string_view objectName);

@@ -6,13 +6,18 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/display.h>
 #include <libavutil/imgutils.h>
 #include <libavutil/opt.h>
 #include <libswscale/swscale.h>
 }
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <utility>
+#include <vector>
 #include <string>
 
 #include "platform/video/VideoBackendModule.h"
@@ -28,28 +33,192 @@ std::string AvError(int code) {
 
 double Rate(AVRational r) { return r.num > 0 && r.den > 0 ? av_q2d(r) : 0.0; }
 
+// Bytes in memory as a libav input.
+struct MemoryInput {
+  const uint8_t* data = nullptr;
+  int64_t size = 0;
+  int64_t pos = 0;
+
+  static int Read(void* opaque, uint8_t* buf, int n) {
+    auto* m = static_cast<MemoryInput*>(opaque);
+    int64_t left = m->size - m->pos;
+    if (left <= 0) return AVERROR_EOF;
+    int take = static_cast<int>(std::min<int64_t>(left, n));
+    std::memcpy(buf, m->data + m->pos, static_cast<size_t>(take));
+    m->pos += take;
+    return take;
+  }
+  static int64_t Seek(void* opaque, int64_t offset, int whence) {
+    auto* m = static_cast<MemoryInput*>(opaque);
+    if (whence & AVSEEK_SIZE) return m->size;
+    int64_t base = (whence & 3) == SEEK_CUR ? m->pos : (whence & 3) == SEEK_END ? m->size : 0;
+    int64_t to = base + offset;
+    if (to < 0 || to > m->size) return -1;
+    m->pos = to;
+    return to;
+  }
+};
+
+std::string PixelLimitError(int w, int h) {
+  return "a video of " + std::to_string(w) + " x " + std::to_string(h) + " is larger than the limit of " +
+         std::to_string(VideoDecoder::kMaxPixels) + " pixels";
+}
+
+bool TooLarge(int w, int h) { return static_cast<int64_t>(w) * h > VideoDecoder::kMaxPixels; }
+
+// The largest picture size that the sample entries of an ISO media file's
+// index ("moov") declare, so an oversized stream is refused before the
+// demuxer's probe decodes a picture of it (mp4v and MJPEG entries only
+// carry their size there). 0 x 0 when there is none.
+std::pair<int, int> IsoDeclaredSize(std::string_view moov) {
+  std::pair<int, int> largest{0, 0};
+  for (std::size_t at = moov.find("stsd"); at != std::string_view::npos; at = moov.find("stsd", at + 4)) {
+    std::size_t w = at + 44;  // version, count, entry size and type, 6 + 2 + 16 bytes, then width, height
+    if (w + 4 > moov.size()) break;
+    auto u16 = [&](std::size_t i) {
+      return static_cast<int>(static_cast<unsigned char>(moov[i])) << 8 | static_cast<unsigned char>(moov[i + 1]);
+    };
+    int width = u16(w), height = u16(w + 2);
+    if (static_cast<int64_t>(width) * height > static_cast<int64_t>(largest.first) * largest.second)
+      largest = {width, height};
+  }
+  return largest;
+}
+
+// The index box of an ISO media file on disk, read without the rest (at
+// most 16 MiB); empty for other files.
+std::string IsoIndexOf(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  char head[16];
+  uint64_t at = 0;
+  for (int boxes = 0; in && boxes < 64; ++boxes) {
+    in.seekg(static_cast<std::streamoff>(at));
+    if (!in.read(head, 8)) break;
+    auto byte = [&](int i) { return static_cast<uint64_t>(static_cast<unsigned char>(head[i])); };
+    uint64_t size = byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
+    std::string type(head + 4, 4);
+    if (boxes == 0 && type != "ftyp") break;
+    uint64_t header = 8;
+    if (size == 1) {
+      if (!in.read(head + 8, 8)) break;
+      size = 0;
+      for (int i = 8; i < 16; ++i) size = size << 8 | byte(i);
+      header = 16;
+    }
+    if (size < header) break;
+    if (type == "moov") {
+      if (size > (16u << 20)) break;
+      std::string moov(static_cast<std::size_t>(size), '\0');
+      in.seekg(static_cast<std::streamoff>(at));
+      if (!in.read(moov.data(), static_cast<std::streamsize>(size))) break;
+      return moov;
+    }
+    at += size;
+  }
+  return "";
+}
+
+// An MP4 (or other ISO media file) must consist of whole boxes up to its
+// last byte and hold its index: a file cut short has a box that runs past
+// the end. Other containers are left to the demuxer.
+std::string CheckBoxes(std::string_view b) {
+  if (b.size() < 8 || b.substr(4, 4) != "ftyp") return "";
+  uint64_t at = 0;
+  bool index = false;
+  while (at < b.size()) {
+    if (b.size() - at < 8) return "the MP4 file is cut short";
+    auto byte = [&](uint64_t i) { return static_cast<uint64_t>(static_cast<unsigned char>(b[at + i])); };
+    uint64_t size = byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
+    std::string_view type = b.substr(at + 4, 4);
+    uint64_t header = 8;
+    if (size == 1) {
+      if (b.size() - at < 16) return "the MP4 file is cut short";
+      size = 0;
+      for (int i = 8; i < 16; ++i) size = size << 8 | byte(static_cast<uint64_t>(i));
+      header = 16;
+    } else if (size == 0) {
+      size = b.size() - at;  // to the end of the file
+    }
+    if (size < header) return "a damaged MP4 box";
+    if (size > b.size() - at) return "the MP4 file is cut short (a box runs past its end)";
+    if (type == "moov") {
+      index = true;
+      auto [w, h] = IsoDeclaredSize(b.substr(at, size));
+      if (TooLarge(w, h)) return PixelLimitError(w, h);
+    }
+    at += size;
+  }
+  return index ? "" : "the MP4 file has no index";
+}
+
 class LibavDecoder final : public VideoDecoder {
  public:
   ~LibavDecoder() override {
     sws_freeContext(sws_);
     av_frame_free(&frame_);
+    av_frame_free(&ahead_);
     av_packet_free(&packet_);
     avcodec_free_context(&codec_);
     avformat_close_input(&format_);
+    if (io_) {
+      av_freep(&io_->buffer);
+      avio_context_free(&io_);
+    }
+  }
+
+  void Fit(int maxWidth, int maxHeight) {
+    maxWidth_ = maxWidth > 0 ? maxWidth : 1 << 16;
+    maxHeight_ = maxHeight > 0 ? maxHeight : 1 << 16;
+  }
+
+  bool OpenMemory(std::string_view bytes, std::string& error) {
+    memory_ = MemoryInput{reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int64_t>(bytes.size()), 0};
+    format_ = avformat_alloc_context();
+    auto* buffer = static_cast<uint8_t*>(av_malloc(1 << 16));
+    io_ = format_ && buffer ? avio_alloc_context(buffer, 1 << 16, 0, &memory_, MemoryInput::Read, nullptr,
+                                                 MemoryInput::Seek)
+                            : nullptr;
+    if (!io_) {
+      av_free(buffer);
+      error = "cannot read the video";
+      return false;
+    }
+    format_->pb = io_;
+    format_->flags |= AVFMT_FLAG_CUSTOM_IO;
+    return OpenFile("", error);
   }
 
   bool OpenFile(const std::string& path, std::string& error) {
-    int rc = avformat_open_input(&format_, path.c_str(), nullptr, nullptr);
+    int rc = avformat_open_input(&format_, io_ ? nullptr : path.c_str(), nullptr, nullptr);
     if (rc < 0) {
       error = rc == AVERROR(ENOENT) ? "no such file" : "not a video file (" + AvError(rc) + ")";
       return false;
+    }
+    // The sizes the container declares, before the probe decodes anything.
+    if (!io_) {
+      auto [w, h] = IsoDeclaredSize(IsoIndexOf(path));
+      if (TooLarge(w, h)) {
+        error = PixelLimitError(w, h);
+        return false;
+      }
+    }
+    for (unsigned i = 0; i < format_->nb_streams; ++i) {
+      const AVCodecParameters* p = format_->streams[i]->codecpar;
+      if (p->codec_type == AVMEDIA_TYPE_VIDEO && TooLarge(p->width, p->height)) {
+        error = PixelLimitError(p->width, p->height);
+        return false;
+      }
     }
     std::string demuxer = format_->iformat && format_->iformat->name ? format_->iformat->name : "";
     if (demuxer.find("_pipe") != std::string::npos || demuxer == "image2") {
       error = "a still picture (" + demuxer + "), not a video";
       return false;
     }
-    rc = avformat_find_stream_info(format_, nullptr);
+    // The probe decodes pictures too: none over the limit is ever allocated.
+    std::vector<AVDictionary*> probeOptions(format_->nb_streams, nullptr);
+    for (AVDictionary*& d : probeOptions) av_dict_set_int(&d, "max_pixels", kMaxPixels, 0);
+    rc = avformat_find_stream_info(format_, probeOptions.empty() ? nullptr : probeOptions.data());
+    for (AVDictionary*& d : probeOptions) av_dict_free(&d);
     if (rc < 0) {
       error = "unreadable video file (" + AvError(rc) + ")";
       return false;
@@ -62,6 +231,10 @@ class LibavDecoder final : public VideoDecoder {
       return false;
     }
     AVStream* s = format_->streams[stream_];
+    if (TooLarge(s->codecpar->width, s->codecpar->height)) {
+      error = PixelLimitError(s->codecpar->width, s->codecpar->height);
+      return false;
+    }
     if (!decoder) {
       error = "no decoder for the video stream";
       return false;
@@ -72,19 +245,48 @@ class LibavDecoder final : public VideoDecoder {
       return false;
     }
     codec_->thread_count = 1;
+    codec_->max_pixels = kMaxPixels;  // a stream that grows past the limit gets no picture
     rc = avcodec_open2(codec_, decoder, nullptr);
     if (rc < 0) {
       error = "cannot open the decoder (" + AvError(rc) + ")";
       return false;
     }
     if (codec_->width <= 0 || codec_->height <= 0) {
-      error = "the video stream has no picture size";
+      error = "the video stream has no picture size (or its pictures are over the limit of " +
+              std::to_string(kMaxPixels) + " pixels)";
+      return false;
+    }
+    if (TooLarge(codec_->width, codec_->height)) {
+      error = PixelLimitError(codec_->width, codec_->height);
       return false;
     }
     frame_ = av_frame_alloc();
+    ahead_ = av_frame_alloc();
     packet_ = av_packet_alloc();
-    info_.width = codec_->width;
-    info_.height = codec_->height;
+    info_.streamWidth = codec_->width;
+    info_.streamHeight = codec_->height;
+    // The display matrix says how the pictures stand: a phone's upright clip
+    // is often stored on its side. Its angle runs counterclockwise; a
+    // matrix of -90 degrees means the picture is shown turned 90 clockwise.
+    if (const uint8_t* m = av_stream_get_side_data(s, AV_PKT_DATA_DISPLAYMATRIX, nullptr)) {
+      double degrees = -av_display_rotation_get(reinterpret_cast<const int32_t*>(m));
+      if (std::isfinite(degrees)) {
+        int quarter = static_cast<int>(std::lround(degrees / 90.0));
+        info_.rotation = ((quarter % 4) + 4) % 4 * 90;
+      }
+    }
+    const bool sideways = info_.rotation == 90 || info_.rotation == 270;
+    const int shownW = sideways ? codec_->height : codec_->width, shownH = sideways ? codec_->width : codec_->height;
+    // Fitted into the limit, aspect kept, never enlarged; even sizes.
+    double k = std::min({1.0, static_cast<double>(maxWidth_) / shownW, static_cast<double>(maxHeight_) / shownH});
+    info_.width = std::max(2, static_cast<int>(std::lround(shownW * k)) & ~1);
+    info_.height = std::max(2, static_cast<int>(std::lround(shownH * k)) & ~1);
+    if (k >= 1.0) {
+      info_.width = shownW;
+      info_.height = shownH;
+    }
+    timeBase_ = av_q2d(s->time_base);
+    startPts_ = s->start_time != AV_NOPTS_VALUE ? s->start_time : 0;
     info_.frameRate = Rate(s->avg_frame_rate);
     if (info_.frameRate <= 0) info_.frameRate = Rate(s->r_frame_rate);
     if (info_.frameRate <= 0) info_.frameRate = 25.0;
@@ -114,14 +316,59 @@ class LibavDecoder final : public VideoDecoder {
   const std::string& error() const override { return error_; }
 
   bool Next(RenderBitmap* out) override {
+    double pts;
+    if (!PeekPts(pts)) return false;
+    TakeAhead();
+    return out ? ConvertCurrent(*out) : true;
+  }
+
+  bool PeekPts(double& pts) override {
+    if (!haveAhead_) {
+      if (!Decode(ahead_)) return false;
+      haveAhead_ = true;
+      int64_t stamp = ahead_->best_effort_timestamp;
+      // A picture without a time stamp follows the one before at the rate.
+      aheadPts_ = stamp != AV_NOPTS_VALUE ? static_cast<double>(stamp - startPts_) * timeBase_
+                                          : lastPts_ + 1.0 / info_.frameRate;
+    }
+    pts = aheadPts_;
+    return true;
+  }
+
+  void TakeAhead() override {
+    if (!haveAhead_) return;
+    av_frame_unref(frame_);
+    std::swap(frame_, ahead_);
+    haveAhead_ = false;
+    lastPts_ = aheadPts_;
+  }
+
+  bool ConvertCurrent(RenderBitmap& out) override { return frame_->data[0] ? Convert(out) : false; }
+  double pts() const override { return lastPts_; }
+
+  bool Rewind() override {
+    int rc = av_seek_frame(format_, stream_, 0, AVSEEK_FLAG_BACKWARD);
+    if (rc < 0) rc = avformat_seek_file(format_, stream_, INT64_MIN, 0, 0, 0);
+    if (rc < 0) {
+      error_ = "cannot rewind (" + AvError(rc) + ")";
+      return false;
+    }
+    avcodec_flush_buffers(codec_);
+    draining_ = false;
+    haveAhead_ = false;
+    av_frame_unref(ahead_);
+    lastPts_ = -1.0 / info_.frameRate;
+    return true;
+  }
+
+ private:
+  // The next picture of the stream into `into`; false at the end of the
+  // stream or on a damaged picture past which nothing decodes.
+  bool Decode(AVFrame* into) {
     int badPackets = 0;
     for (;;) {
-      int rc = avcodec_receive_frame(codec_, frame_);
-      if (rc == 0) {
-        bool ok = out ? Convert(*out) : true;
-        av_frame_unref(frame_);
-        return ok;
-      }
+      int rc = avcodec_receive_frame(codec_, into);
+      if (rc == 0) return true;
       if (rc == AVERROR_EOF) return false;
       if (rc != AVERROR(EAGAIN)) {
         error_ = "decoding failed (" + AvError(rc) + ")";
@@ -151,40 +398,59 @@ class LibavDecoder final : public VideoDecoder {
     }
   }
 
-  bool Rewind() override {
-    int rc = av_seek_frame(format_, stream_, 0, AVSEEK_FLAG_BACKWARD);
-    if (rc < 0) rc = avformat_seek_file(format_, stream_, INT64_MIN, 0, 0, 0);
-    if (rc < 0) {
-      error_ = "cannot rewind (" + AvError(rc) + ")";
+  bool Convert(RenderBitmap& out) {
+    if (TooLarge(frame_->width, frame_->height)) {
+      // A stream that grows mid-way is held to the same limit.
+      error_ = PixelLimitError(frame_->width, frame_->height);
       return false;
     }
-    avcodec_flush_buffers(codec_);
-    draining_ = false;
-    return true;
-  }
-
- private:
-  bool Convert(RenderBitmap& out) {
-    sws_ = sws_getCachedContext(sws_, frame_->width, frame_->height, static_cast<AVPixelFormat>(frame_->format),
-                                info_.width, info_.height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    const bool sideways = info_.rotation == 90 || info_.rotation == 270;
+    // Scaled as stored, then turned upright.
+    const int w = sideways ? info_.height : info_.width, h = sideways ? info_.width : info_.height;
+    sws_ = sws_getCachedContext(sws_, frame_->width, frame_->height, static_cast<AVPixelFormat>(frame_->format), w, h,
+                                AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!sws_) {
       error_ = "cannot convert the picture";
       return false;
     }
+    std::vector<uint8_t>& target = info_.rotation == 0 ? out.rgba : turn_;
+    target.resize(static_cast<std::size_t>(w) * h * 4);
+    uint8_t* dst[4] = {target.data(), nullptr, nullptr, nullptr};
+    int stride[4] = {w * 4, 0, 0, 0};
+    sws_scale(sws_, frame_->data, frame_->linesize, 0, frame_->height, dst, stride);
     out.width = info_.width;
     out.height = info_.height;
-    out.rgba.resize(static_cast<std::size_t>(info_.width) * info_.height * 4);
-    uint8_t* dst[4] = {out.rgba.data(), nullptr, nullptr, nullptr};
-    int stride[4] = {info_.width * 4, 0, 0, 0};
-    sws_scale(sws_, frame_->data, frame_->linesize, 0, frame_->height, dst, stride);
+    if (info_.rotation != 0) {
+      out.rgba.resize(static_cast<std::size_t>(info_.width) * info_.height * 4);
+      const auto* src = reinterpret_cast<const uint32_t*>(turn_.data());
+      auto* to = reinterpret_cast<uint32_t*>(out.rgba.data());
+      const int W = info_.width, H = info_.height;
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          int tx, ty;  // where stored pixel (x, y) stands upright
+          if (info_.rotation == 90) tx = h - 1 - y, ty = x;
+          else if (info_.rotation == 180) tx = w - 1 - x, ty = h - 1 - y;
+          else tx = y, ty = w - 1 - x;
+          if (tx >= 0 && tx < W && ty >= 0 && ty < H) to[static_cast<std::size_t>(ty) * W + tx] = src[static_cast<std::size_t>(y) * w + x];
+        }
+    }
     return true;
   }
 
   AVFormatContext* format_ = nullptr;
   AVCodecContext* codec_ = nullptr;
-  AVFrame* frame_ = nullptr;
+  AVFrame* frame_ = nullptr;  // the current picture
+  AVFrame* ahead_ = nullptr;  // the next one, decoded but not yet taken
+  bool haveAhead_ = false;
+  double aheadPts_ = 0, lastPts_ = 0;
+  double timeBase_ = 0;
+  int64_t startPts_ = 0;
+  std::vector<uint8_t> turn_;
   AVPacket* packet_ = nullptr;
   SwsContext* sws_ = nullptr;
+  AVIOContext* io_ = nullptr;
+  MemoryInput memory_;
+  int maxWidth_ = 1 << 16, maxHeight_ = 1 << 16;
   int stream_ = -1;
   bool draining_ = false;
   VideoInfo info_;
@@ -203,7 +469,7 @@ class LibavEncoder final : public VideoEncoder {
     avcodec_free_context(&codec_);
   }
 
-  bool Create(const std::string& path, int width, int height, int fps, int bitRate, std::string& error) {
+  bool Create(const std::string& path, int width, int height, int fps, int bitRate, int rotation, std::string& error) {
     if (width <= 0 || height <= 0 || width % 2 || height % 2 || fps <= 0) {
       error = "bad video size or frame rate";
       return false;
@@ -227,7 +493,8 @@ class LibavEncoder final : public VideoEncoder {
     }
     codec_->width = width;
     codec_->height = height;
-    codec_->time_base = AVRational{1, fps};
+    // A hundred ticks a frame, so frames with their own times land on them.
+    codec_->time_base = AVRational{1, fps * kTicksPerFrame};
     codec_->framerate = AVRational{fps, 1};
     codec_->pix_fmt = AV_PIX_FMT_YUV420P;
     codec_->bit_rate = bitRate;
@@ -244,6 +511,17 @@ class LibavEncoder final : public VideoEncoder {
     avcodec_parameters_from_context(stream_->codecpar, codec_);
     stream_->time_base = codec_->time_base;
     stream_->avg_frame_rate = codec_->framerate;
+    if (rotation % 360 != 0) {
+      auto* matrix = reinterpret_cast<int32_t*>(
+          av_stream_new_side_data(stream_, AV_PKT_DATA_DISPLAYMATRIX, sizeof(int32_t) * 9));
+      if (!matrix) {
+        error = "cannot mark the rotation";
+        return false;
+      }
+      // As phones write it: read back, the matrix gives -rotation degrees
+      // (counterclockwise), which players show turned `rotation` clockwise.
+      av_display_rotation_set(matrix, static_cast<double>(rotation));
+    }
     if (!(format_->oformat->flags & AVFMT_NOFILE)) {
       rc = avio_open(&format_->pb, path.c_str(), AVIO_FLAG_WRITE);
       if (rc < 0) {
@@ -277,7 +555,7 @@ class LibavEncoder final : public VideoEncoder {
     return true;
   }
 
-  bool Add(const RenderBitmap& bm) override {
+  bool Add(const RenderBitmap& bm, double pts) override {
     if (finished_) return Fail("the video is already finished");
     if (bm.width != codec_->width || bm.height != codec_->height ||
         bm.rgba.size() < static_cast<std::size_t>(bm.width) * bm.height * 4)
@@ -286,7 +564,10 @@ class LibavEncoder final : public VideoEncoder {
     const uint8_t* src[4] = {bm.rgba.data(), nullptr, nullptr, nullptr};
     int stride[4] = {bm.width * 4, 0, 0, 0};
     sws_scale(sws_, src, stride, 0, bm.height, frame_->data, frame_->linesize);
-    frame_->pts = next_++;
+    int64_t at = pts >= 0 ? static_cast<int64_t>(std::llround(pts * codec_->time_base.den)) : next_;
+    if (at < next_) return Fail("frame times must rise");
+    frame_->pts = at;
+    next_ = at + kTicksPerFrame;
     return Send(frame_);
   }
 
@@ -327,6 +608,7 @@ class LibavEncoder final : public VideoEncoder {
   AVFrame* frame_ = nullptr;
   AVPacket* packet_ = nullptr;
   SwsContext* sws_ = nullptr;
+  static constexpr int kTicksPerFrame = 100;
   int64_t next_ = 0;
   bool opened_ = false;
   bool finished_ = false;
@@ -341,22 +623,34 @@ void QuietLibav() {
   (void)once;
 }
 
-std::unique_ptr<VideoDecoder> OpenDecoder(const std::string& path, std::string& error) {
+std::unique_ptr<VideoDecoder> OpenDecoder(const std::string& path, std::string& error, int maxWidth, int maxHeight) {
   QuietLibav();
   auto d = std::make_unique<LibavDecoder>();
+  d->Fit(maxWidth, maxHeight);
   if (!d->OpenFile(path, error)) return nullptr;
   return d;
 }
 
+std::string CheckVideoBytes(std::string_view bytes) {
+  QuietLibav();
+  if (bytes.empty()) return "no data";
+  if (std::string why = CheckBoxes(bytes); !why.empty()) return why;
+  LibavDecoder d;
+  d.Fit(64, 64);  // the first picture is only decoded, never kept
+  std::string error;
+  if (!d.OpenMemory(bytes, error)) return error;
+  return "";
+}
+
 std::unique_ptr<VideoEncoder> CreateEncoder(const std::string& path, int width, int height, int frameRate,
-                                            std::string& error, int bitRate) {
+                                            std::string& error, int bitRate, int rotation) {
   QuietLibav();
   auto e = std::make_unique<LibavEncoder>();
-  if (!e->Create(path, width, height, frameRate, bitRate, error)) return nullptr;
+  if (!e->Create(path, width, height, frameRate, bitRate, rotation, error)) return nullptr;
   return e;
 }
 
-const VideoBackendFunctions kFunctions{&OpenDecoder, &CreateEncoder};
+const VideoBackendFunctions kFunctions{&OpenDecoder, &CreateEncoder, &CheckVideoBytes};
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/video/VideoDecoder.h"
+#include "platform/video/VideoFrameWorker.h"
 
 namespace hl {
 
@@ -50,6 +51,7 @@ std::string VideoPlayback::SourceName() const {
 }
 
 void VideoPlayback::Release() {
+  worker_.reset();  // joined before its decoder goes
   decoder_.reset();
   prepared_ = false;
   position_ = -1;
@@ -87,7 +89,7 @@ void VideoPlayback::Prepare() {
   else if (path.find("://") != std::string::npos)
     why = "only files on this device play (download the video first)";
   else
-    decoder_ = VideoDecoder::Open(path, why);
+    decoder_ = VideoDecoder::Open(path, why, maxWidth, maxHeight);
   RenderBitmap first;
   if (decoder_ && !decoder_->Next(&first)) {
     why = decoder_->error().empty() ? "no picture decodes" : decoder_->error();
@@ -104,6 +106,10 @@ void VideoPlayback::Prepare() {
   }
   lastError_.clear();
   texture_->Set(std::move(first));
+  shownPts_ = 0;
+  const VideoInfo& info = decoder_->info();
+  if (static_cast<int64_t>(info.streamWidth) * info.streamHeight > workerPixels)
+    worker_ = std::make_unique<VideoFrameWorker>(*decoder_);
   position_ = 0;
   frame_ = 0;
   time_ = 0;
@@ -120,7 +126,7 @@ void VideoPlayback::Play() {
     return;
   }
   if (!playing_) {
-    if (length() > 0 && time_ >= length() && decoder_->Rewind()) {  // played to its end: from the start
+    if (length() > 0 && time_ >= length() && RewindSource()) {  // played to its end: from the start
       time_ = 0;
       position_ = -1;
     }
@@ -186,30 +192,22 @@ void VideoPlayback::OnUpdate() {
 
 void VideoPlayback::Advance(double dt) {
   if (dt > 0) time_ += dt;
-  const VideoInfo& info = decoder_->info();
-  const double fps = info.frameRate;
-  const uint64_t count = info.frameCount;
   // A looping clip wraps at most once per frame: a frame longer than the
   // clip shows the picture its time lands on in the next pass.
   for (int pass = 0; pass < 2; ++pass) {
-    const int64_t target = static_cast<int64_t>(std::floor(time_ * fps + 1e-6));
-    bool ended = count > 0 && target >= static_cast<int64_t>(count);
-    const int64_t last = ended ? static_cast<int64_t>(count) - 1 : target;
-    while (position_ < last) {
-      const bool show = position_ + 1 == last;
-      RenderBitmap* out = show ? &texture_->Edit() : nullptr;
-      if (!decoder_->Next(out)) {
-        ended = true;  // the clip holds fewer pictures than it declares
-        break;
-      }
-      ++position_;
-      ++decoded_;
-      if (show)
-        texture_->Touch();
-      else
-        ++dropped_;
-    }
+    // Every picture whose presentation time has come is decoded; only the
+    // last of them is converted and shown, the others are dropped. Time
+    // stamps, not a steady rate, say when a picture is due, so a clip of a
+    // variable rate shows each picture at its own time.
+    bool atEnd = false;
+    AdvancePictures(atEnd);
     frame_ = position_;
+    // The end: no picture left, and the last one has had its time (a clip
+    // that holds fewer pictures than it declares ends at its last one).
+    const double len = length();
+    const double lastEnds = std::min(len, shownPts_ + 1.0 / std::max(1.0, frameRate()));
+    std::string why = worker_ ? worker_->error() : decoder_->error();
+    bool ended = atEnd && (time_ + 1e-6 >= lastEnds || !why.empty());
     if (!ended) return;
 
     const uint64_t gen = generation_;
@@ -220,15 +218,67 @@ void VideoPlayback::Advance(double dt) {
       time_ = length();
       return;
     }
-    double len = length();
     time_ = len > 0 ? std::max(0.0, time_ - len) : 0.0;
-    if (!decoder_->Rewind()) {
-      Log::Error("VideoPlayback: cannot loop " + SourceName() + ": " + decoder_->error());
+    if (!RewindSource()) {
+      Log::Error("VideoPlayback: cannot loop " + SourceName() + ": " + (worker_ ? worker_->error() : decoder_->error()));
       playing_ = false;
       return;
     }
     position_ = -1;
   }
+}
+
+bool VideoPlayback::RewindSource() {
+  shownPts_ = 0;
+  return worker_ ? worker_->Rewind() : decoder_->Rewind();
+}
+
+// Takes every picture whose time has come; only the last is shown, the
+// others are dropped. True when one was shown.
+bool VideoPlayback::AdvancePictures(bool& atEnd) {
+  bool taken = false;
+  if (worker_) {
+    // Headless runs wait for the worker, so every run shows the same
+    // pictures; a window shows what has arrived.
+    const bool wait = world().options().headless;
+    RenderBitmap latest;
+    for (;;) {
+      double pts = 0;
+      VideoFrameWorker::Next next = worker_->Peek(pts, wait);
+      if (next == VideoFrameWorker::Next::End) {
+        atEnd = true;
+        break;
+      }
+      if (next == VideoFrameWorker::Next::NotYet || pts > time_ + 1e-6) break;
+      worker_->Take(latest);
+      ++position_;
+      ++decoded_;
+      if (taken) ++dropped_;
+      taken = true;
+      shownPts_ = pts;
+    }
+    if (taken) texture_->Set(std::move(latest));
+    return taken;
+  }
+  for (;;) {
+    double pts = 0;
+    if (!decoder_->PeekPts(pts)) {
+      atEnd = true;
+      break;
+    }
+    if (pts > time_ + 1e-6) break;
+    decoder_->TakeAhead();
+    ++position_;
+    ++decoded_;
+    if (taken) ++dropped_;
+    taken = true;
+    shownPts_ = pts;
+  }
+  if (taken) {
+    decoder_->ConvertCurrent(texture_->Edit());
+    texture_->Touch();
+  }
+  return taken;
 }
 
 void VideoPlayback::Describe(OpBinder& ops) {

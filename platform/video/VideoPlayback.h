@@ -17,6 +17,8 @@
 // start; the index of the picture shown (-1 before the first is ready); the
 // number of pictures the clip declares. After the end of a clip that does
 // not loop the player stops playing and keeps showing its last picture.
+// Pictures come when their time stamps say; a large stream is decoded on a
+// worker (VideoFrameWorker.h), others in the player's update.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +34,7 @@
 namespace hl {
 
 class VideoDecoder;
+class VideoFrameWorker;
 
 class VideoPlayback : public Component {
   HL_COMPONENT(VideoPlayback)
@@ -52,6 +55,13 @@ class VideoPlayback : public Component {
   // owner and is expected to start by itself).
   bool playOnPrepared = false;
   TimeUpdateMode timeUpdateMode = TimeUpdateMode::UnscaledGameTime;
+  // The largest picture the place shows: the decoder scales into it, so a
+  // large video never costs full-size pictures.
+  int maxWidth = 1920;
+  int maxHeight = 1080;
+  // Streams of more pixels than this are decoded on a worker thread (a
+  // picture of theirs costs more than a small share of a frame).
+  int64_t workerPixels = 1280 * 720;
 
   // Setting a source releases what the player had open.
   void SetUrl(std::string address);
@@ -102,7 +112,12 @@ class VideoPlayback : public Component {
   void Fire(std::vector<Handler>& handlers);
   uint64_t Frame() const;
 
+  bool AdvancePictures(bool& atEnd);
+  bool RewindSource();
+
   std::unique_ptr<VideoDecoder> decoder_;
+  std::unique_ptr<VideoFrameWorker> worker_;  // for large streams; uses decoder_
+  double shownPts_ = 0;
   RenderTexturePtr texture_;
   bool prepared_ = false;
   bool playing_ = false;

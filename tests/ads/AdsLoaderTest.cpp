@@ -197,6 +197,18 @@ TEST(AdsLoaderTest, CodesNamingNoNetworkAreSkippedAndRepeatsAskAgain) {
   EXPECT_EQ(a.MainMenu_Ads_Counter, 1);
 }
 
+TEST(AdsLoaderTest, AHugeSequenceNamesItsFirstBadCodesAndCountsTheRest) {
+  std::string huge;
+  for (int i = 0; i < 200000; ++i) huge += i ? ",7" : "1";
+  AdsWorld w([&](World& world) { RemoteConfig::Of(world).Set("AdsSequence", huge); });
+  int named = 0;
+  for (auto& line : Log::Lines()) named += line.text.find("which names no network") != std::string::npos;
+  EXPECT_EQ(named, 5);
+  EXPECT_TRUE(Log::Contains("AdsSequence has 199999 codes that name no network (the first 5 are named above)"));
+  EXPECT_LT(Log::Lines().size(), 40u);
+  EXPECT_EQ(w.ads().MainMenuSequence[0], 1);
+}
+
 TEST(AdsLoaderTest, OffThePhonePlatformsOnlyTheRewardFlagsAreWritten) {
   AdsWorld w([](World& world) { world.app().SetSetting("platform", "desktop"); });
   AdsLoader& a = w.ads();

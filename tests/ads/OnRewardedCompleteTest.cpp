@@ -42,7 +42,7 @@ TEST_F(RewardTest, EachCompletionPaysAtMostOneOwedRewardAndCommitsItsFlag) {
   };
   const Case cases[] = {
       {"free cash", 1, 0, std::nullopt, {100, 0}},
-      {"doubling wins over free cash", 1, 1, 40, {40, 100, 0}},
+      {"a doubling (its request sets both flags) pays once", 1, 1, 40, {40, 0}},
       {"nothing owed", 0, 0, 40, {0}},
       {"doubling alone", 0, 1, 40, {40, 0}},
       {"doubling with no prize claimed", 0, 1, std::nullopt, {0, 0}},
@@ -78,24 +78,39 @@ TEST_F(RewardTest, EachCompletionPaysAtMostOneOwedRewardAndCommitsItsFlag) {
 }
 
 TEST_F(RewardTest, AReportedCompletionTwiceInOneFramePaysOnce) {
-  AdsWorld w;
-  w.ads().FreeCash();
-  const int before = w.gm().Currency;
-  OnRewardedComplete::instance()->GiveReward();
-  OnRewardedComplete::instance()->GiveReward();
-  EXPECT_EQ(w.gm().Currency - before, OnRewardedComplete::kFreeCashReward);
-  EXPECT_TRUE(w.gm().IsVideoRewardEarned);
+  struct Case {
+    const char* name;
+    bool doubling;
+    int paid;
+  };
+  for (const Case c : {Case{"free cash", false, OnRewardedComplete::kFreeCashReward}, Case{"a doubling", true, 50}}) {
+    SCOPED_TRACE(c.name);
+    AdsWorld w;
+    w.prefs().SetInt("GotDaily", 50);
+    // The doubling button asks through the free-cash request, as the daily
+    // prize panel does.
+    w.ads().FreeCash();
+    if (c.doubling) w.ads().DoubleDailyReward();
+    const int before = w.gm().Currency;
+    OnRewardedComplete::instance()->GiveReward();
+    OnRewardedComplete::instance()->GiveReward();
+    EXPECT_EQ(w.gm().Currency - before, c.paid);
+    EXPECT_EQ(w.prefs().GetInt("FreeCash"), 0);
+    EXPECT_EQ(w.prefs().GetInt("DoubleDailyReward"), 0);
+    EXPECT_TRUE(w.gm().IsVideoRewardEarned);
+  }
 }
 
-TEST_F(RewardTest, ASkippedDoublingLeavesItOwedSoTheNextFreeCashVideoPaysThePrize) {
+TEST_F(RewardTest, ASkippedDoublingIsPaidByTheNextCompletedVideoOnce) {
   AdsWorld w;
   w.prefs().SetInt("GotDaily", 40);
   w.ads().DoubleDailyReward();  // the video is skipped: no completion
   w.ads().FreeCash();
   const int before = w.gm().Currency;
   OnRewardedComplete::instance()->GiveReward();
+  OnRewardedComplete::instance()->GiveReward();
   EXPECT_EQ(w.gm().Currency - before, 40);
-  EXPECT_EQ(w.prefs().GetInt("FreeCash"), 1);
+  EXPECT_EQ(w.prefs().GetInt("FreeCash"), 0);
   EXPECT_EQ(w.prefs().GetInt("DoubleDailyReward"), 0);
 }
 
@@ -195,7 +210,8 @@ TEST_F(RewardTest, AKillAtAnyMomentNeitherLosesNorRepeatsAReward) {
     World stored(Stored());
     PreferenceStore& p = stored.prefs();
     const int paid = p.GetInt(PreferenceKeys::Currency.name) - p.GetInt("LedgerStart");
-    const int owed = 100 * p.GetInt("FreeCash") + 40 * p.GetInt("DoubleDailyReward");
+    // A pending doubling owes its prize only; the free-cash flag it set goes with it.
+    const int owed = p.GetInt("DoubleDailyReward") == 1 ? 40 : 100 * p.GetInt("FreeCash");
     const int asked = 100 * p.GetInt("Ledger100") + 40 * p.GetInt("Ledger40");
     EXPECT_EQ(paid + owed, asked) << "paid " << paid << ", owed " << owed;
   }

@@ -73,6 +73,7 @@ TEST_F(LoadingManagerTest, BarIsFullAtNinetyPercentInTheFrameTheContinueControlC
   while (!Pressable() && frames < 100) {
     EXPECT_LT(Fill(), 1.0f);
     EXPECT_EQ(lm().state(), LoadingManager::State::Loading);
+    EXPECT_EQ(lm().TitleText->text, "LOADING");
     sawPartial = sawPartial || (Fill() > 0.0f && Fill() < 1.0f);
     world->Step(1.0 / 60.0);
     ++frames;
@@ -82,6 +83,7 @@ TEST_F(LoadingManagerTest, BarIsFullAtNinetyPercentInTheFrameTheContinueControlC
   EXPECT_FLOAT_EQ(Fill(), 1.0f);
   EXPECT_FLOAT_EQ(lm().progress(), 0.9f);
   EXPECT_EQ(lm().state(), LoadingManager::State::Ready);
+  EXPECT_EQ(lm().TitleText->text, "READY") << "the title says the wait is over";
   // Without a press the loaded scene never comes in.
   for (int i = 0; i < 300; ++i) world->Step(1.0 / 60.0);
   EXPECT_EQ(Active(), "Here");

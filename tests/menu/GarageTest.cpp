@@ -13,6 +13,7 @@
 #include "platform/ui/UiImage.h"
 #include "state/GameUtils.h"
 #include "state/PreferenceKeys.h"
+#include "tests/state/PowerCutStorage.h"
 
 namespace hl {
 namespace {
@@ -166,6 +167,28 @@ TEST_F(GarageTest, ABalanceEqualToThePriceBuysTheDogAndOneLessDoesNot) {
     m.Advance(2.0);
     EXPECT_FLOAT_EQ(m.Scale(v.NewVehicleUnlockedMsg), 0.0f) << "shrunk away 2 s later";
   }
+}
+
+// A kill after the purchase's first commit keeps neither the dog without
+// its price nor the money without the dog.
+TEST_F(GarageTest, AKillAfterThePurchasesFirstCommitKeepsTheUnlockAndTheDebitTogether) {
+  const std::string folder = MakeTempFolder("hl-purchase-");
+  auto disk = std::make_shared<test::CutDisk>();
+  disk->values.insert_or_assign(std::string(PreferenceKeys::Currency.name), PrefValue(2500));
+  {
+    MenuWorld m({}, {}, test::OnCutDisk(disk, folder));
+    m.Call("OnRightArrowButtonClicked");
+    m.Advance(2.6);
+    disk->commitsLeft = 1;
+    m.Call("OnBuyButtonYesClicked");
+    ASSERT_FALSE(m.gm().DogsDataList[1].IsLocked);
+    m.Advance(0.1);
+  }
+  World reopened(test::OnCutDisk(disk, folder));
+  EXPECT_EQ(reopened.prefs().GetInt(GameUtils::LockKey("Dog2"), 1), 0);
+  EXPECT_EQ(reopened.prefs().GetInt(PreferenceKeys::Currency.name), 500);
+  EXPECT_EQ(reopened.prefs().GetInt(GameUtils::UPDATED_VEHICLE), 1);
+  RemoveFolder(folder);
 }
 
 // Too little xp: the message says how much is missing, and the free-xp

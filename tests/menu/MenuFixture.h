@@ -27,6 +27,8 @@
 #include "state/GameManager.h"
 #include "state/ProgressRunner.h"
 
+#include "tests/tools/TempDataFolder.h"
+
 namespace hl::test {
 
 class MenuWorld {
@@ -35,7 +37,7 @@ class MenuWorld {
   // stored progress); `beforeMenu` after it started, before the menu loads.
   explicit MenuWorld(const std::function<void(World&)>& beforeStart = {},
                      const std::function<void(GameManager&)>& beforeMenu = {}, WorldOptions options = {})
-      : world(std::make_unique<World>(std::move(options))) {
+      : world(std::make_unique<World>(WithFolder(std::move(options)))) {
     Log::Clear();
     InstallGame(*world);
     // Banners on, so the menu's banner calls show in the log.
@@ -95,6 +97,13 @@ class MenuWorld {
   bool Shown(GameObject* o) { return o && o->activeInHierarchy(); }
   bool Quit() { return world->app().quitRequested(); }
 
+  // Every world has a real data folder (a temporary one unless given).
+  WorldOptions WithFolder(WorldOptions options) {
+    if (options.dataFolder.empty()) options.dataFolder = data_.path();
+    return options;
+  }
+
+  TempDataFolder data_;
   std::unique_ptr<World> world;
   double start = 0;
 };

@@ -115,12 +115,12 @@ TEST(LevelManagerTest, TheMissionSceneStartsCleanWithItsOwnMusicAndTheDogFacingI
   EXPECT_FALSE(m.gm().IsBusted);
   EXPECT_FALSE(sound->MainBackgroundLoop->isPlaying());
   EXPECT_TRUE(sound->GamePlayLoop->isPlaying());
-  // Mission 2's dog starts turned by 90 degrees.
+  // Mission 2's dog starts turned well away from +z, so a rotation left
+  // uncopied would show.
   const Transform& start = m.level().DogStartPoint->transform;
-  for (GameObject* dog : {m.lm().DogObject, m.lm().DummyDogObject}) {
+  ASSERT_LT(glm::dot(start.forward(), glm::vec3{0.0f, 0.0f, 1.0f}), 0.5f);
+  for (GameObject* dog : {m.lm().DogObject, m.lm().DummyDogObject})
     EXPECT_NEAR(glm::dot(dog->transform.forward(), start.forward()), 1.0f, 1e-4f) << dog->name;
-    EXPECT_LT(std::abs(glm::dot(dog->transform.forward(), glm::vec3{0.0f, 0.0f, 1.0f})), 0.1f) << dog->name;
-  }
 }
 
 TEST(LevelManagerTest, FirstMissionWithFirstDogUsesTheirObjects) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 #include <glm/geometric.hpp>
 
@@ -25,11 +26,16 @@
 #include "state/GameManager.h"
 #include "state/ProgressRunner.h"
 
+#include "tests/tools/TempDataFolder.h"
+
 namespace hl::test {
 
 class MissionWorld {
  public:
-  MissionWorld() : world(std::make_unique<World>()) {
+  // A world on a fresh temporary data folder, or on the options given (a
+  // test that brings its own folder).
+  explicit MissionWorld(std::optional<WorldOptions> options = std::nullopt)
+      : world(std::make_unique<World>(options ? std::move(*options) : Options(data_))) {
     Log::Clear();
     InstallGame(*world);
     CreateGameManagerObject(*world);
@@ -89,6 +95,13 @@ class MissionWorld {
   // Holds the criminal where he is.
   void FreezeCriminal() { criminalAgent()->speed = 0.0f; }
 
+  static WorldOptions Options(const TempDataFolder& folder) {
+    WorldOptions o;
+    o.dataFolder = folder.path();  // every world has a real data folder
+    return o;
+  }
+
+  TempDataFolder data_;
   std::unique_ptr<World> world;
   double start = 0;
 };

@@ -14,11 +14,13 @@
 #include "platform/audio/AudioRecordingBackend.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/ui/Animator.h"
+#include "platform/core/DataFolder.h"
 #include "platform/core/Log.h"
 #include "platform/storage/RemoteConfig.h"
 #include "platform/ui/UiSystem.h"
 #include "state/GameUtils.h"
 #include "tests/mission/MissionFixture.h"
+#include "tests/state/PowerCutStorage.h"
 
 namespace hl {
 namespace {
@@ -208,20 +210,60 @@ TEST(PlayUITest, CompletionPaysSavesAndOpensTheResultTwoSecondsLater) {
   EXPECT_EQ(m.gm().Currency, 300);
   EXPECT_EQ(m.world->prefs().GetInt("FreeCash1"), 300);
   m.world->Step(1.0 / 60.0);  // the save ran on a worker and lands by the next frame
-  EXPECT_GT(m.world->prefs().SaveCount(), saves);
+  EXPECT_EQ(m.world->prefs().SaveCount(), saves + 1);
+  EXPECT_FALSE(m.world->prefs().Dirty());
   EXPECT_TRUE(m.gm().IsGameEnded);
+  EXPECT_FALSE(m.gm().LevelsDataList[4].IsLocked) << "the unlock comes with the reward";
+  EXPECT_EQ(m.world->prefs().GetInt(GameUtils::LockKey("Level5"), 1), 0);
   m.Advance(1.9);
   EXPECT_FALSE(m.ui().MissionCompletePanel->activeSelf());
-  EXPECT_TRUE(m.gm().LevelsDataList[4].IsLocked);
-  saves = m.world->prefs().SaveCount();
   m.Advance(0.15);
   EXPECT_TRUE(m.ui().MissionCompletePanel->activeSelf());
   EXPECT_FALSE(m.ui().RateUsPopUp->activeSelf());
-  EXPECT_FALSE(m.gm().LevelsDataList[4].IsLocked);
-  EXPECT_EQ(m.world->prefs().GetInt(GameUtils::LockKey("Level5"), 1), 0);
-  EXPECT_GT(m.world->prefs().SaveCount(), saves);
   EXPECT_EQ(m.ui().BustedImage->transform.localPosition.x, 0.0f);
   EXPECT_EQ(m.ui().DogControls->transform.localScale, glm::vec3{0.0f}) << "the controls go with the outcome";
+}
+
+// Whichever save is the last to reach the disk before a kill, the reward
+// and the next mission's unlock are there together or not at all.
+TEST(PlayUITest, AKillAfterTheOutcomesFirstCommitKeepsTheRewardAndTheUnlockTogether) {
+  const std::string folder = MakeTempFolder("hl-outcome-");
+  auto disk = std::make_shared<test::CutDisk>();
+  {
+    MissionWorld m(test::OnCutDisk(disk, folder));
+    m.Load(4);
+    m.AdvanceTo(kHandOver + 1.0);
+    disk->commitsLeft = 1;  // the process dies after the next commit
+    m.ui().MissionComplete();
+    m.Advance(2.5);
+  }
+  World reopened(test::OnCutDisk(disk, folder));
+  EXPECT_EQ(reopened.prefs().GetInt("FreeCash1"), 300);
+  EXPECT_EQ(reopened.prefs().GetInt(GameUtils::LockKey("Level5"), 1), 0);
+  EXPECT_GE(reopened.prefs().GetInt(GameUtils::StarsKey("Level4"), 0), 1) << "the stars commit with them";
+  RemoveFolder(folder);
+}
+
+// The result shows this run's stars; the store keeps the best run's.
+TEST(PlayUITest, CompletionEarnsStarsByTheTimeLeftAndKeepsTheBest) {
+  const std::string key = GameUtils::StarsKey("Level4");
+  struct Run {
+    int timeLeft, shown, stored;
+  } runs[] = {{100, 3, 3}, {20, 1, 3}};  // mission 4 allows 150 s
+  MissionWorld m;
+  for (const Run& r : runs) {
+    m.Load(4);
+    m.AdvanceTo(kHandOver + 1.0);
+    m.ui().MissionTime = r.timeLeft;
+    m.ui().MissionComplete();
+    EXPECT_EQ(m.ui().ResultStarsText->text, GameUtils::StarRow(r.shown)) << r.timeLeft;
+    EXPECT_EQ(m.world->prefs().GetInt(key, 0), r.stored) << r.timeLeft;
+  }
+  m.Load(5);
+  m.AdvanceTo(kHandOver + 1.0);
+  m.ui().MissionTime = 50;  // of 150: a quarter or more
+  m.ui().MissionComplete();
+  EXPECT_EQ(m.world->prefs().GetInt(GameUtils::StarsKey("Level5"), 0), 2);
 }
 
 TEST(PlayUITest, EveryThirdMissionShowsTheRateUsPopUpInstead) {

@@ -16,26 +16,42 @@ TEST(DescriptorParseTest, VersionAndListAreReadByTheRules) {
   struct Row {
     const char* json;
     int version;
-    int count;
+    int count;  // -1: malformed, no descriptor
   };
+  const std::string many = [] {
+    std::string list;
+    for (int i = 0; i < 40; ++i) list += std::string(i ? "," : "") + "{}";
+    return R"({"Version": 9, "AppsList-Android": [)" + list + "]}";
+  }();
   const Row rows[] = {
       {R"({"Version": 7, "AppsList-Android": [{}, {}]})", 7, 2},
       {R"({"Version": "7", "AppsList-Android": [{}]})", 7, 1},
-      {R"({"Version": " 12 ", "AppsList-Android": []})", 12, 0},
+      {R"({"Version": " 12 ", "AppsList-Android": []})", 12, 0},  // only an explicit empty list is empty
       {R"({"Version": 2.5, "AppsList-Android": [{}]})", 0, 1},
-      {R"({"Version": "2.5"})", 0, 0},
-      {R"({"Version": "7a"})", 0, 0},
-      {R"({"Version": 4294967296})", 0, 0},  // does not fit 32 bits
-      {R"({"Version": true})", 0, 0},
+      {R"({"Version": "2.5", "AppsList-Android": []})", 0, 0},
+      {R"({"Version": "7a", "AppsList-Android": []})", 0, 0},
+      {R"({"Version": 4294967296, "AppsList-Android": []})", 0, 0},  // does not fit 32 bits
+      {R"({"Version": true, "AppsList-Android": []})", 0, 0},
       {R"({"AppsList-Android": [{}, {}, {}]})", 0, 3},  // no version
-      {R"({"Version": 3, "AppsList-iOS": [{}, {}]})", 3, 0},  // only the other platform's list
-      {R"({"Version": 3, "appslist-android": [{}]})", 3, 0},  // keys match case-sensitively
-      {R"({"Version": 3, "AppsList-Android": {"0": {}}})", 3, 0},  // not a list
+      {many.c_str(), 9, 32},  // a long list is read up to the cap
+      // A missing or mistyped list would read as empty and empty the cache.
+      {R"({"Version": "2.5"})", 0, -1},
+      {R"({"Version": 3, "AppsList-iOS": [{}, {}]})", 3, -1},  // only the other platform's list
+      {R"({"Version": 3, "appslist-android": [{}]})", 3, -1},  // keys match case-sensitively
+      {R"({"Version": 3, "AppsList-Android": {"0": {}}})", 3, -1},  // not a list
+      {R"({"Version": 3, "AppsList-Android": null})", 3, -1},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.json);
+    Log::Clear();
     auto self = Self::parseResponse(row.json);
     auto video = Video::parseResponse(row.json);
+    if (row.count < 0) {
+      EXPECT_FALSE(self);
+      EXPECT_FALSE(video);
+      EXPECT_TRUE(Log::Contains("SelfCrossPromo: Json parse error"));
+      continue;
+    }
     ASSERT_TRUE(self && video);
     EXPECT_EQ(self->Version, row.version);
     EXPECT_EQ(video->Version, row.version);
@@ -43,6 +59,7 @@ TEST(DescriptorParseTest, VersionAndListAreReadByTheRules) {
     EXPECT_EQ(static_cast<int>(self->Items.size()), row.count);
     EXPECT_EQ(video->AppsCount, row.count);
     EXPECT_EQ(static_cast<int>(video->Items.size()), row.count);
+    EXPECT_EQ(Log::Contains("only the first 32 are used"), row.count == 32);
   }
 }
 

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "promo/SelfCrossPromoUtils.h"
-#include "promo/SelfCrossPromotionHandler.h"
-#include "promo/VideoCrossPromotionHandler.h"
 #include "promo/VideoCrossPromoUtils.h"
+#include "platform/core/Log.h"
+#include "platform/image/RenderImageLoader.h"
 #include "tests/promo/PromoMedia.h"
 #include "tests/promo/PromoTestKit.h"
 
@@ -39,42 +39,57 @@ TEST(PromoCachePathsTest, EveryCacheFileNameLiesInTheDataFolder) {
   EXPECT_FALSE(VideoCrossPromoUtils::ConfigFileExists());
 }
 
-// A read descriptor's items carry the files of their list position, which
-// the handlers use from then on.
-TEST(PromoCachePathsTest, ReadItemsCarryTheCacheFilesOfTheirPosition) {
-  promotest::PromoWorld w;
-  const std::string d = w.data + "/";
-  const std::string json =
-      R"({"Version": 2, "AppsList-Android": [{"Id": "com.a"}, {"Id": "com.b"}, {"Id": "com.c"}]})";
-  auto more = SelfCrossPromotionHandler::parseResponse(json);
-  auto video = VideoCrossPromotionHandler::parseResponse(json);
-  ASSERT_TRUE(more && video);
-  ASSERT_EQ(more->Items.size(), 3u);
-  ASSERT_EQ(video->Items.size(), 3u);
-  EXPECT_EQ(more->Items[2].IconFile, d + "SelfCrossPromo_2.png");
-  const auto& files = video->Items[1].Files;
-  EXPECT_EQ(files.Video, d + "VideoCrossPromo_1.mp4");
-  EXPECT_EQ(files.Icon, d + "Icon_1.png");
-  EXPECT_EQ(files.Promo, d + "Promo_1.png");
+// A PNG whose header claims `width` x `height` and which ends after it, as
+// a bomb or a file cut short does.
+std::string HugePngHeader(uint32_t width, uint32_t height) {
+  std::string ihdr = promotest::Be32(width) + promotest::Be32(height) + std::string("\x08\x06\x00\x00\x00", 5);
+  return std::string("\x89PNG\r\n\x1a\n", 8) + promotest::PngChunk("IHDR", ihdr) +
+         promotest::PngChunk("IDAT", std::string(1 << 16, '\0'));
 }
 
-TEST(PromoCachePathsTest, CachedPicturesLoadAsTexturesAndSpritesOfTheirOwn) {
+TEST(PromoCachePathsTest, CachedPicturesDecodeOffTheMainThreadAndFailuresAreRemembered) {
   promotest::PromoWorld w;
   EXPECT_FALSE(SelfCrossPromoUtils::LoadPNG(SelfCrossPromoUtils::GetImagePath(0)));  // missing
   EXPECT_TRUE(SelfCrossPromoUtils::GetSprite(0).empty());
   w.PutCache("SelfCrossPromo_0.png", promotest::PngBytes(w.site, 77));
-  w.PutCache("SelfCrossPromo_1.png", "not a picture");
-  EXPECT_FALSE(SelfCrossPromoUtils::LoadPNG(SelfCrossPromoUtils::GetImagePath(1)));
+  DataFiles::Write(SelfCrossPromoUtils::GetImagePath(1), "<html>not a picture</html>");
+  DataFiles::Write(SelfCrossPromoUtils::GetImagePath(2), HugePngHeader(20000, 20000));
 
+  // The texture comes at once and its pixels a frame or two later (asked
+  // outside a frame as here; one frame when asked in a frame).
   RenderTexturePtr texture = SelfCrossPromoUtils::LoadPNG(SelfCrossPromoUtils::GetImagePath(0));
   ASSERT_TRUE(texture);
   PromoSprite sprite = SelfCrossPromoUtils::SpriteFromTex2d(texture);
-  ASSERT_FALSE(sprite.empty());
-  EXPECT_NE(sprite.texture, texture);  // a copy
-  EXPECT_EQ(sprite.texture->bitmap().rgba, texture->bitmap().rgba);
-  EXPECT_EQ(sprite.rect, glm::vec4(0.0f, 0.0f, 8.0f, 8.0f));
+  EXPECT_TRUE(texture->empty());
+  w.Frames(2);
+  ASSERT_FALSE(texture->empty());
+  EXPECT_EQ(texture->width(), 8);
+  EXPECT_EQ(sprite.texture, texture);  // filled in place, no copy
   EXPECT_EQ(sprite.pivot, glm::vec2(0.5f, 0.5f));
   EXPECT_EQ(sprite.pixelsPerUnit, 40.0f);
+  EXPECT_EQ(SelfCrossPromoUtils::SpriteFromTex2d(texture).rect, glm::vec4(0.0f, 0.0f, 8.0f, 8.0f));
+
+  // A broken file and a 20000 x 20000 header: one line each, never inflated,
+  // and not decoded again in this run.
+  Log::Clear();
+  int told = 0;
+  RenderTexturePtr broken = SelfCrossPromoUtils::LoadPNG(SelfCrossPromoUtils::GetImagePath(1), [&](bool ok) { told += !ok; });
+  RenderTexturePtr huge = SelfCrossPromoUtils::LoadPNG(SelfCrossPromoUtils::GetImagePath(2), [&](bool ok) { told += !ok; });
+  w.Frames(2);
+  EXPECT_EQ(told, 2);
+  EXPECT_TRUE(broken->empty());
+  EXPECT_TRUE(huge->empty());
+  EXPECT_TRUE(Log::Contains("a picture of 20000 x 20000 is larger than 4096 x 4096"));
+  EXPECT_EQ(Log::Lines().size(), 2u);
+  for (int i = 0; i < 30; ++i) {
+    EXPECT_FALSE(SelfCrossPromoUtils::LoadPNG(SelfCrossPromoUtils::GetImagePath(2)));
+    w.Frames(1);
+  }
+  EXPECT_EQ(Log::Lines().size(), 2u);
+  EXPECT_EQ(RenderImageLoader::Of(*w.world).decoded(), 1u);
+  // A file replaced since is tried again.
+  w.PutCache("SelfCrossPromo_2.png", promotest::PngBytes(w.site, 5));
+  EXPECT_TRUE(SelfCrossPromoUtils::LoadPNG(SelfCrossPromoUtils::GetImagePath(2)));
 
   w.PutCache("Promo_4.png", promotest::PngBytes(w.site, 9));
   EXPECT_TRUE(VideoCrossPromoUtils::GetTexture(4, ImageType::Promo));

@@ -19,7 +19,7 @@ using test::HttpRoute;
 using test::TestHttpServer;
 using Files = std::map<std::string, std::string>;
 
-constexpr std::size_t kCap = 4096;
+constexpr std::size_t kCap = 64 << 10;
 
 struct Fault {
   const char* name;
@@ -40,16 +40,32 @@ const std::vector<Fault>& Faults() {
       {"oversized without length", false, [](std::string) { return HttpRoute::NoLengthBody(std::string(kCap * 2, 'x')); },
        false, false},
       {"malformed JSON", false, [](std::string b) { return HttpRoute::Ok(b.substr(0, b.size() - 3)); }, false, true},
+      // A list that is missing or no list is a malformed descriptor, not an
+      // empty one that would prune the whole cache.
+      {"list key misspelt", false,
+       [](std::string b) { return HttpRoute::Ok(b.replace(b.find("AppsList-Android"), 16, "AppList-Android!")); },
+       false, true},
+      {"list not an array", false,
+       [](std::string) { return HttpRoute::Ok(R"({"Version": 9, "AppsList-Android": {"0": {}}})"); }, false, true},
       {"trickle", false, [](std::string b) { return HttpRoute::TrickleBody(b, b.size() / 4 + 1, 0.05); }, true, false},
+      // Answers that arrive whole but are not the file: never cached.
+      {"HTML page with 200", false, [](std::string) { return HttpRoute::Ok("<html><body>Sign in</body></html>", "text/html"); },
+       false, false},
+      {"file cut short at the source", false, [](std::string b) { return HttpRoute::Ok(b.substr(0, b.size() * 2 / 3)); },
+       false, false},
   };
   return faults;
 }
 
-// Every file of the data folder, temporary ones included.
+// Every file of the data folder, temporary ones included, media by their
+// tags; the records of which item each file belongs to are left out.
 Files Snapshot(const std::string& folder) {
   Files out;
-  for (const auto& e : std::filesystem::directory_iterator(folder))
-    out[e.path().filename().string()] = DataFiles::Read(e.path().string()).value_or("<unreadable>");
+  for (const auto& e : std::filesystem::directory_iterator(folder)) {
+    std::string name = e.path().filename().string();
+    if (name.find(".records.json") != std::string::npos) continue;
+    out[name] = promotest::Tagged(DataFiles::Read(e.path().string()).value_or("<unreadable>"));
+  }
   return out;
 }
 
@@ -67,8 +83,12 @@ struct Case {
   std::string mediaPath;  // the media file that gets the fault
   std::string mediaCacheName;
   std::function<std::string(const std::string& mediaUrl, const std::string& base, int version)> descriptor;
-  std::vector<std::pair<std::string, std::string>> media;  // server path, cache name
+  struct Medium {
+    std::string path, name, id;  // server path, cache name, the item's id
+  };
+  std::vector<Medium> media;
   std::string cacheDescriptorName;
+  std::string recordsName;
   std::function<void(World&, const std::string& url)> make;
 };
 
@@ -87,19 +107,25 @@ void RunMatrix(const Case& c) {
       // The old state: version 1, every media file "old".
       Files old;
       old[c.cacheDescriptorName] = c.descriptor(mediaUrl, server.Url(""), 1);
-      for (auto& [path, name] : c.media) old[name] = "old " + name;
-      for (auto& [name, bytes] : old) w.PutCache(name, bytes);
+      // A whole old cache: every file recorded as its item's.
+      w.PutCache(c.cacheDescriptorName, old[c.cacheDescriptorName]);
+      for (auto& [path, name, id] : c.media) {
+        old[name] = "old " + name;
+        w.PutCache(name, old[name], c.recordsName, 1, id, path == c.mediaPath ? mediaUrl : server.Url(path));
+      }
 
       // The new state on the server: version 2, every file "new".
       Files fresh;
       std::string newDescriptor = c.descriptor(mediaUrl, server.Url(""), 2);
       fresh[c.cacheDescriptorName] = newDescriptor;
       server.Serve(c.descriptorPath, newDescriptor);
-      for (auto& [path, name] : c.media) {
+      for (auto& [path, name, id] : c.media) {
         fresh[name] = "new " + name;
-        server.Serve(path, fresh[name]);
+        server.Serve(path, promotest::MediaFor(name, fresh[name]));
       }
-      if (!fault.refused) server.Fault(faultPath, fault.route(onDescriptor ? newDescriptor : fresh[c.mediaCacheName]));
+      if (!fault.refused)
+        server.Fault(faultPath, fault.route(onDescriptor ? newDescriptor
+                                                         : promotest::MediaFor(c.mediaCacheName, fresh[c.mediaCacheName])));
 
       std::string descriptorUrl = onDescriptor ? faultUrl : server.Url(c.descriptorPath);
       c.make(*w.world, descriptorUrl);
@@ -122,12 +148,15 @@ void RunMatrix(const Case& c) {
       }
 
       // The game goes on: a later launch without the fault accepts the new
-      // descriptor when the first one could not.
+      // descriptor when the first one could not, and completes an update
+      // that a media fault cut short, though the version is the same.
+      if (fault.refused && !onDescriptor) continue;  // the listed address itself is the fault
       server.Serve(c.descriptorPath, newDescriptor);
+      for (auto& [path, name, id] : c.media) server.Serve(path, promotest::MediaFor(name, fresh[name]));
       w.Launch();
       c.make(*w.world, server.Url(c.descriptorPath));
-      for (int i = 0; i < 60; ++i) w.Frames(1);
-      EXPECT_EQ(w.CacheFile(c.cacheDescriptorName), newDescriptor);
+      for (int i = 0; i < 90; ++i) w.Frames(1);
+      EXPECT_EQ(Snapshot(w.data), fresh);
     }
   }
 }
@@ -137,7 +166,8 @@ TEST(PromoFaultMatrixTest, MoreAppsPageKeepsAWholeCache) {
   c.mediaPath = "/icon0.png";
   c.mediaCacheName = "SelfCrossPromo_0.png";
   c.cacheDescriptorName = "Velmora_SelfCrossPromo.json";
-  c.media = {{"/icon0.png", "SelfCrossPromo_0.png"}, {"/icon1.png", "SelfCrossPromo_1.png"}};
+  c.recordsName = SelfCrossPromotionHandler::RECORDS_FILENAME;
+  c.media = {{"/icon0.png", "SelfCrossPromo_0.png", "com.a"}, {"/icon1.png", "SelfCrossPromo_1.png", "com.b"}};
   c.descriptor = [](const std::string& iconUrl, const std::string& base, int version) {
     Json list = Json::array({{{"AppTitle", "A"}, {"IconUrl", iconUrl}, {"Id", "com.a"}},
                              {{"AppTitle", "B"}, {"IconUrl", base + "/icon1.png"}, {"Id", "com.b"}}});
@@ -154,8 +184,9 @@ TEST(PromoFaultMatrixTest, VideoPromotionKeepsAWholeCache) {
   c.mediaPath = "/video0.mp4";
   c.mediaCacheName = "VideoCrossPromo_0.mp4";
   c.cacheDescriptorName = "VideoCrossPromotion.json";
-  c.media = {{"/video0.mp4", "VideoCrossPromo_0.mp4"}, {"/icon0.png", "Icon_0.png"}, {"/still0.png", "Promo_0.png"},
-             {"/video1.mp4", "VideoCrossPromo_1.mp4"}};
+  c.recordsName = VideoCrossPromotionHandler::RECORDS_FILENAME;
+  c.media = {{"/video0.mp4", "VideoCrossPromo_0.mp4", "com.a"}, {"/icon0.png", "Icon_0.png", "com.a"},
+             {"/still0.png", "Promo_0.png", "com.a"}, {"/video1.mp4", "VideoCrossPromo_1.mp4", "com.b"}};
   c.descriptor = [](const std::string& videoUrl, const std::string& base, int version) {
     // The other addresses are on the test server whatever the fault.
     Json list = Json::array({{{"AppTitle", "A"}, {"VideoURL", videoUrl}, {"IconURL", "@/icon0.png"},
@@ -178,7 +209,7 @@ TEST(PromoFaultMatrixTest, ARemoteDescriptorCannotMakeEitherHandlerReadLocalFile
   ASSERT_TRUE(server.ok());
   PromoWorld w;
   std::string local = w.Put("secret.txt", "local file");
-  server.Serve("/icon.png", "icon");
+  server.Serve("/icon.png", promotest::TaggedPng("icon"));
   Json list = Json::array({{{"AppTitle", "A"}, {"IconUrl", local}, {"IconURL", local}, {"VideoURL", local},
                             {"LoadingImageURL", local}, {"IsLoading", "Yes"}, {"Id", "com.a"}},
                            {{"AppTitle", "B"}, {"IconUrl", server.Url("/icon.png")}, {"Id", "com.b"}}});

@@ -18,7 +18,9 @@
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
 #include "platform/video/VideoPlayback.h"
+#include "promo/PromoCacheRecords.h"
 #include "promo/SelfCrossPromotionHandler.h"
+#include "tests/promo/PromoMedia.h"
 #include "promo/VideoCrossPromotionHandler.h"
 
 namespace hl::promotest {
@@ -44,8 +46,12 @@ class PromoWorld {
     Log::Clear();
   }
 
-  // Serves `bytes` as the site file `name`; returns its address.
-  std::string Put(const std::string& name, const std::string& bytes) {
+  // Serves the site file `name`; returns its address. A picture or a clip
+  // is a real one tagged with `bytes` (see PromoMedia.h), so it passes the
+  // cache's checks and CacheFile gives the tag back; PutRaw serves the
+  // bytes as they are.
+  std::string Put(const std::string& name, const std::string& bytes) { return PutRaw(name, MediaFor(name, bytes)); }
+  std::string PutRaw(const std::string& name, const std::string& bytes) {
     DataFiles::Write(DataFiles::Join(site, name), bytes);
     return Url(name);
   }
@@ -54,8 +60,23 @@ class PromoWorld {
   void Frames(int n, double dt = 1.0 / 60.0) { world->StepFrames(n, dt); }
   uint64_t Requests() { return HttpDownloadService::Of(*world).started(); }
   std::vector<std::string> Cache() const { return DataFiles::List(data); }
-  std::string CacheFile(const std::string& name) const { return DataFiles::Read(DataFiles::Join(data, name)).value_or("<missing>"); }
-  void PutCache(const std::string& name, const std::string& bytes) { DataFiles::Write(DataFiles::Join(data, name), bytes); }
+  // A cache file, by its tag when it is a tagged picture or clip.
+  std::string CacheFile(const std::string& name) const {
+    return Tagged(DataFiles::Read(DataFiles::Join(data, name)).value_or("<missing>"));
+  }
+  // A cache file as an earlier run left it (tagged media, as Put). With
+  // `record`, also the record that a fetch for item `id` of descriptor
+  // `version` from `url` leaves in the records file `records`.
+  void PutCache(const std::string& name, const std::string& bytes) {
+    DataFiles::Write(DataFiles::Join(data, name), MediaFor(name, bytes));
+  }
+  void PutCache(const std::string& name, const std::string& bytes, const std::string& records, int version,
+                const std::string& id, const std::string& url) {
+    PutCache(name, bytes);
+    PromoCacheRecords r(DataFiles::Join(data, records));
+    r.Load();
+    r.Set(name, {version, id, url, static_cast<uint64_t>(DataFiles::Read(DataFiles::Join(data, name))->size())});
+  }
   bool Cached(const std::string& name) const { return DataFiles::Exists(DataFiles::Join(data, name)); }
 
   int LogCount(const std::string& text) const {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "promo/MoreAppsList.h"
 #include "promo/SelfCrossPromoUtils.h"
 #include "tests/promo/PromoTestKit.h"
 
@@ -74,7 +75,11 @@ TEST(SelfCrossPromotionHandlerTest, VersionRuleKeepsPrunesOrReplaces) {
     PromoWorld w;
     std::string cached = Descriptor(w, 4, 5);
     w.PutCache("Velmora_SelfCrossPromo.json", cached);
-    for (int i = 0; i < 5; ++i) w.PutCache("SelfCrossPromo_" + std::to_string(i) + ".png", "old" + std::to_string(i));
+    for (int i = 0; i < 5; ++i) {
+      std::string n = std::to_string(i);
+      w.PutCache("SelfCrossPromo_" + n + ".png", "old" + n, SelfCrossPromotionHandler::RECORDS_FILENAME, 4,
+                 "com.lbw.app" + n, w.Url("icon_" + n + ".png"));
+    }
     PutIcons(w, 6, "new");
     std::string text = Descriptor(w, row.version, row.count);
     auto* h = MakeMoreAppsPanel(*w.world, w.Put("more.json", text));
@@ -157,19 +162,37 @@ TEST(SelfCrossPromotionHandlerTest, FailedOrUnreadableDescriptorsChangeNothing) 
   }
 }
 
-TEST(SelfCrossPromotionHandlerTest, TheGameItselfShowsNoIconAndAnEmptyListShowsNothing) {
+TEST(SelfCrossPromotionHandlerTest, TheGameItselfIsNeverOfferedAndAnEmptyListShowsNothing) {
+  {
+    // With the game among others, every pick is another application.
+    PromoWorld w;
+    w.PutCache("Velmora_SelfCrossPromo.json",
+               R"({"Version": 1, "AppsList-Android": [{"AppTitle": "Us", "Id": "com.houndline.policedog"},
+                                                      {"AppTitle": "Them", "Id": "com.lbw.them"}]})");
+    for (int run = 0; run < 12; ++run) {
+      w.Launch();
+      w.world->random().Seed(static_cast<uint64_t>(run));
+      auto* h = MakeMoreAppsPanel(*w.world, "");
+      w.Frames(10);
+      EXPECT_EQ(h->randomNumberofApps, 1);
+      EXPECT_EQ(h->Description->text, "Them");
+      h->PlayBtn->Click();
+      EXPECT_EQ(w.world->app().openedLinks().back(), "market://details?id=com.lbw.them");
+    }
+  }
+  // Only the game itself: no title, no icon, no install control.
   PromoWorld w;
   w.PutCache("Velmora_SelfCrossPromo.json",
              R"({"Version": 1, "AppsList-Android": [{"AppTitle": "Us", "Id": "com.houndline.policedog"}]})");
   w.PutCache("SelfCrossPromo_0.png", "x");
   w.world->prefs().SetInt("FreeCash1", 250);
   auto* h = MakeMoreAppsPanel(*w.world, "");
-  w.Frames(3);
+  w.Frames(10);
   EXPECT_FALSE(h->PromoImage->gameObject()->activeSelf());
-  EXPECT_EQ(h->Description->text, "Us");
+  EXPECT_EQ(h->Description->text, "");
+  EXPECT_FALSE(h->PlayBtn->gameObject()->activeSelf());
+  EXPECT_EQ(h->PlayBtn->listenerCount(), 0u);
   EXPECT_EQ(h->Coins->text, "250Xp");
-  h->PlayBtn->Click();
-  EXPECT_EQ(w.world->app().openedLinks().back(), "market://details?id=com.houndline.policedog");
 
   PromoWorld empty;
   empty.PutCache("Velmora_SelfCrossPromo.json", R"({"Version": 1, "AppsList-Android": []})");
@@ -177,6 +200,35 @@ TEST(SelfCrossPromotionHandlerTest, TheGameItselfShowsNoIconAndAnEmptyListShowsN
   empty.Frames(3);  // no item is read past the end of the list
   EXPECT_FALSE(e->PromoImage->gameObject()->activeSelf());
   EXPECT_EQ(e->PlayBtn->listenerCount(), 0u);
+}
+
+// Broken icons in the list are decoded once a run, with one line each, not
+// again at every check; a refused picture header is never inflated.
+TEST(SelfCrossPromotionHandlerTest, TheListTriesABrokenIconOnceARun) {
+  PromoWorld w;
+  std::string text = Descriptor(w, 1, 3);
+  w.PutCache("Velmora_SelfCrossPromo.json", text);
+  for (int i = 0; i < 3; ++i) {
+    std::string n = std::to_string(i), name = "SelfCrossPromo_" + n + ".png";
+    DataFiles::Write(DataFiles::Join(w.data, name), "<html>cut</html>");
+    PromoCacheRecords r(DataFiles::Join(w.data, SelfCrossPromotionHandler::RECORDS_FILENAME));
+    r.Load();
+    r.Set(name, {1, "com.lbw.app" + n, w.Url("icon_" + n + ".png"), 16});
+  }
+  w.world->app().SetSetting("reachable", "no");
+  auto* h = MakeMoreAppsPanel(*w.world, "");
+  SelfCrossPromotionHandler::_updatesChecked = true;
+  auto* list = w.world->CreateObject("List")->AddComponent<MoreAppsList>();
+  list->Source = h;
+  w.Frames(300);  // 5 s: ten checks of the list
+  int lines = 0;
+  for (auto& line : Log::Lines()) lines += line.text.find("RenderImageFile: cannot decode") != std::string::npos;
+  EXPECT_EQ(lines, 3);
+  EXPECT_EQ(list->rowCount(), 3);
+  // Forgotten, so the next start fetches them again.
+  PromoCacheRecords r(DataFiles::Join(w.data, SelfCrossPromotionHandler::RECORDS_FILENAME));
+  r.Load();
+  EXPECT_EQ(r.size(), 0u);
 }
 
 }  // namespace

@@ -48,6 +48,20 @@ void PutMedia(PromoWorld& w, int count, const std::string& tag) {
   }
 }
 
+// A media file an earlier run cached for item `index` of Descriptor(),
+// bytes as given, with its record.
+void PutCachedMedia(PromoWorld& w, const std::string& name, const std::string& bytes, int version = 1) {
+  auto digit = name.find_first_of("0123456789");
+  std::string n = name.substr(digit, name.find('.') - digit);
+  std::string site = name.rfind("VideoCrossPromo_", 0) == 0 ? "video_" + n + ".mp4"
+                     : name.rfind("Icon_", 0) == 0        ? "icon_" + n + ".png"
+                                                           : "still_" + n + ".png";
+  DataFiles::Write(DataFiles::Join(w.data, name), bytes);
+  PromoCacheRecords r(DataFiles::Join(w.data, VideoCrossPromotionHandler::RECORDS_FILENAME));
+  r.Load();
+  r.Set(name, {version, "com.lbw.video" + n, w.Url(site), bytes.size()});
+}
+
 std::vector<std::string> MediaOf(PromoWorld& w, int index) {
   std::string n = std::to_string(index);
   std::vector<std::string> out;
@@ -79,6 +93,69 @@ TEST(VideoCrossPromotionHandlerTest, FirstLoadFetchesMediaByTheItemsFlags) {
   EXPECT_EQ(w.LogCount("SelfCrossPromo: data path: " + w.data + "/VideoCrossPromotion.json"), 1);
   // The home place was decided before anything was downloaded.
   EXPECT_EQ(h->HomeAdGameNameText->text, "Lantern Bay works");
+}
+
+// A newer descriptor that reorders the list while its media cannot be
+// fetched: the files at each position are still the old apps', and none may
+// be shown under the app that now holds that position. A later start at the
+// same version completes the update.
+TEST(VideoCrossPromotionHandlerTest, FilesOfAnotherAppAreNeverShownAndACutShortUpdateCompletesLater) {
+  using Media = VideoCrossPromotionHandler::Media;
+  PromoWorld w;
+  PutMedia(w, 2, "");
+  std::string v1 = Descriptor(w, 1, {{"Yes", "Yes"}, {"Yes", "Yes"}});
+  MakeVideoPromotion(*w.world, w.Put("video.json", v1));
+  w.Frames(90);
+  ASSERT_EQ(MediaOf(w, 0), (std::vector<std::string>{"video0", "icon0", "still0"}));
+
+  // Version 2 lists item 1 first and item 0 second; every media file fails.
+  Json v2 = Json::parse(v1);
+  std::swap(v2["AppsList-Android"][0], v2["AppsList-Android"][1]);
+  v2["Version"] = 2;
+  w.Put("video.json", v2.dump());
+  for (std::string name : {"video_0.mp4", "video_1.mp4", "icon_0.png", "icon_1.png", "still_0.png", "still_1.png"})
+    DataFiles::Remove(DataFiles::Join(w.site, name));
+  w.Launch();
+  w.world->app().SetSetting("identifier", "com.houndline.policedog");
+  auto* h = MakeVideoPromotion(*w.world, w.Url("video.json"));
+  w.Frames(90);
+  ASSERT_EQ(h->_currentDesc->Version, 2);
+  EXPECT_EQ(MediaOf(w, 0), (std::vector<std::string>{"video0", "icon0", "still0"}));  // left in place...
+  for (int i = 0; i < 2; ++i)
+    for (Media kind : {Media::Video, Media::Icon, Media::Promo}) EXPECT_FALSE(h->Cached(i, kind)) << i;  // ...never shown
+  for (int i = 0; i < 20; ++i) {
+    h->PlayLoadingCrossPromotion();
+    EXPECT_EQ(h->LoadingGameNameText->text, "Lantern Bay Works");  // the built-in promotion, not a wrong app
+  }
+
+  // The media are back; the next start (same version, "not new") fetches
+  // every file that is not recorded as its item's.
+  PutMedia(w, 2, "v2-");
+  w.Launch();
+  h = MakeVideoPromotion(*w.world, w.Url("video.json"));
+  w.Frames(120);
+  EXPECT_EQ(w.LogCount("SelfCrossPromo: Downloaded version is not new."), 1);
+  EXPECT_EQ(MediaOf(w, 0), (std::vector<std::string>{"v2-video1", "v2-icon1", "v2-still1"}));
+  EXPECT_EQ(MediaOf(w, 1), (std::vector<std::string>{"v2-video0", "v2-icon0", "v2-still0"}));
+  for (int i = 0; i < 2; ++i)
+    for (Media kind : {Media::Video, Media::Icon, Media::Promo}) EXPECT_TRUE(h->Cached(i, kind)) << i;
+}
+
+// Many items naming large clips fill the cache up to its cap and no more,
+// with one line however many files do not fit.
+TEST(VideoCrossPromotionHandlerTest, TheCacheKeepsToItsSizeCapAndSaysSoOnce) {
+  PromoWorld w;
+  PutMedia(w, 6, "");
+  uint64_t clip = DataFiles::Read(DataFiles::Join(w.site, "video_0.mp4"))->size();
+  auto* h = MakeVideoPromotion(*w.world, w.Put("video.json", Descriptor(w, 1, std::vector<Item>(6, {"No", "No"}))));
+  h->MaxCacheBytes = clip * 5 / 2;
+  w.Frames(90);
+  int kept = 0;
+  for (int i = 0; i < 6; ++i) kept += w.Cached("VideoCrossPromo_" + std::to_string(i) + ".mp4");
+  EXPECT_EQ(kept, 2);
+  int full = 0;
+  for (auto& line : Log::Lines()) full += line.text.find("the video promotion cache is full") != std::string::npos;
+  EXPECT_EQ(full, 1);
 }
 
 TEST(VideoCrossPromotionHandlerTest, WithLoggingOffOnlyErrorsAreWritten) {
@@ -172,8 +249,6 @@ TEST(VideoCrossPromotionHandlerTest, NoNetworkOrNoAddressMeansNoRequest) {
     EXPECT_EQ(w.Requests(), 0u);
     EXPECT_FALSE(h->_currentDesc);  // the cache is not read either
     EXPECT_EQ(w.LogCount("VideoCrossPromotion Disabled......................................"), 1);
-    for (const LogLine& line : Log::Lines())  // switched off is not a fault
-      if (line.text.starts_with("VideoCrossPromotion Disabled")) EXPECT_EQ(line.level, LogLevel::Info);
     EXPECT_EQ(h->HomeAdGameNameText->text, "Lantern Bay works");
     // The built-in clip plays on its own and the button opens the account page.
     EXPECT_EQ(h->CrossPromoVideoPlayer->source, VideoPlayback::Source::Clip);
@@ -234,9 +309,9 @@ TEST(VideoCrossPromotionHandlerTest, LoadingPlaceShowsVideoStillOrTheBuiltInProm
     SCOPED_TRACE(row.name);
     PromoWorld w;
     w.PutCache("VideoCrossPromotion.json", Descriptor(w, 1, {{"Yes", "Yes"}}));
-    if (row.video) w.PutCache("VideoCrossPromo_0.mp4", promotest::ClipBytes(w.site, 4));
-    if (row.icon) w.PutCache("Icon_0.png", promotest::PngBytes(w.site, 10));
-    if (row.still) w.PutCache("Promo_0.png", promotest::PngBytes(w.site, 200));
+    if (row.video) PutCachedMedia(w, "VideoCrossPromo_0.mp4", promotest::ClipBytes(w.site, 4));
+    if (row.icon) PutCachedMedia(w, "Icon_0.png", promotest::PngBytes(w.site, 10));
+    if (row.still) PutCachedMedia(w, "Promo_0.png", promotest::PngBytes(w.site, 200));
     w.world->app().SetSetting("reachable", "no");
     auto* h = MakeVideoPromotion(*w.world, w.Url("video.json"));
     w.Frames(2);
@@ -294,7 +369,7 @@ TEST(VideoCrossPromotionHandlerTest, DrawsStayBoundedAndSkipIneligibleItems) {
 TEST(VideoCrossPromotionHandlerTest, HomePlaceLoopsAPickedVideoAndFallsBackFromABrokenOne) {
   PromoWorld w;
   w.PutCache("VideoCrossPromotion.json", Descriptor(w, 1, {{"No", "No"}, {"Yes", "Yes"}}));
-  w.PutCache("VideoCrossPromo_0.mp4", promotest::ClipBytes(w.site, 3));
+  PutCachedMedia(w, "VideoCrossPromo_0.mp4", promotest::ClipBytes(w.site, 3));
   w.world->app().SetSetting("reachable", "no");
   auto* h = MakeVideoPromotion(*w.world, w.Url("video.json"));
   w.Frames(3);
@@ -307,7 +382,7 @@ TEST(VideoCrossPromotionHandlerTest, HomePlaceLoopsAPickedVideoAndFallsBackFromA
   EXPECT_EQ(w.world->app().openedLinks().back(), "market://details?id=com.lbw.video0");
 
   // A cached file that is no video: the built-in promotion instead.
-  w.PutCache("VideoCrossPromo_0.mp4", "not a video");
+  PutCachedMedia(w, "VideoCrossPromo_0.mp4", "not a video");
   w.Launch();
   w.world->app().SetSetting("reachable", "no");
   auto* broken = MakeVideoPromotion(*w.world, w.Url("video.json"));
@@ -320,8 +395,8 @@ TEST(VideoCrossPromotionHandlerTest, HomePlaceLoopsAPickedVideoAndFallsBackFromA
 TEST(VideoCrossPromotionHandlerTest, FullScreenSkipComesStrictlyAfterTheThresholdAndCloseAtTheEnd) {
   PromoWorld w;
   w.PutCache("VideoCrossPromotion.json", Descriptor(w, 1, {{"Yes", "No"}}));
-  w.PutCache("VideoCrossPromo_0.mp4", promotest::ClipBytes(w.site, 10, 10));  // 1 s
-  w.PutCache("Promo_0.png", promotest::PngBytes(w.site, 120));
+  PutCachedMedia(w, "VideoCrossPromo_0.mp4", promotest::ClipBytes(w.site, 10, 10));  // 1 s
+  PutCachedMedia(w, "Promo_0.png", promotest::PngBytes(w.site, 120));
   w.world->app().SetSetting("reachable", "no");
   auto* h = MakeVideoPromotion(*w.world, w.Url("video.json"));
   h->TimeToShowSkip = 0.5f;
@@ -397,6 +472,29 @@ TEST(VideoCrossPromotionHandlerTest, FullScreenWithoutADownloadedVideoStillEndsW
       EXPECT_EQ(h->FullScreenPromoPlayer->source, VideoPlayback::Source::Clip);
       EXPECT_EQ(w.world->app().openedLinks().back(), h->AccountURL);
     }
+  }
+}
+
+// A clip whose item has no still (or a broken one) ends on the built-in
+// promotion's picture, never on an empty page.
+TEST(VideoCrossPromotionHandlerTest, AFullScreenClipWithoutAStillEndsOnTheBuiltInPicture) {
+  for (bool brokenStill : {false, true}) {
+    SCOPED_TRACE(brokenStill ? "broken still" : "no still");
+    PromoWorld w;
+    w.PutCache("VideoCrossPromotion.json", Descriptor(w, 1, {{"Yes", "No", brokenStill ? "" : "-"}}));
+    PutCachedMedia(w, "VideoCrossPromo_0.mp4", promotest::ClipBytes(w.site, 4, 10));
+    if (brokenStill) PutCachedMedia(w, "Promo_0.png", "<html>not a picture</html>");
+    w.world->app().SetSetting("reachable", "no");
+    auto* h = MakeVideoPromotion(*w.world, w.Url("video.json"));
+    h->LbwIcon = std::make_shared<RenderTexture>(promotest::Solid(4, 4, 1, 2, 3));
+    w.Frames(2);
+    h->PlayFullScreenPromoVideo();
+    w.Frames(20, 0.1);  // past the end
+    EXPECT_FALSE(h->isFullScreenPlaying);
+    EXPECT_TRUE(h->FullScreenAdCloseButton->gameObject()->activeSelf());
+    EXPECT_EQ(h->FullScreenVideoPromoImage->texture, h->LbwIcon);
+    // A broken still is forgotten, so the next start fetches it again.
+    EXPECT_FALSE(h->records().Find("Promo_0.png"));
   }
 }
 

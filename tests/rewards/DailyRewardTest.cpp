@@ -13,6 +13,7 @@
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
 #include "tests/ads/AdsFixture.h"
+#include "tests/state/PowerCutStorage.h"
 
 namespace hl {
 namespace {
@@ -171,6 +172,22 @@ TEST(DailyRewardTest, RewardButtonsAskForVideosOnlineAndShowTheirToastOffline) {
     EXPECT_EQ(w.prefs().GetInt("DoubleDailyReward"), c.doubleDailyReward);
     EXPECT_EQ(w.ads().FreeCash_Counter, c.online ? 1 : 0);
   }
+}
+
+// The doubling button's request leaves both flags or neither: a kill
+// between two saves would leave 100 xp owed for a doubling of the prize.
+TEST(DailyRewardTest, ADoublingRequestCommitsItsFlagsTogether) {
+  const std::string folder = MakeTempFolder("hl-doubling-");
+  auto disk = std::make_shared<test::CutDisk>();
+  {
+    AdsWorld w([](World&) {}, test::OnCutDisk(disk, folder));
+    disk->commitsLeft = 1;
+    MakeDoublingPanel(*w.world).work->DailyRewardDouble();
+  }
+  World reopened(test::OnCutDisk(disk, folder));
+  EXPECT_EQ(reopened.prefs().GetInt("FreeCash"), 1);
+  EXPECT_EQ(reopened.prefs().GetInt("DoubleDailyReward"), 1);
+  RemoveFolder(folder);
 }
 
 }  // namespace

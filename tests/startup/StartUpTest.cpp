@@ -13,6 +13,7 @@
 #include "platform/core/World.h"
 #include "platform/storage/PreferenceBackendSqlite.h"
 #include "platform/ui/UiButton.h"
+#include "platform/ui/UiImage.h"
 #include "state/GameManager.h"
 
 namespace hl {
@@ -46,6 +47,10 @@ struct StartUpTest : ::testing::Test {
   bool Press(const char* name) {
     GameObject* o = world->FindObject(name);
     return o && o->GetComponent<UiButton>() && o->GetComponent<UiButton>()->Press();
+  }
+  float Bar() {
+    GameObject* o = world->FindObject("SplashBar");
+    return o && o->GetComponent<UiImage>() ? o->GetComponent<UiImage>()->fillAmount() : -1.0f;
   }
   bool ConsentStored() { return world->prefs().GetInt("PrivacyPanel", 0) == 1; }
 };
@@ -89,6 +94,25 @@ TEST_F(StartUpTest, ConsentGivenOnceSkipsThePanelOnLaterRuns) {
   EXPECT_EQ(Scene(), "StartUp");
   Advance(0.2);
   EXPECT_EQ(Scene(), "Loading");
+}
+
+// The two fixed 3 s waits show a bar filling with them: empty while the
+// consent holds the clock, half way at 1.5 s, then the loading scene's own.
+TEST_F(StartUpTest, SplashBarsFillWithTheFixedWaits) {
+  Launch();
+  Advance(2.0);
+  EXPECT_FLOAT_EQ(Bar(), 0.0f) << "no wait runs before consent";
+  ASSERT_TRUE(Press("AcceptButton"));
+  Advance(1.5);
+  EXPECT_NEAR(Bar(), 0.5f, 0.02f);
+  Advance(1.4);
+  EXPECT_NEAR(Bar(), 0.97f, 0.02f);
+  Advance(0.2);
+  ASSERT_EQ(Scene(), "Loading");
+  Advance(0.05);
+  EXPECT_LT(Bar(), 0.05f) << "the loading scene's wait starts over";
+  Advance(1.5);
+  EXPECT_NEAR(Bar(), 0.53f, 0.03f);  // it started a few frames into the last step
 }
 
 TEST_F(StartUpTest, ThePrivacyLinkOpensTheAccountsDocumentAndLeavesConsentUngiven) {

@@ -35,13 +35,15 @@ int main(int argc, char** argv) {
   }
   for (int round = 0;; ++round) {
     if (prefs.GetInt("FreeCash") == 0 && prefs.GetInt("DoubleDailyReward") == 0) {
-      // Odd rounds ask for free cash, even ones for free cash and a doubling.
+      // Odd rounds ask for free cash, even ones for a doubling, which sets
+      // both flags as the doubling button does and owes the prize alone.
       prefs.SetInt("FreeCash", 1);
-      prefs.SetInt("Ledger100", prefs.GetInt("Ledger100") + 1);
       if (round % 2 == 0) {
         prefs.SetInt("GotDaily", 40);
         prefs.SetInt("DoubleDailyReward", 1);
         prefs.SetInt("Ledger40", prefs.GetInt("Ledger40") + 1);
+      } else {
+        prefs.SetInt("Ledger100", prefs.GetInt("Ledger100") + 1);
       }
       if (!prefs.Save()) return 1;
     }

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "platform/core/World.h"
+#include "platform/ui/ScreenFit.h"
 #include "platform/ui/TouchAxes.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiCanvas.h"
@@ -108,6 +112,37 @@ TEST(DesktopInputTest, ClickPressesButtonOnReleaseOverItOnly) {
   EXPECT_EQ(taps, 1);
 }
 
+// A portrait window shows the game in a landscape band with bars above and
+// below: a click is read in the band's own pixels, so it lands on the
+// button drawn there, and a click in a bar reaches nothing.
+TEST(DesktopInputTest, ClicksInABoxedPictureAreReadInItsOwnPixels) {
+  using K = DesktopEvent::Kind;
+  Fixture f;
+  const ScreenViewport area = ScreenFit::Fit(450, 800);
+  ASSERT_GT(area.y, 0);
+  UiSystem::Of(f.world).SetScreenSize(area.size());
+  // The button's centre in the band: 300 of 1920 reference units right of
+  // its middle; in the window, the band starts `area.y` pixels down.
+  const float scale = static_cast<float>(area.width) / kW;
+  const float bx = area.width / 2.0f + 300 * scale, by = area.height / 2.0f;
+  auto feed = [&](std::vector<DesktopEvent> events) {
+    DesktopInput::ToPictureArea(events, area);
+    f.input.Apply(f.world, events, area.width, area.height);
+    f.world.Step(1.0 / 60.0);
+  };
+  feed({Pointer(K::PointerDown, bx, by + area.y), Pointer(K::PointerUp, bx, by + area.y)});
+  EXPECT_EQ(f.clicks, 1);
+  feed({Pointer(K::PointerDown, bx, by), Pointer(K::PointerUp, bx, by)});  // the band's pixels read as the window's
+  EXPECT_EQ(f.clicks, 1) << "that point lies in the bar above the band";
+  std::vector<DesktopEvent> resized(1);
+  resized[0].kind = K::Resized;
+  resized[0].width = 450;
+  resized[0].height = 800;
+  DesktopInput::ToPictureArea(resized, area);
+  EXPECT_EQ(resized[0].width, area.width);
+  EXPECT_EQ(resized[0].height, area.height);
+}
+
 TEST(DesktopInputTest, JoystickDragSetsAxesClampedAndReleaseCentres) {
   using K = DesktopEvent::Kind;
   Fixture f;
@@ -192,6 +227,81 @@ TEST(DesktopInputTest, MinimisingPausesOnceAndFocusLossReleasesHeldKeys) {
   EXPECT_EQ(f.Axes().y, 1.0f);
   f.Feed({lost});
   EXPECT_EQ(f.Axes().y, 0.0f);
+}
+
+}  // namespace
+}  // namespace hl
+
+namespace hl {
+namespace {
+
+// The mission's action buttons, as the play command binds them.
+struct ActionKeys {
+  Fixture f;
+  std::map<std::string, int> presses;
+  std::map<std::string, UiButton*> buttons;
+
+  ActionKeys() {
+    GameObject* canvas = f.world.FindObject("Canvas");
+    float x = -600;
+    for (const char* name : {"AttackButton", "BarkButton", "PickBagButton"}) {
+      GameObject* b = f.world.CreateObject(name, canvas);
+      b->AddComponent<UiRect>()->SetSize({150, 150}).SetPosition({x += 200, -300});
+      b->AddComponent<UiImage>();
+      buttons[name] = b->AddComponent<UiButton>();
+      std::string n = name;
+      buttons[name]->AddListener([this, n] { ++presses[n]; });
+    }
+    f.input.BindKey(DesktopKey::Space, {"AttackButton", "BarkButton"});
+    f.input.BindKey(DesktopKey::E, {"PickBagButton"});
+  }
+  void Tap(DesktopKey k) { f.Feed({Key(k, true), Key(k, false)}); }
+};
+
+TEST(DesktopInputTest, SpaceAttacksWhenTheAttackButtonIsShownElseBarks) {
+  ActionKeys k;
+  k.Tap(DesktopKey::Space);
+  EXPECT_EQ(k.presses["AttackButton"], 1);
+  EXPECT_EQ(k.presses["BarkButton"], 0);
+
+  k.buttons["AttackButton"]->gameObject()->SetActive(false);
+  k.Tap(DesktopKey::Space);
+  EXPECT_EQ(k.presses["AttackButton"], 1);
+  EXPECT_EQ(k.presses["BarkButton"], 1);
+
+  // Held down, the key repeats without pressing again.
+  DesktopEvent repeat = Key(DesktopKey::Space, true);
+  repeat.repeat = true;
+  k.f.Feed({Key(DesktopKey::Space, true), repeat, repeat, Key(DesktopKey::Space, false)});
+  EXPECT_EQ(k.presses["BarkButton"], 2);
+
+  // A switched-off bark button refuses the key as it would a finger.
+  k.buttons["BarkButton"]->interactable = false;
+  k.Tap(DesktopKey::Space);
+  EXPECT_EQ(k.presses["BarkButton"], 2);
+  EXPECT_EQ(k.presses["AttackButton"], 1);
+}
+
+TEST(DesktopInputTest, EPicksUpOnlyWhenThePickUpButtonIsShownAndUncovered) {
+  ActionKeys k;
+  k.buttons["PickBagButton"]->gameObject()->SetActive(false);
+  k.Tap(DesktopKey::E);
+  EXPECT_EQ(k.presses["PickBagButton"], 0);
+
+  k.buttons["PickBagButton"]->gameObject()->SetActive(true);
+  k.Tap(DesktopKey::E);
+  EXPECT_EQ(k.presses["PickBagButton"], 1);
+  EXPECT_EQ(k.presses["BarkButton"] + k.presses["AttackButton"], 0);
+
+  // A pop-up's button over it takes the finger, so the key does nothing.
+  GameObject* cover = k.f.world.CreateObject("Cover", k.f.world.FindObject("Canvas"));
+  cover->AddComponent<UiRect>()->SetSize({300, 300}).SetPosition({0, -300});
+  cover->AddComponent<UiImage>();
+  int coverPresses = 0;
+  cover->AddComponent<UiButton>()->AddListener([&] { ++coverPresses; });
+  k.Tap(DesktopKey::E);
+  EXPECT_EQ(k.presses["PickBagButton"], 1);
+  EXPECT_EQ(coverPresses, 0);
 }
 
 }  // namespace

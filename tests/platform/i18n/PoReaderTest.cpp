@@ -67,5 +67,34 @@ TEST(PoReaderTest, BrokenEntriesAreReportedByLineAndTheRestStillReads) {
   EXPECT_EQ(PoReader::ReadFile("/nonexistent/xx.po").errors.size(), 1u);
 }
 
+TEST(PoReaderTest, AFileWithoutHeaderOrEntriesIsReported) {
+  for (const char* text : {"", "\n\n\n", "\r\r\r", "\r\n\r\n", "# only a comment\n"}) {
+    SCOPED_TRACE(::testing::PrintToString(std::string(text)));
+    PoCatalog c = PoReader::Parse(text, "de.po");
+    ASSERT_EQ(c.errors.size(), 1u);
+    EXPECT_NE(c.errors[0].find("de.po:"), std::string::npos);
+    EXPECT_NE(c.errors[0].find("no header and no entries"), std::string::npos) << c.errors[0];
+  }
+  EXPECT_TRUE(PoReader::Parse("msgid \"\"\nmsgstr \"Language: de\\n\"\n", "de.po").errors.empty())
+      << "a header alone is a table with nothing translated yet";
+}
+
+// Every duplicate in a large generated table is found, each naming its
+// first line, and every other entry is kept in order.
+TEST(PoReaderTest, DuplicatesInALargeTableAreAllFound) {
+  std::string text = "msgid \"\"\nmsgstr \"Language: de\\n\"\n";
+  const int kEntries = 40000;
+  for (int i = 0; i < kEntries; ++i) {
+    const int id = i % 10000 == 9999 ? i - 9000 : i;  // four repeats of earlier ids
+    text += "\nmsgid \"text " + std::to_string(id) + "\"\nmsgstr \"Text " + std::to_string(i) + "\"\n";
+  }
+  PoCatalog c = PoReader::Parse(text, "big.po");
+  ASSERT_EQ(c.errors.size(), 4u);
+  // Entry i starts at line 4 + 3 i.
+  EXPECT_EQ(c.errors[0], "big.po:30001: duplicate msgid (first at line 3001)");
+  EXPECT_EQ(c.entries.size(), static_cast<std::size_t>(kEntries - 4));
+  EXPECT_EQ(c.entries.back().msgid, "text 39998");
+}
+
 }  // namespace
 }  // namespace hl

@@ -141,6 +141,29 @@ TEST(HttpDownloadTest, FaultMatrix) {
   }
 }
 
+// Every transfer has an overall deadline, the world's setting unless the
+// options set one: a server that trickles a byte now and then (never
+// stalling) cannot hold a headless world, which waits for its downloads.
+TEST(HttpDownloadTest, EveryTransferEndsAtTheWorldsDeadline) {
+  TestHttpServer server;
+  ASSERT_TRUE(server.ok());
+  server.Fault("/trickle", HttpRoute::TrickleBody(Bytes(2000), 1, 0.2));  // 400 s in all
+  World world;
+  EXPECT_EQ(HttpDownload::Start(world, "ftp://x/")->options().totalTimeout, HttpDownload::kDefaultDeadline);
+  ASSERT_TRUE(world.app().SetSetting(HttpDownload::kDeadlineSetting, "1.5"));
+  EXPECT_FALSE(world.app().SetSetting(HttpDownload::kDeadlineSetting, "0"));
+  EXPECT_FALSE(world.app().SetSetting(HttpDownload::kDeadlineSetting, "soon"));
+  world.Step(1.0 / 60);
+  auto dl = HttpDownload::Start(world, server.Url("/trickle"));  // default stall timeout: 15 s
+  EXPECT_EQ(dl->options().totalTimeout, 1.5);
+  world.Step(1.0 / 60);  // headless: waits for the transfer, which ends at its deadline
+  ASSERT_EQ(dl->outcome(), Outcome::Failed);
+  EXPECT_NE(dl->error().find("deadline of 1.5 s"), std::string::npos) << dl->error();
+  HttpDownloadOptions own;
+  own.totalTimeout = 0.3;
+  EXPECT_EQ(HttpDownload::Start(world, server.Url("/trickle"), own)->options().totalTimeout, 0.3);
+}
+
 TEST(HttpDownloadTest, AConnectionThatNeverCompletesEndsAtTheConnectTimeout) {
   test::BlackHoleListener hole;
   HttpDownloadOptions o;

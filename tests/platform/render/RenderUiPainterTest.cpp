@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/core/World.h"
 #include "platform/ui/Toasts.h"
 #include "platform/ui/UiButton.h"
@@ -78,6 +80,35 @@ const RenderUiItem& Face(const RenderFrame& frame) {
   for (const RenderUiItem& i : frame.ui)
     if (i.colour.a >= 0.99f) return i;
   return frame.ui.at(0);
+}
+
+// A picture's place (a video, an icon still downloading) shows nothing, not
+// a white box, until its picture has pixels; a plain image is a coloured box.
+TEST(RenderUiPainterTest, PictureOnlyImagesWaitForTheirPicture) {
+  Fixture f;
+  GameObject* place = f.Element("Video", {320, 180}, {0, 0});
+  auto* video = place->AddComponent<UiImage>();
+  video->pictureOnly = true;
+  place->AddComponent<UiButton>();  // a tappable video has no button face either
+  f.Element("Panel", {100, 100}, {400, 0})->AddComponent<UiImage>();
+  auto shows = [&](auto&& match) {
+    return std::any_of(f.frame.ui.begin(), f.frame.ui.end(), match);
+  };
+  place->SetActive(false);
+  f.Paint();
+  const std::size_t panelOnly = f.frame.ui.size();  // the plain panel (with its shadow)
+  place->SetActive(true);
+  auto tex = std::make_shared<RenderTexture>();
+  video->texture = tex;  // a player's texture before its first frame
+  f.Paint();
+  EXPECT_EQ(f.frame.ui.size(), panelOnly) << "nothing drawn for the waiting picture";
+  tex->Set(RenderBitmap{2, 2, std::vector<uint8_t>(16, 200)});
+  f.Paint();
+  EXPECT_TRUE(shows([&](const RenderUiItem& i) { return i.texture.get() == tex.get(); }));
+  video->texture = nullptr;
+  video->sprite = "/assets/still.png";
+  f.Paint();
+  EXPECT_TRUE(shows([&](const RenderUiItem& i) { return i.image == "/assets/still.png"; })) << "a picture file shows too";
 }
 
 TEST(RenderUiPainterTest, ButtonLooksPressedAndDisabledAndClosedPopUpsVanish) {

@@ -19,6 +19,7 @@
 #include "platform/core/DataFolder.h"
 #include "platform/core/Log.h"
 #include "tests/tools/DataWriterContent.h"
+#include "tests/tools/WorkingFolder.h"
 
 namespace hl {
 namespace {
@@ -64,6 +65,25 @@ TEST_F(DataFilesTest, MissingFilesAreErrorsNotCrashes) {
   EXPECT_TRUE(DataFiles::Remove(At("gone.json")));  // already gone counts as deleted
   EXPECT_TRUE(DataFiles::List(folder_ + "/no-such-folder").empty());
   EXPECT_FALSE(DataFiles::Write(folder_ + "/no-such-folder/a.json", "x", &error));
+}
+
+TEST_F(DataFilesTest, NoFolderMeansNoFileAndNothingInTheWorkingDirectory) {
+  test::WorkingFolder cwd;
+  EXPECT_EQ(DataFiles::Join("", "VideoCrossPromotion.json"), "");
+  Log::Clear();
+  for (const std::string path : {std::string(""), std::string("VideoCrossPromotion.json")}) {
+    SCOPED_TRACE("\"" + path + "\"");
+    std::string error;
+    EXPECT_FALSE(DataFiles::Write(path, "{}", &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(DataFiles::Remove(path));
+    EXPECT_FALSE(DataFiles::Exists(path));
+  }
+  EXPECT_TRUE(Log::Contains("no data folder"));
+  EXPECT_TRUE(cwd.Entries().empty());
+  // A folder, even a relative one, is still written.
+  ASSERT_TRUE(EnsureFolder("sub"));
+  EXPECT_TRUE(DataFiles::Write("sub/a.json", "{}"));
 }
 
 TEST_F(DataFilesTest, AFailedReplaceKeepsTheTargetAndCleansUp) {

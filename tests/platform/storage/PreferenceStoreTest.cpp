@@ -27,6 +27,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "platform/core/DataFolder.h"
 #include "platform/core/Log.h"
@@ -195,6 +196,49 @@ TEST(PreferenceStoreTest, BackgroundSaveCommitsInOrderAndGivesFailuresBack) {
   state->failCommits = false;
   EXPECT_TRUE(store.Save()) << "the failed commit's changes came back for this one";
   EXPECT_EQ(state->stored, (std::map<std::string, PrefValue>{{"level", 4}, {"coins", 10}}));
+}
+
+// Keys that belong together (an unlock and its price) commit in one
+// transaction, whichever operation inside the group asked to save first.
+TEST(PreferenceStoreTest, ASaveGroupCommitsEverySaveAskedForOnceAtItsOutermostEnd) {
+  auto state = std::make_shared<ScriptedState>();
+  PreferenceStore store(std::make_unique<ScriptedBackend>(state));
+  {
+    PreferenceStore::SaveGroup outer(store);
+    store.SetInt("Dog2_isLocked", 0);
+    EXPECT_TRUE(store.Save());
+    {
+      PreferenceStore::SaveGroup inner(store);
+      store.SetInt("FreeCash1", 0);
+      store.SaveInBackground();
+    }
+    EXPECT_EQ(state->commits, 0) << "an inner group's end commits nothing";
+  }
+  EXPECT_EQ(state->commits, 1);
+  EXPECT_EQ(state->lastChanges.size(), 2u);
+  EXPECT_FALSE(store.Dirty()) << "a save inside the group was a foreground one";
+
+  // Only background saves asked for: the group's commit runs in the background too.
+  {
+    PreferenceStore::SaveGroup group(store);
+    store.SetInt("FreeCash1", 300);
+    store.SaveInBackground();
+    store.SetInt("Level5_isLocked", 0);
+  }
+  store.FinishBackgroundSave(true);
+  EXPECT_EQ(state->commits, 2);
+  EXPECT_EQ(state->lastChanges.size(), 2u);
+
+  // No save asked for: the group writes nothing, the changes wait.
+  { PreferenceStore::SaveGroup group(store); store.SetInt("x", 1); }
+  EXPECT_EQ(state->commits, 2);
+  EXPECT_TRUE(store.Dirty());
+
+  state->failCommits = true;
+  PreferenceStore::SaveGroup failing(store);
+  store.Save();
+  EXPECT_FALSE(failing.Commit()) << "the group reports its commit's failure";
+  EXPECT_TRUE(store.Dirty());
 }
 
 TEST(PreferenceStoreTest, LoadsAtConstructionAndNeverSavesOnDestruction) {
@@ -816,6 +860,34 @@ TEST_F(SqlitePreferenceBackendTest, SecondGameOnOneFolderWaitsOrPlaysWithoutSavi
   int status = -1;
   waitpid(pid, &status, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a second process saved over the first game";
+}
+
+// Another program's database is set aside exactly as it was: nothing (not
+// even the journal mode in its header) is changed before its schema is known.
+TEST_F(SqlitePreferenceBackendTest, AForeignDatabaseIsSetAsideUnchanged) {
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+    sqlite3_exec(db, "CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores VALUES('a', 1);", nullptr,
+                 nullptr, nullptr);
+    sqlite3_close(db);
+  }
+  const std::string original = ReadBytes(path_);
+  Open();
+  const std::vector<std::string> asides = AsideFiles(path_);
+  ASSERT_EQ(asides.size(), 1u);
+  EXPECT_EQ(ReadBytes(asides[0]), original);
+}
+
+// A folder whose path SQLite cannot open says why, not only "unable to open".
+TEST_F(SqlitePreferenceBackendTest, APathTooLongForSqliteIsNamedInTheLine) {
+  std::string folder = folder_;
+  while (folder.size() < 560) folder += "/" + std::string(60, 'd');
+  ASSERT_TRUE(EnsureFolder(folder));
+  auto store = Open(folder + "/prefs.db");
+  store->SetInt("a", 1);
+  EXPECT_FALSE(store->Save());
+  EXPECT_TRUE(Log::Contains("characters long and SQLite opens at most")) << LogText();
 }
 
 TEST_F(SqlitePreferenceBackendTest, SecondSetAsideDoesNotClobberTheFirst) {

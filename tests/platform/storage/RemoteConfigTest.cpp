@@ -74,6 +74,8 @@ TEST_F(RemoteConfigTest, ABadFetchKeepsTheCacheAndABadCacheReadsAsDefaults) {
       {"{\"a\": 1,\n \"b\": }", "not JSON: line 2, column 7"},
       {"[1, 2]", "not a JSON object"},
       {deep, "not JSON: nested deeper than 64 levels"},
+      // The parser would stop at the NUL and take the first object alone.
+      {std::string("{\"AdsAmount\": 3}\0{\"AdsAmount\": 4}", 33), "not JSON: line 1, column 17: a NUL byte"},
   };
   for (const Case& c : cases) {
     std::remove((folder_ + "/served.json").c_str());

@@ -125,6 +125,40 @@ TEST(UiSystemTest, TapsAndPressEventsReachButtonsInTheFrame) {
   EXPECT_EQ(UiSystem::Of(m.world).PressByName(m.world, "Canvas"), "\"Canvas\" has no button");
 }
 
+// The front end's overlay goes to the first free corner (lower left, lower
+// right, upper left, upper right, then the middles of the bottom and top),
+// stays where it was while that place is free, ignores screen-wide
+// backdrops, and with nothing free takes the place that covers least.
+TEST(UiSystemTest, FreeCornerAvoidsEveryElementOnScreen) {
+  Menu m;  // the pop-up is closed; its full-screen shield would be a backdrop
+  m.popUp->transform.localScale = glm::vec3(1.0f);
+  m.close->SetActive(false);
+  UiSystem& ui = UiSystem::Of(m.world);
+  const glm::vec2 size{300, 100};
+  auto corner = [&](glm::vec2 anchor, const std::string& name) {
+    GameObject* o = m.world.CreateObject(name, m.canvas);
+    o->AddComponent<UiRect>()->SetAnchors(anchor, anchor).SetSize({200, 200});
+    o->AddComponent<UiImage>();
+    return o;
+  };
+  EXPECT_EQ(ui.FreeCorner(m.world, size, 6).min, glm::vec2(6, 6)) << "the backdrop and the middle button leave it free";
+  corner({0, 0}, "LowerLeft");
+  EXPECT_EQ(ui.FreeCorner(m.world, size, 6).min, glm::vec2(1920 - 306, 6));
+  UiBox upperLeft{{6, 1080 - 106}, {306, 1074}};
+  EXPECT_EQ(ui.FreeCorner(m.world, size, 6, &upperLeft).min, upperLeft.min) << "an earlier place that is still free";
+  GameObject* taken = corner({1, 0}, "LowerRight");
+  corner({0, 1}, "UpperLeft");
+  corner({1, 1}, "UpperRight");
+  EXPECT_EQ(ui.FreeCorner(m.world, size, 6, &upperLeft).min, glm::vec2(810, 6)) << "the middle of the bottom edge";
+  GameObject* bottom = corner({0.5f, 0}, "Bottom");
+  corner({0.5f, 1}, "Top");
+  // Nothing is free: the lower right, made small, is covered least.
+  taken->GetComponent<UiRect>()->SetSize({20, 20});
+  EXPECT_EQ(ui.FreeCorner(m.world, size, 6).min, glm::vec2(1920 - 306, 6));
+  bottom->SetActive(false);
+  EXPECT_EQ(ui.FreeCorner(m.world, size, 6).min, glm::vec2(810, 6));
+}
+
 // A tap on a button that is shown but switched off runs no click; the
 // button tells its refused listeners, so a screen can keep the press.
 TEST(UiSystemTest, ATapOnASwitchedOffButtonIsHeardAsRefused) {

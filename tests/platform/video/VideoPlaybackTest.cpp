@@ -34,6 +34,19 @@ int IndexOf(const RenderBitmap& bm) {
   return static_cast<int>(std::lround((centre[1] - 20) / 10.0));
 }
 
+// A clip whose sample entry claims `width` x `height`, as a 16K video's
+// does: the size is read from the container before anything is decoded.
+std::string ClaimingSize(std::string clip, uint16_t width, uint16_t height) {
+  std::size_t at = clip.find("mp4v");
+  if (at == std::string::npos) return "";
+  at += 4 + 24;  // reserved, data reference, predefined: then width, height
+  clip[at] = static_cast<char>(width >> 8);
+  clip[at + 1] = static_cast<char>(width);
+  clip[at + 2] = static_cast<char>(height >> 8);
+  clip[at + 3] = static_cast<char>(height);
+  return clip;
+}
+
 class VideoTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -105,7 +118,12 @@ TEST_F(VideoTest, FilesThatAreNoPlayableVideoFailClearly) {
       {"first half of a clip", clip.substr(0, clip.size() / 2), true, "video file"},
       {"sound only", wav, true, "no video stream"},
       {"a picture", *DataFiles::Read(kBuiltInIcon), true, "not a video"},
+      {"a 16384 x 16000 stream", ClaimingSize(clip, 16384, 16000), true,
+       "a video of 16384 x 16000 is larger than the limit"},
   };
+  // What downloads check before a clip enters the cache refuses the same.
+  EXPECT_EQ(VideoDecoder::CheckBytes(clip), "");
+  EXPECT_NE(VideoDecoder::CheckBytes(clip.substr(0, clip.size() - 10)).find("cut short"), std::string::npos);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::string path = folder_ + "/case.mp4";
@@ -114,6 +132,7 @@ TEST_F(VideoTest, FilesThatAreNoPlayableVideoFailClearly) {
     std::string error;
     EXPECT_FALSE(VideoDecoder::Open(path, error));
     EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    if (c.exists) EXPECT_NE(VideoDecoder::CheckBytes(c.bytes), "");
 
     World world;
     VideoPlayback* p = Player(world, "file://" + path);
@@ -132,6 +151,114 @@ TEST_F(VideoTest, FilesThatAreNoPlayableVideoFailClearly) {
     EXPECT_FALSE(p->isPlaying());
     EXPECT_EQ(p->frame(), -1);
   }
+}
+
+// A player shows pictures no larger than its place: the decoder scales into
+// it (aspect kept, never enlarged), so a large clip costs small pictures.
+TEST_F(VideoTest, PicturesAreScaledDownToThePlacesSize) {
+  World world;
+  VideoPlayback* p = Player(world, indexed_);  // 64 x 48
+  p->maxWidth = 32;
+  p->maxHeight = 32;
+  p->Prepare();
+  ASSERT_TRUE(p->isPrepared());
+  EXPECT_EQ(p->texture()->width(), 32);
+  EXPECT_EQ(p->texture()->height(), 24);
+  p->Play();
+  world.StepFrames(10, 0.1);
+  EXPECT_EQ(p->texture()->width(), 32);
+  EXPECT_GT(IndexOf(p->texture()->bitmap()), 3);
+
+  VideoPlayback* big = Player(world, indexed_);
+  big->maxWidth = 1920;
+  big->maxHeight = 1080;
+  big->Prepare();
+  EXPECT_EQ(big->texture()->width(), 64);  // never enlarged
+}
+
+// A clip stored on its side with a display matrix shows upright: stored
+// 64 x 32, dark on the left, it stands 32 x 64, dark on top.
+TEST_F(VideoTest, TheDisplayMatrixTurnsPicturesUpright) {
+  for (int rotation : {90, 180, 270}) {
+    SCOPED_TRACE(rotation);
+    std::string path = folder_ + "/turned.mp4", error;
+    auto enc = VideoEncoder::Create(path, 64, 32, 10, error, 300000, rotation);
+    ASSERT_TRUE(enc) << error;
+    RenderBitmap stored = IndexedPicture(0, 64, 32);
+    for (int y = 0; y < 32; ++y)
+      for (int x = 32; x < 64; ++x)
+        for (int c = 0; c < 3; ++c) stored.rgba[(static_cast<std::size_t>(y) * 64 + x) * 4 + c] = 240;
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(enc->Add(stored));
+    ASSERT_TRUE(enc->Finish());
+    enc.reset();
+    World world;
+    VideoPlayback* p = Player(world, path);
+    p->Prepare();
+    ASSERT_TRUE(p->isPrepared()) << p->lastError();
+    const RenderBitmap& shown = p->texture()->bitmap();
+    const bool sideways = rotation != 180;
+    ASSERT_EQ(shown.width, sideways ? 32 : 64);
+    ASSERT_EQ(shown.height, sideways ? 64 : 32);
+    auto grey = [&](int x, int y) { return shown.rgba[(static_cast<std::size_t>(y) * shown.width + x) * 4 + 1]; };
+    // Where the stored left (dark) half ends up.
+    int darkX = 0, darkY = 0, brightX = 0, brightY = 0;
+    if (rotation == 90) darkX = 16, darkY = 8, brightX = 16, brightY = 56;       // dark on top
+    if (rotation == 180) darkX = 56, darkY = 16, brightX = 8, brightY = 16;      // dark on the right
+    if (rotation == 270) darkX = 16, darkY = 56, brightX = 16, brightY = 8;      // dark at the bottom
+    EXPECT_LT(grey(darkX, darkY), 80);
+    EXPECT_GT(grey(brightX, brightY), 200);
+  }
+}
+
+// A clip of a variable frame rate shows each picture from its own time
+// stamp on, not by the average rate.
+TEST_F(VideoTest, PicturesAreShownAtTheirTimeStamps) {
+  std::string path = folder_ + "/vfr.mp4", error;
+  auto enc = VideoEncoder::Create(path, 64, 48, 10, error);
+  ASSERT_TRUE(enc) << error;
+  const double stamps[] = {0.0, 0.6, 0.7, 0.8};  // 0.9 s in all: 4.4 pictures a second on average
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(enc->Add(IndexedPicture(i), stamps[i]));
+  ASSERT_TRUE(enc->Finish());
+  enc.reset();
+  World world;
+  VideoPlayback* p = Player(world, path);
+  p->Play();
+  world.StepFrames(1, 0.05);  // prepared; playing from the next frame
+  std::vector<std::pair<double, int>> seen;
+  for (int i = 0; i < 17; ++i) {
+    world.StepFrames(1, 0.05);
+    seen.push_back({p->time(), IndexOf(p->texture()->bitmap())});
+  }
+  for (auto [t, index] : seen) {
+    int due = 0;
+    for (int i = 0; i < 4; ++i)
+      if (stamps[i] <= t + 1e-6) due = i;
+    EXPECT_EQ(index, due) << "at " << t;
+  }
+}
+
+// A large stream decodes on a worker; a headless run waits for it, so it
+// shows the same pictures in the same frames as decoding in the update.
+TEST_F(VideoTest, AWorkerDecodesLargeStreamsAndHeadlessRunsShowTheSamePictures) {
+  auto run = [&](int64_t workerPixels) {
+    World world;
+    VideoPlayback* p = Player(world, indexed_);
+    p->workerPixels = workerPixels;
+    p->isLooping = true;
+    int ended = 0;
+    p->OnEndOfClip([&](VideoPlayback&) { ++ended; });
+    p->Play();
+    std::vector<std::pair<int64_t, int>> seen;
+    for (int i = 0; i < 70; ++i) {
+      world.StepFrames(1, i % 7 == 0 ? 0.25 : 0.05);  // now and then a long frame drops pictures
+      seen.push_back({p->frame(), IndexOf(p->texture()->bitmap())});
+    }
+    seen.push_back({ended, static_cast<int>(p->framesDropped())});
+    return seen;
+  };
+  auto inline_ = run(INT64_MAX), worker = run(0);
+  EXPECT_EQ(worker, inline_);
+  EXPECT_GT(inline_.back().first, 0);  // it looped
 }
 
 TEST_F(VideoTest, PlaybackFollowsTheWorldsClockAndShowsTheRightPicture) {
