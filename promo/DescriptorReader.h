@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/core/Json.h"
+#include "platform/core/Log.h"
 
 namespace hl {
 
@@ -32,6 +33,30 @@ class DescriptorReader {
   static std::size_t ItemsToRead(const Json& list);
   // The text of a 32-bit decimal integer ("7", " 7", "-3", "+2"); none otherwise.
   static std::optional<int32_t> ParseInt32(std::string_view text);
+
+  // A whole descriptor: its version and the items of its list, each read by
+  // `readItem`. None, with one line, for text that is no object or a list
+  // that is missing or not a list (emptying the cache for it would be wrong).
+  template <class Descriptor, class ReadItem>
+  static std::optional<Descriptor> ReadDescriptor(std::string_view text, const char* versionKey,
+                                                  const std::string& listKey, ReadItem readItem) {
+    std::optional<Json> root = ParseObject(text);
+    if (!root) {
+      Log::Error("SelfCrossPromo: Json parse error");
+      return std::nullopt;
+    }
+    Descriptor desc;
+    desc.Version = ReadVersion(*root, versionKey);
+    const Json* list = ReadList(*root, listKey);
+    if (!list) {
+      Log::Error("SelfCrossPromo: Json parse error: \"" + listKey + "\" is missing or not a list");
+      return std::nullopt;
+    }
+    std::size_t count = ItemsToRead(*list);
+    desc.AppsCount = static_cast<int32_t>(count);
+    for (std::size_t i = 0; i < count; ++i) desc.Items.push_back(readItem((*list)[i]));
+    return desc;
+  }
 };
 
 }  // namespace hl

@@ -52,23 +52,8 @@ VideoCrossPromotionHandler::AppItem VideoCrossPromotionHandler::parseItem(const 
 
 std::optional<VideoCrossPromotionHandler::VideoCrossPromoDescriptor> VideoCrossPromotionHandler::parseResponse(
     const std::string& json) {
-  std::optional<Json> root = DescriptorReader::ParseObject(json);
-  if (!root) {
-    Log::Error("SelfCrossPromo: Json parse error");
-    return std::nullopt;
-  }
-  VideoCrossPromoDescriptor desc;
-  desc.Version = DescriptorReader::ReadVersion(*root, KEY_VERSION);
-  const Json* list = DescriptorReader::ReadList(*root, std::string(KEY_APPLIST) + KEY_ANDROID);
-  if (!list) {
-    // Not an empty list: a descriptor without its list would empty the cache.
-    Log::Error("SelfCrossPromo: Json parse error: \"AppsList-Android\" is missing or not a list");
-    return std::nullopt;
-  }
-  std::size_t count = DescriptorReader::ItemsToRead(*list);
-  desc.AppsCount = static_cast<int32_t>(count);
-  for (std::size_t i = 0; i < count; ++i) desc.Items.push_back(parseItem((*list)[i]));
-  return desc;
+  return DescriptorReader::ReadDescriptor<VideoCrossPromoDescriptor>(json, KEY_VERSION, std::string(KEY_APPLIST) + KEY_ANDROID,
+                                                  [](const Json& node) { return parseItem(node); });
 }
 
 bool VideoCrossPromotionHandler::Eligible(const AppItem& item, Place place, const std::string& ownId) {
