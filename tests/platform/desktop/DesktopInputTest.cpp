@@ -167,6 +167,34 @@ TEST(DesktopInputTest, JoystickDragSetsAxesClampedAndReleaseCentres) {
   EXPECT_EQ(g.Axes(), (glm::vec2{0, 0}));
 }
 
+// Two thumbs: one holds the stick while the other taps a button; neither
+// finger's moves or release disturbs what the other holds.
+TEST(DesktopInputTest, OneFingerSteersWhileAnotherTapsAButton) {
+  using K = DesktopEvent::Kind;
+  Fixture f;
+  f.input.SetJoystickShown(true);
+  glm::vec2 c = DesktopInput::DefaultJoystickCentre(kW, kH);
+  float r = DesktopInput::DefaultJoystickRadius(kW, kH);
+  auto finger = [](DesktopEvent e, long long id) {
+    e.pointer = id;
+    return e;
+  };
+  const float bx = kW / 2.0f + 300, by = kH / 2.0f;
+  f.Feed({finger(Pointer(K::PointerDown, c.x, c.y), 1), finger(Pointer(K::PointerMove, c.x, c.y - r), 1)});
+  f.Feed({finger(Pointer(K::PointerDown, bx, by), 2), finger(Pointer(K::PointerMove, bx + 20, by), 2)});
+  EXPECT_NEAR(f.Axes().y, 1.0f, 1e-4f) << "the second finger must not move the stick";
+  f.Feed({finger(Pointer(K::PointerUp, bx + 20, by), 2)});
+  EXPECT_EQ(f.clicks, 1);
+  EXPECT_NEAR(f.Axes().y, 1.0f, 1e-4f) << "lifting the second finger keeps the stick held";
+  f.Feed({finger(Pointer(K::PointerMove, c.x + r, c.y), 1)});
+  EXPECT_NEAR(f.Axes().x, 1.0f, 1e-4f);
+  // A second finger on the stick's base while it is held is no second stick.
+  f.Feed({finger(Pointer(K::PointerDown, c.x, c.y), 3), finger(Pointer(K::PointerUp, c.x, c.y), 3)});
+  EXPECT_NEAR(f.Axes().x, 1.0f, 1e-4f);
+  f.Feed({finger(Pointer(K::PointerUp, c.x + r, c.y), 1)});
+  EXPECT_EQ(f.Axes(), (glm::vec2{0, 0}));
+}
+
 TEST(DesktopInputTest, SceneJoystickPadMovesTheStickAndDrawsOnlyTheKnob) {
   using K = DesktopEvent::Kind;
   Fixture f;

@@ -1,0 +1,67 @@
+// The page's script reaches the game's PageBridge through these exported
+// functions (see web/page.js), and the game asks the page what it found out
+// before the game started. Nothing thrown inside crosses into the script.
+#include <emscripten.h>
+
+#include <exception>
+#include <string>
+
+#include "platform/core/Log.h"
+#include "platform/desktop/PageBridge.h"
+
+namespace hl {
+namespace {
+
+// clang-format off
+EM_JS(int, PageFoundStoreHeldElsewhere, (), {
+  return (Module["houndlinePage"] && Module["houndlinePage"].storeHeldElsewhere) ? 1 : 0;
+});
+EM_JS(int, PageAskedForAutoplay, (), {
+  return (Module["houndlinePage"] && Module["houndlinePage"].autoplay) ? 1 : 0;
+});
+// clang-format on
+
+template <class F>
+void Guarded(const char* what, F&& fn) {
+  try {
+    fn();
+  } catch (const std::exception& e) {
+    Log::Error(std::string("page: ") + what + " failed: " + e.what());
+  } catch (...) {
+    Log::Error(std::string("page: ") + what + " failed");
+  }
+}
+
+}  // namespace
+
+bool PageStoreHeldElsewhere() { return PageFoundStoreHeldElsewhere() != 0; }
+bool PageAutoplayAsked() { return PageAskedForAutoplay() != 0; }
+
+}  // namespace hl
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void houndline_page_back() {
+  hl::Guarded("back", [] {
+    if (hl::PageBridge* b = hl::PageBridge::Current()) b->Back();
+  });
+}
+
+EMSCRIPTEN_KEEPALIVE void houndline_page_hidden(int hidden) {
+  hl::Guarded("hiding", [hidden] {
+    if (hl::PageBridge* b = hl::PageBridge::Current()) b->SetHidden(hidden != 0);
+  });
+}
+
+// The state as JSON text, valid until the next call; "{}" before the game
+// runs.
+EMSCRIPTEN_KEEPALIVE const char* houndline_page_state() {
+  static std::string text;
+  text = "{}";
+  hl::Guarded("state", [] {
+    if (hl::PageBridge* b = hl::PageBridge::Current()) text = b->StateText();
+  });
+  return text.c_str();
+}
+
+}  // extern "C"
