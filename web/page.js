@@ -85,6 +85,8 @@
       started = true;
       statusCover.hidden = true;
     },
+    // The game's own word when it cannot go on (platform/web/BrowserFrameLoop).
+    houndlineShowError: (text) => fail(text + " Reload the page to try again."),
     onAbort: (what) => fail("The game could not start: " + (what || "its files could not be loaded") +
                             ". Reload the page to try again."),
     onExit: () => {

@@ -270,10 +270,23 @@ bool Succeeded(GLuint object, GLenum status, GetStatus getStatus, GetLog getLog,
   return false;
 }
 
+// The shaders are written for GLSL 3.30; a browser's WebGL 2 takes the same
+// bodies as GLSL ES 3.00 once the version line says so and precisions are set.
+std::string ForThisGl(std::string text) {
+#ifdef __EMSCRIPTEN__
+  const std::string desktop = "#version 330 core\n";
+  if (text.rfind(desktop, 0) == 0)
+    text = "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2D;\n" +
+           text.substr(desktop.size());
+#endif
+  return text;
+}
+
 // Sources without their own version line get ours, after `defines`.
 GLuint Compile(GLenum type, const char* source, const char* defines = "") {
   std::string text = source;
   if (text.rfind("#version", 0) != 0) text = std::string("#version 330 core\n") + defines + text;
+  text = ForThisGl(std::move(text));
   const char* s = text.c_str();
   GLuint shader = glCreateShader(type);
   glShaderSource(shader, 1, &s, nullptr);
