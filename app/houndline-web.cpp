@@ -7,8 +7,15 @@
 
 #include "app/ExitStatus.h"
 #include "app/GameSetup.h"
+#include "app/PageAutopilot.h"
+#include "app/PageReadouts.h"
 #include "app/PlayCommand.h"
+#include "promo/PromoRunner.h"
+#include "platform/core/Application.h"
+#include "platform/core/DataFolder.h"
 #include "platform/desktop/DesktopSession.h"
+#include "platform/desktop/PageBridge.h"
+#include "platform/storage/StorageSync.h"
 #include "platform/web/BrowserFrameLoop.h"
 
 namespace {
@@ -19,6 +26,9 @@ constexpr const char* kPageDataFolder = "/houndline-data";
 hl::DesktopSession* g_session = nullptr;
 
 int Start() {
+  // The page could not get the store's lock: the game is open in another
+  // tab, so this one plays on what is saved, saves nothing and says so.
+  if (hl::PageStoreHeldElsewhere()) hl::FolderLock::SetHolderElsewhere("the game is open in another tab");
   hl::PlayOptions play;
   play.session.dataFolder = kPageDataFolder;
   play.session.seed = 1;
@@ -35,6 +45,12 @@ int Start() {
     hl::BrowserFrameLoop::ShowError("The game cannot start here: " + g_session->error());
     return hl::kExitNoWindow;
   }
+  // Promotions and remote settings come from the page's own origin, where
+  // the sample catalogue is served with the page.
+  hl::Application& app = g_session->world().app();
+  app.SetSetting(hl::PromoRunner::kMoreAppsAddress, hl::PageAddress("promo/more_apps.json"));
+  app.SetSetting(hl::PromoRunner::kVideoAddress, hl::PageAddress("promo/video_promo.json"));
+  app.SetSetting("remote.address", hl::PageAddress("promo/remote-settings.json"));
   bool started = false;
   std::string refused;
   for (const std::string& line : hl::PlayStartLines(g_session->world(), play)) {
@@ -48,6 +64,12 @@ int Start() {
     hl::BrowserFrameLoop::ShowError("The game cannot start: " + refused);
     return 2;
   }
+  // The page's way in: back gesture, hiding, the read-only hook, and the
+  // autopilot when the address asks for it (?autoplay=1).
+  auto* page = new hl::PageBridge(g_session->world());  // lives as long as the page
+  hl::AddGameReadouts(*page);
+  page->SetFlushHandler([] { hl::StorageCommitted(); });
+  if (hl::PageAutoplayAsked()) hl::PageAutopilot::Install(g_session->world());
   hl::BrowserFrameLoop::Run([](double delta) { return g_session->Frame(delta); });
   return 0;
 }

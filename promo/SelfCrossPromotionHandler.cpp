@@ -184,12 +184,16 @@ void SelfCrossPromotionHandler::ShowPick(const std::vector<AppItem>& items, cons
   if (Description) Description->SetText(item.AppTitle.value_or(""));
 }
 
+std::string SelfCrossPromotionHandler::IconAddress(const AppItem& item) const {
+  return PromoLinks::MediaAddress(configFileUrl, item.IconUrl.value_or(""));
+}
+
 bool SelfCrossPromotionHandler::IconCached(int index) const {
   if (!_currentDesc || index < 0 || static_cast<size_t>(index) >= _currentDesc->Items.size()) return false;
   const AppItem& item = _currentDesc->Items[static_cast<size_t>(index)];
   std::string path = SelfCrossPromoUtils::GetImagePath(index);
   return DataFiles::Exists(path) &&
-         records_.BelongsTo("SelfCrossPromo_" + std::to_string(index) + ".png", path, item.Id, item.IconUrl.value_or(""));
+         records_.BelongsTo("SelfCrossPromo_" + std::to_string(index) + ".png", path, item.Id, IconAddress(item));
 }
 
 bool SelfCrossPromotionHandler::IconNeedsFetch(int index, bool force) const {
@@ -198,7 +202,7 @@ bool SelfCrossPromotionHandler::IconNeedsFetch(int index, bool force) const {
   const AppItem& item = _currentDesc->Items[static_cast<size_t>(index)];
   std::string path = SelfCrossPromoUtils::GetImagePath(index);
   return !DataFiles::Exists(path) || !records_.Current("SelfCrossPromo_" + std::to_string(index) + ".png", path, item.Id,
-                                                       item.IconUrl.value_or(""), _currentDesc->Version);
+                                                       IconAddress(item), _currentDesc->Version);
 }
 
 RenderTexturePtr SelfCrossPromotionHandler::LoadIcon(int index, std::function<void(bool)> done) {
@@ -217,7 +221,7 @@ Sequence SelfCrossPromotionHandler::downloadImage(int index, SequenceWithResult:
     co_return;
   }
   const AppItem& item = _currentDesc->Items[static_cast<size_t>(index)];
-  std::string url = item.IconUrl.value_or("");
+  std::string url = IconAddress(item);
   PromoCacheRecords::Record record{_currentDesc->Version, item.Id.value_or(""), url, 0};
   if (std::string why = PromoLinks::WhyMediaRefused(configFileUrl, url); !why.empty()) {
     Log::Error("SelfCrossPromo: WWW error: " + why);

@@ -230,12 +230,14 @@ std::string VideoCrossPromotionHandler::MediaPath(int index, Media kind) const {
 std::string VideoCrossPromotionHandler::MediaUrl(int index, Media kind) const {
   if (!_currentDesc || index < 0 || static_cast<size_t>(index) >= _currentDesc->Items.size()) return "";
   const AppItem& item = _currentDesc->Items[static_cast<size_t>(index)];
+  std::string listed;
   switch (kind) {
-    case Media::Video: return item.VideoURL.value_or("");
-    case Media::Icon: return item.IconURL.value_or("");
-    case Media::Promo: return item.LoadingImageURL.value_or("");
+    case Media::Video: listed = item.VideoURL.value_or(""); break;
+    case Media::Icon: listed = item.IconURL.value_or(""); break;
+    case Media::Promo: listed = item.LoadingImageURL.value_or(""); break;
   }
-  return "";
+  // "-" is no still at all, not a file beside the descriptor.
+  return listed == "-" ? listed : PromoLinks::MediaAddress(configFileUrl, listed);
 }
 
 bool VideoCrossPromotionHandler::Cached(int index, Media kind) const {

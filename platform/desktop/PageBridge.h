@@ -63,5 +63,8 @@ class PageBridge {
 // in-page autopilot (?autoplay=1).
 bool PageStoreHeldElsewhere();
 bool PageAutoplayAsked();
+// An address relative to the page's own ("promo/more_apps.json"), made
+// absolute: the origin the player reached the page by.
+std::string PageAddress(const std::string& relative);
 
 }  // namespace hl

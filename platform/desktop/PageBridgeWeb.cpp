@@ -3,6 +3,7 @@
 // before the game started. Nothing thrown inside crosses into the script.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <exception>
 #include <string>
 
@@ -18,6 +19,12 @@ EM_JS(int, PageFoundStoreHeldElsewhere, (), {
 });
 EM_JS(int, PageAskedForAutoplay, (), {
   return (Module["houndlinePage"] && Module["houndlinePage"].autoplay) ? 1 : 0;
+});
+// The page's own address with `relative` resolved against it.
+EM_JS(int, PageResolveAddress, (const char* relative, char* out, int capacity), {
+  var address = new URL(UTF8ToString(relative), location.href).href;
+  stringToUTF8(address, out, capacity);
+  return lengthBytesUTF8(address);
 });
 // clang-format on
 
@@ -36,6 +43,17 @@ void Guarded(const char* what, F&& fn) {
 
 bool PageStoreHeldElsewhere() { return PageFoundStoreHeldElsewhere() != 0; }
 bool PageAutoplayAsked() { return PageAskedForAutoplay() != 0; }
+
+std::string PageAddress(const std::string& relative) {
+  std::string out(2048, '\0');
+  int length = PageResolveAddress(relative.c_str(), out.data(), static_cast<int>(out.size()));
+  if (length >= static_cast<int>(out.size())) {
+    out.assign(static_cast<std::size_t>(length) + 1, '\0');
+    length = PageResolveAddress(relative.c_str(), out.data(), static_cast<int>(out.size()));
+  }
+  out.resize(static_cast<std::size_t>(std::max(length, 0)));
+  return out;
+}
 
 }  // namespace hl
 

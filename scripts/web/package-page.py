@@ -25,7 +25,6 @@ PAGE_FILES = ["page.js", "page.css", "manifest.webmanifest"]
 ICONS = ["icons/icon-192.png", "icons/icon-512.png", "icons/icon-maskable-512.png"]
 # Where the page's copy of the sample catalogue lives, under the page.
 PROMO = "promo"
-ORIGIN_MARK = "{origin}"
 
 
 def write_if_changed(path, data):
@@ -49,24 +48,25 @@ def read(path):
 
 
 def promo_catalogue(source, out):
-    """The catalogue's media as files under promo/, and its descriptors with
-    addresses under the page's origin. The origin is only known to the page
-    (a phone reaches the machine by another name than the machine itself),
-    so the descriptors say {origin}, which the game replaces (see
-    PromoRunner's page origin)."""
+    """The catalogue's media as files under promo/, its descriptors naming
+    them relative to themselves (the page's origin is only known to the
+    page: a phone reaches this machine by another name than the machine
+    itself), and the sample remote settings beside them."""
     folder = os.path.join(out, PROMO)
     os.makedirs(folder, exist_ok=True)
     names = []
+    prefix = "file://" + os.path.abspath(source).rstrip("/") + "/"
     for name in sorted(os.listdir(source)):
         src = os.path.join(source, name)
         if not os.path.isfile(src):
             continue
         data = read(src)
         if name.endswith(".json"):
-            prefix = "file://" + os.path.abspath(source).rstrip("/") + "/"
-            data = data.decode().replace(prefix, ORIGIN_MARK + "/" + PROMO + "/").encode()
+            data = data.decode().replace(prefix, "").encode()
         write_if_changed(os.path.join(folder, name), data)
         names.append(name)
+    write_if_changed(os.path.join(folder, "remote-settings.json"), read(os.path.join(WEB, "remote-settings.json")))
+    names.append("remote-settings.json")
     for stale in set(os.listdir(folder)) - set(names):
         os.remove(os.path.join(folder, stale))
     return names
