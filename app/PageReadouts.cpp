@@ -5,6 +5,7 @@
 
 #include "menu/MainView.h"
 #include "mission/PlayUI.h"
+#include "mission/Player.h"
 #include "platform/core/World.h"
 #include "platform/desktop/PageBridge.h"
 #include "scenes/GamePlayScene.h"
@@ -32,6 +33,11 @@ void AddGameReadouts(PageBridge& bridge) {
   bridge.AddReadout("outcome", [](World& world) -> Json {
     PlayUI* ui = world.scenes().activeSceneName() == kGamePlaySceneName ? PlayUI::Instance() : nullptr;
     return ui ? ui->outcome() : "none";
+  });
+  bridge.AddReadout("dog", [](World& world) -> Json {
+    Player* dog = world.scenes().activeSceneName() == kGamePlaySceneName ? Player::Instance() : nullptr;
+    if (!dog) return nullptr;
+    return {{"barking", dog->IsBarking}, {"attacking", dog->IsAttacking}, {"pickingBag", dog->IsPickingBag}};
   });
   bridge.AddReadout("consent", [](World& world) -> Json {
     return PreferenceKeys::StartUpConsent.Read(world.prefs()) == 1;

@@ -8,6 +8,9 @@
 #include "platform/core/Log.h"
 #include "platform/core/PreferenceStore.h"
 #include "platform/core/World.h"
+#include "platform/ui/TouchAxes.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiSystem.h"
 
 namespace hl {
 namespace {
@@ -38,6 +41,34 @@ void PageBridge::SetHidden(bool hidden) {
   if (flush_) flush_();
 }
 
+namespace {
+
+// The buttons a finger can press now: pressable, on the screen and not
+// covered at their centre. Boxes in picture pixels from the top left, as
+// the canvas shows them.
+Json Controls(World& world) {
+  Json list = Json::array();
+  UiSystem* ui = world.GetSystem<UiSystem>();
+  if (!ui) return list;
+  const glm::vec2 screen = ui->screenSize();
+  for (const UiDrawItem& item : ui->DrawList(world)) {
+    UiButton* button = item.object->GetComponent<UiButton>();
+    if (!button || !button->IsPressable()) continue;
+    const glm::vec2 centre = (item.screenBox.min + item.screenBox.max) * 0.5f;
+    if (centre.x < 0 || centre.y < 0 || centre.x > screen.x || centre.y > screen.y) continue;
+    if (ui->HitTest(world, centre) != button) continue;
+    const glm::vec2 size = item.screenBox.size();
+    list.push_back({{"name", item.object->name},
+                    {"x", item.screenBox.min.x},
+                    {"y", screen.y - item.screenBox.max.y},
+                    {"w", size.x},
+                    {"h", size.y}});
+  }
+  return list;
+}
+
+}  // namespace
+
 void PageBridge::AddReadout(std::string name, Readout readout) {
   readouts_.emplace_back(std::move(name), std::move(readout));
 }
@@ -48,6 +79,10 @@ Json PageBridge::State() const {
   state["frame"] = world_.time().frameCount();
   state["hidden"] = hidden_;
   state["saving"] = world_.prefs().WhyNotSaving().empty();
+  state["timeScale"] = world_.time().scale();
+  state["axes"] = {TouchAxes::GetAxis(world_, TouchAxes::kHorizontal), TouchAxes::GetAxis(world_, TouchAxes::kVertical)};
+  if (UiSystem* ui = world_.GetSystem<UiSystem>()) state["screen"] = {ui->screenSize().x, ui->screenSize().y};
+  state["controls"] = Controls(world_);
   for (const auto& [name, readout] : readouts_) {
     try {
       state[name] = readout(world_);

@@ -39,8 +39,10 @@ class PageBridge {
   bool hidden() const { return hidden_; }
   void SetFlushHandler(std::function<void()> flush) { flush_ = std::move(flush); }
 
-  // Readouts add to the built-in ones (scene, frame, hidden, saving); a
-  // readout that throws reads as null.
+  // Readouts add to the built-in ones: the scene, the frame count, hidden,
+  // whether the store saves, the time scale, the touch axes, the screen
+  // size and the controls a finger can press now (name and box in picture
+  // pixels from the top left). A readout that throws reads as null.
   void AddReadout(std::string name, Readout readout);
   Json State() const;
   // The state as one line of JSON (what the page's hook parses).

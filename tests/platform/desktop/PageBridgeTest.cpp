@@ -17,6 +17,11 @@
 #include "platform/core/PreferenceStore.h"
 #include "platform/core/World.h"
 #include "platform/storage/PreferenceBackendSqlite.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiCanvas.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiRect.h"
+#include "platform/ui/UiSystem.h"
 #include "tests/tools/TempDataFolder.h"
 
 namespace hl {
@@ -123,6 +128,36 @@ TEST(PageBridgeTest, StateHasTheSceneAndEveryReadoutAndSurvivesABrokenOne) {
   EXPECT_FALSE(state["hidden"].get<bool>());
   EXPECT_TRUE(state.contains("scene"));
   EXPECT_GE(state["frame"].get<int>(), 1);
+}
+
+// The controls a finger can press, where the canvas shows them: not a
+// switched-off one, one off the screen or one under a cover.
+TEST(PageBridgeTest, ControlsListOnlyWhatAFingerCanPressWithTopLeftBoxes) {
+  Page p;
+  UiSystem::Of(*p.world).SetScreenSize({1920, 1080});  // the layout's own size: one unit a pixel
+  GameObject* canvas = p.world->CreateObject("Canvas");
+  canvas->AddComponent<UiCanvas>();
+  auto button = [&](const char* name, glm::vec2 at, glm::vec2 size) {
+    GameObject* b = p.world->CreateObject(name, canvas);
+    b->AddComponent<UiRect>()->SetSize(size).SetPosition(at);
+    b->AddComponent<UiImage>();
+    return b->AddComponent<UiButton>();
+  };
+  button("Play", {100, 100}, {120, 60});  // centre of the screen is (0, 0)
+  button("Off", {-200, 0}, {80, 80})->interactable = false;
+  button("Away", {3000, 0}, {80, 80});
+  button("Under", {-300, -100}, {80, 80});
+  GameObject* cover = p.world->CreateObject("Cover", canvas);
+  cover->AddComponent<UiRect>()->SetSize({200, 200}).SetPosition({-300, -100});
+  cover->AddComponent<UiImage>();
+  p.world->Step(1.0 / 60);
+  Json controls = PageBridge(*p.world).State()["controls"];
+  ASSERT_EQ(controls.size(), 1u) << controls.dump();
+  EXPECT_EQ(controls[0]["name"], "Play");
+  EXPECT_FLOAT_EQ(controls[0]["x"].get<float>(), 960 + 100 - 60);
+  EXPECT_FLOAT_EQ(controls[0]["y"].get<float>(), 540 - 100 - 30);
+  EXPECT_FLOAT_EQ(controls[0]["w"].get<float>(), 120);
+  EXPECT_FLOAT_EQ(controls[0]["h"].get<float>(), 60);
 }
 
 TEST(PageBridgeTest, ThePageTalksToTheNewestLiveBridge) {
