@@ -6,6 +6,7 @@
 #include "menu/MainView.h"
 #include "mission/PlayUI.h"
 #include "mission/Player.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/desktop/PageBridge.h"
 #include "scenes/GamePlayScene.h"
@@ -38,6 +39,12 @@ void AddGameReadouts(PageBridge& bridge) {
     Player* dog = world.scenes().activeSceneName() == kGamePlaySceneName ? Player::Instance() : nullptr;
     if (!dog) return nullptr;
     return {{"barking", dog->IsBarking}, {"attacking", dog->IsAttacking}, {"pickingBag", dog->IsPickingBag}};
+  });
+  // The stick's pad while the HUD shows it (it is an image, not a button).
+  bridge.AddReadout("joystick", [](World& world) -> Json {
+    if (world.scenes().activeSceneName() != kGamePlaySceneName) return nullptr;
+    GameObject* pad = world.FindObject("Joystick");
+    return pad && pad->activeInHierarchy() ? PageBridge::ScreenBox(world, pad) : Json(nullptr);
   });
   bridge.AddReadout("consent", [](World& world) -> Json {
     return PreferenceKeys::StartUpConsent.Read(world.prefs()) == 1;

@@ -43,6 +43,11 @@ void PageBridge::SetHidden(bool hidden) {
 
 namespace {
 
+Json Box(const UiDrawItem& item, float screenHeight) {
+  const glm::vec2 size = item.screenBox.size();
+  return {{"x", item.screenBox.min.x}, {"y", screenHeight - item.screenBox.max.y}, {"w", size.x}, {"h", size.y}};
+}
+
 // The buttons a finger can press now: pressable, on the screen and not
 // covered at their centre. Boxes in picture pixels from the top left, as
 // the canvas shows them.
@@ -57,17 +62,22 @@ Json Controls(World& world) {
     const glm::vec2 centre = (item.screenBox.min + item.screenBox.max) * 0.5f;
     if (centre.x < 0 || centre.y < 0 || centre.x > screen.x || centre.y > screen.y) continue;
     if (ui->HitTest(world, centre) != button) continue;
-    const glm::vec2 size = item.screenBox.size();
-    list.push_back({{"name", item.object->name},
-                    {"x", item.screenBox.min.x},
-                    {"y", screen.y - item.screenBox.max.y},
-                    {"w", size.x},
-                    {"h", size.y}});
+    Json entry = Box(item, screen.y);
+    entry["name"] = item.object->name;
+    list.push_back(entry);
   }
   return list;
 }
 
 }  // namespace
+
+Json PageBridge::ScreenBox(World& world, const GameObject* object) {
+  UiSystem* ui = world.GetSystem<UiSystem>();
+  if (!ui || !object) return nullptr;
+  for (const UiDrawItem& item : ui->DrawList(world))
+    if (item.object == object) return Box(item, ui->screenSize().y);
+  return nullptr;
+}
 
 void PageBridge::AddReadout(std::string name, Readout readout) {
   readouts_.emplace_back(std::move(name), std::move(readout));

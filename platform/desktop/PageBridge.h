@@ -16,6 +16,7 @@
 
 namespace hl {
 
+class GameObject;
 class World;
 
 class PageBridge {
@@ -47,6 +48,10 @@ class PageBridge {
   Json State() const;
   // The state as one line of JSON (what the page's hook parses).
   std::string StateText() const;
+
+  // Where `object` is drawn: {x, y, w, h} in picture pixels from the top
+  // left, or null when it is not drawn.
+  static Json ScreenBox(World& world, const GameObject* object);
 
   // The bridge the page talks to: the last one made that still lives.
   static PageBridge* Current();
