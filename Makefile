@@ -75,6 +75,7 @@ serve-web:
 # no browser of its own).
 node_modules/.package-lock.json: package.json package-lock.json
 	@scripts/install-deps.sh scripts/debian-packages-web.txt
+	@command -v npm >/dev/null 2>&1 || scripts/install-deps.sh scripts/debian-packages-npm.txt
 	PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
 
 # The page in headless Chromium as a landscape phone with touch; pictures in
