@@ -57,7 +57,7 @@ set(WEB_FONT_DIR /usr/share/fonts/truetype/dejavu)
 # the web backends (*Web.cpp) take their place.
 file(GLOB_RECURSE WEB_PLATFORM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/*.cpp)
 list(FILTER WEB_PLATFORM_SOURCES EXCLUDE REGEX
-  "/platform/(storage/StorageSyncDesktop|core/BackendModule|net/HttpTransferCurl|net/HttpTransferCurlModule|video/VideoLibav|video/VideoLibavModule|notify/NotificationDisplayLibnotify|notify/NotificationDisplayLibnotifyModule)\\.cpp$")
+  "/platform/(desktop/SystemLinkOpener|storage/StorageSyncDesktop|core/BackendModule|net/HttpTransferCurl|net/HttpTransferCurlModule|video/VideoLibav|video/VideoLibavModule|notify/NotificationDisplayLibnotify|notify/NotificationDisplayLibnotifyModule)\\.cpp$")
 add_library(hl_platform STATIC ${WEB_PLATFORM_SOURCES})
 target_include_directories(hl_platform PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(hl_platform PUBLIC web::json web::glm
@@ -88,14 +88,14 @@ set(WEB_LINK -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sTOTAL_STACK=83
 # fetches while the game waits on them.
 add_executable(houndline-node ${CMAKE_SOURCE_DIR}/app/houndline.cpp ${PLAY_SOURCES})
 target_link_libraries(houndline-node PRIVATE hl_game web::cli11)
-target_link_options(houndline-node PRIVATE ${WEB_LINK} -sENVIRONMENT=node,worker -sNODERAWFS=1 -sPROXY_TO_PTHREAD=1 -sEXIT_RUNTIME=1)
+target_link_options(houndline-node PRIVATE ${WEB_LINK} -sENVIRONMENT=node,worker -sWASM_ASYNC_COMPILATION=0 -sNODERAWFS=1 -sPROXY_TO_PTHREAD=1 -sEXIT_RUNTIME=1)
 set_target_properties(houndline-node PROPERTIES SUFFIX ".js")
 
 # The page.
 set(WEB_SHELL ${CMAKE_SOURCE_DIR}/web/shell.html)
 add_executable(houndline ${CMAKE_SOURCE_DIR}/app/houndline-web.cpp ${PLAY_SOURCES})
 target_link_libraries(houndline PRIVATE hl_game)
-target_link_options(houndline PRIVATE ${WEB_LINK} -sENVIRONMENT=web,worker -lidbfs.js --shell-file ${WEB_SHELL}
+target_link_options(houndline PRIVATE ${WEB_LINK} -sENVIRONMENT=web,worker -sMINIFY_HTML=0 -lidbfs.js --shell-file ${WEB_SHELL}
   "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString']" --pre-js ${CMAKE_SOURCE_DIR}/web/storage.js
   "SHELL:--preload-file ${WEB_ASSETS_DIR}@${WEB_ASSETS_DIR}"
   "SHELL:--preload-file ${WEB_NAVMESH_DIR}@${WEB_NAVMESH_DIR}"

@@ -78,13 +78,13 @@ if ! built "$png"; then
   done_with "$png"
 fi
 
-# FreeType: TrueType fonts only need its default module set; no external
+# FreeType: its default module set over our zlib; no other
 # compression or shaping libraries.
 ft=$(prefix_of freetype)
 if ! built "$ft"; then
   s=$(src_of freetype); rm -rf "$ft" "$ft.build"
   quiet emcmake cmake -S "$s" -B "$ft.build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$ft" \
-    -DCMAKE_C_FLAGS="$CFLAGS_WEB -include unistd.h -include fcntl.h" -DBUILD_SHARED_LIBS=OFF -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
+    -DCMAKE_C_FLAGS="$CFLAGS_WEB -include unistd.h -include fcntl.h" -DBUILD_SHARED_LIBS=OFF -DFT_REQUIRE_ZLIB=ON -DZLIB_LIBRARY="$zlib/lib/libz.a" -DZLIB_INCLUDE_DIR="$zlib/include" -DFT_DISABLE_BZIP2=ON \
     -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON 
   quiet cmake --build "$ft.build" -j "$jobs" 
   quiet cmake --install "$ft.build" 
@@ -172,8 +172,15 @@ fi
 # RE2 (this version stands alone, without Abseil).
 re2=$(prefix_of re2)
 if ! built "$re2"; then
-  s=$(src_of re2); rm -rf "$re2"; mkdir -p "$re2/include/re2"
-  compile_archive "$re2" re2 em++ "$CXXFLAGS_WEB -std=c++17 -I$s" "$s"/re2/*.cc "$s"/util/rune.cc "$s"/util/strutil.cc
+  s=$(src_of re2); rm -rf "$re2"; mkdir -p "$re2/include/re2" "$re2/gen"
+  # Its tables, as Debian makes them: from the Perl classes and the
+  # Unicode data files.
+  perl "$s/re2/make_perl_groups.pl" > "$re2/gen/perl_groups.cc"
+  (cd "$s/re2" && python3 make_unicode_casefold.py) > "$re2/gen/unicode_casefold.cc"
+  (cd "$s/re2" && python3 make_unicode_groups.py) > "$re2/gen/unicode_groups.cc"
+  compile_archive "$re2" re2 em++ "$CXXFLAGS_WEB -std=c++17 -I$s" "$s"/re2/*.cc "$re2"/gen/*.cc "$s"/util/rune.cc \
+    "$s"/util/strutil.cc
+  rm -rf "$re2/gen"
   cp "$s"/re2/*.h "$re2/include/re2/"
   done_with "$re2"
 fi
@@ -184,9 +191,17 @@ recast_commit=e75adf86f91eb3082220085e42dda62679f9a3ea
 recast_sum=6fe1453af6d21cd1b0a364282b910a81465b09899449c3aa3495e775fbbb21fe
 recast=$cache/lib/recastnavigation-${recast_commit:0:7}-$flags_id
 if ! built "$recast"; then
-  tarball=$root/../shared/third_party/recastnavigation-${recast_commit:0:7}.tar.gz
+  # shared/third_party sits beside the checkout; a worktree may be nested
+  # deeper, so the folders above are looked at too.
+  tarball=""
+  d=$root
+  while [ "$d" != "/" ]; do
+    d=$(dirname "$d")
+    f=$d/shared/third_party/recastnavigation-${recast_commit:0:7}.tar.gz
+    if [ -f "$f" ]; then tarball=$f; break; fi
+  done
   rm -rf "$recast" "$recast.src"; mkdir -p "$recast/include" "$recast.src"
-  if [ -f "$tarball" ]; then
+  if [ -n "$tarball" ]; then
     echo "$recast_sum  $tarball" | sha256sum -c --quiet - || { echo "build-libs: $tarball fails its sha256" >&2; exit 1; }
     tar -xzf "$tarball" -C "$recast.src" --strip-components=1
   else

@@ -9,6 +9,9 @@ out=${WEB_BUILD:-$root/build-web}
 native=${NATIVE_BUILD:-$root/build}
 cache=${HOUNDLINE_WEB_CACHE:-$out/cache}
 jobs=${JOBS:-$(nproc)}
+# Debian's emscripten runs its JavaScript tools on Node with Debian's Node
+# modules (acorn); a Node from elsewhere does not look there by itself.
+export NODE_PATH=${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs
 mkdir -p "$out" "$cache"
 cache=$(cd "$cache" && pwd)
 JOBS=$jobs "$root/scripts/web/build-libs.sh" "$cache" "$out/libs.cmake"

@@ -1,6 +1,6 @@
 // What the browser build's standard library (emscripten's libc++) lacks of
 // C++20 and the game uses: coroutines under their final names, bit_cast,
-// and floating-point to_chars. Force-included into every web translation
+// floating-point to_chars and from_chars; and of its C library, renameat2. Force-included into every web translation
 // unit and into no desktop one, so game code stays plain C++20. to_chars
 // prints what the desktop library prints (shortest digits that read back
 // as the same value; plain or exponent form, whichever is shorter, plain on
@@ -9,7 +9,11 @@
 
 #if defined(__EMSCRIPTEN__) && defined(__cplusplus)
 
+#include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <cmath>
+#include <string>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,6 +37,27 @@ constexpr To bit_cast(const From& from) noexcept {
 }
 
 }  // namespace std
+
+// rename without replacing: the browser's file systems have one process
+// only, so a look before the rename is as good as the kernel's flag.
+#ifndef RENAME_NOREPLACE
+#define RENAME_NOREPLACE (1 << 0)
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+inline int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned flags) {
+  if (fromDir != AT_FDCWD || toDir != AT_FDCWD || (flags & ~unsigned(RENAME_NOREPLACE)) != 0) {
+    errno = EINVAL;
+    return -1;
+  }
+  struct stat st;
+  if ((flags & RENAME_NOREPLACE) && lstat(to, &st) == 0) {
+    errno = EEXIST;
+    return -1;
+  }
+  return std::rename(from, to);
+}
+#endif
 
 namespace hl::webcompat {
 
@@ -96,10 +121,37 @@ std::to_chars_result ShortestToChars(char* first, char* last, Real value) {
   return {first + n, std::errc()};
 }
 
+// from_chars for reals, the general format: an optional '-', no leading
+// space or '+', no hexadecimal; out of range leaves `value` as it was.
+template <typename Real>
+std::from_chars_result FromChars(const char* first, const char* last, Real& value) {
+  const char* p = first;
+  if (p != last && *p == '-') ++p;
+  if (p == last || std::isspace(static_cast<unsigned char>(*p)) || *p == '+') return {first, std::errc::invalid_argument};
+  std::string text(first, last);
+  // "0x..." reads as the 0 before the x.
+  std::size_t digits = static_cast<std::size_t>(p - first);
+  if (last - p >= 2 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) text.resize(digits + 1);
+  char* end = nullptr;
+  errno = 0;
+  Real parsed = std::is_same_v<Real, float> ? Real(std::strtof(text.c_str(), &end)) : Real(std::strtod(text.c_str(), &end));
+  if (end == text.c_str()) return {first, std::errc::invalid_argument};
+  const char* ptr = first + (end - text.c_str());
+  if (errno == ERANGE && (std::isinf(parsed) || parsed == Real(0))) return {ptr, std::errc::result_out_of_range};
+  value = parsed;
+  return {ptr, std::errc()};
+}
+
 }  // namespace hl::webcompat
 
 namespace std {
 
+inline from_chars_result from_chars(const char* first, const char* last, float& value) {
+  return hl::webcompat::FromChars(first, last, value);
+}
+inline from_chars_result from_chars(const char* first, const char* last, double& value) {
+  return hl::webcompat::FromChars(first, last, value);
+}
 inline to_chars_result to_chars(char* first, char* last, float value) {
   return hl::webcompat::ShortestToChars(first, last, value);
 }
