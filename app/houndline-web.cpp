@@ -2,8 +2,11 @@
 // browser. The same session as `houndline play`, stepped by the browser's
 // frame loop instead of a loop of its own; progress stays in the page's
 // data folder (kept in the browser's store, see platform/storage/StorageSync.h).
+#include <algorithm>
+#include <deque>
 #include <exception>
 #include <iostream>
+#include <vector>
 
 #include "app/ExitStatus.h"
 #include "app/GameSetup.h"
@@ -38,6 +41,10 @@ int Start() {
   play.session.adsFilled = true;
   play.session.width = 844;
   play.session.height = 390;
+  // Touch targets of at least 48 CSS px (9 mm on a 6-inch phone), however
+  // small a button is drawn.
+  const float touchTarget = static_cast<float>(48.0 * hl::PageDevicePixelsPerCssPixel());
+  play.session.minimumTouchTarget = touchTarget;
   play.session.keyButtons[hl::DesktopKey::Space] = {"AttackButton", "BarkButton"};
   play.session.keyButtons[hl::DesktopKey::E] = {"PickBagButton"};
   g_session = new hl::DesktopSession(hl::MakeGameHooks(), play.session);  // lives as long as the page
@@ -70,7 +77,23 @@ int Start() {
   hl::AddGameReadouts(*page);
   page->SetFlushHandler([] { hl::StorageCommitted(); });
   if (hl::PageAutoplayAsked()) hl::PageAutopilot::Install(g_session->world());
-  hl::BrowserFrameLoop::Run([](double delta) { return g_session->Frame(delta); });
+  page->AddReadout("touchTarget", [touchTarget](hl::World&) -> hl::Json { return touchTarget; });
+  // What the last frames cost (the page's performance figures read it).
+  static std::deque<double> totals;
+  page->AddReadout("frameMs", [](hl::World&) -> hl::Json {
+    if (totals.empty()) return nullptr;
+    std::vector<double> sorted(totals.begin(), totals.end());
+    std::sort(sorted.begin(), sorted.end());
+    return {{"median", sorted[sorted.size() / 2] * 1000.0}, {"frames", sorted.size()},
+            {"lastSimulation", g_session->lastFrame().simulation * 1000.0},
+            {"lastRender", g_session->lastFrame().render * 1000.0}};
+  });
+  hl::BrowserFrameLoop::Run([](double delta) {
+    bool goOn = g_session->Frame(delta);
+    totals.push_back(g_session->lastFrame().total);
+    if (totals.size() > 240) totals.pop_front();
+    return goOn;
+  });
   return 0;
 }
 

@@ -129,16 +129,48 @@ void DesktopInput::PressBoundButton(World& world, DesktopKey key) {
   }
 }
 
+UiButton* DesktopInput::TargetAt(World& world, glm::vec2 p, bool finger, glm::vec2* tapAt) const {
+  if (tapAt) *tapAt = ToUi(p, height_);
+  if (UiButton* direct = ButtonAt(world, p, height_)) return direct;
+  UiSystem* ui = world.GetSystem<UiSystem>();
+  if (!finger || minTarget_ <= 0 || !ui) return nullptr;
+  const glm::vec2 at = ToUi(p, height_);
+  UiButton* best = nullptr;
+  float bestDistance = 0;
+  glm::vec2 bestCentre{0.0f};
+  for (const UiDrawItem& d : ui->DrawList(world)) {
+    UiButton* b = d.object->GetComponent<UiButton>();
+    if (!b || !b->IsPressable()) continue;
+    const glm::vec2 centre = (d.screenBox.min + d.screenBox.max) * 0.5f;
+    const glm::vec2 half = glm::max(d.screenBox.size(), glm::vec2(minTarget_)) * 0.5f;
+    if (std::abs(at.x - centre.x) > half.x || std::abs(at.y - centre.y) > half.y) continue;
+    if (ui->HitTest(world, centre) != b) continue;  // covered where it is drawn
+    float distance = glm::length(at - centre);
+    if (!best || distance < bestDistance) {
+      best = b;
+      bestDistance = distance;
+      bestCentre = centre;
+    }
+  }
+  if (best && tapAt) *tapAt = bestCentre;
+  return best;
+}
+
 void DesktopInput::PointerDown(World& world, long long id, glm::vec2 p) {
   Pointer ptr;
   ptr.position = p;
+  ptr.finger = id >= 1;
   glm::vec2 c = JoystickCentre();
   float r = JoystickRadius();
+  // On a button or a slider where it is drawn, else within a button's touch
+  // target, else on the stick.
   UiButton* button = ButtonAt(world, p, height_);
   if (button) {
     ptr.buttonObject = button->gameObject()->id();
   } else if (GrabSlider(world, ptr)) {
     DragSlider(world, ptr);
+  } else if ((button = TargetAt(world, p, ptr.finger, nullptr))) {
+    ptr.buttonObject = button->gameObject()->id();
   } else if (joystickShown_ && !stickHeld_ && glm::length(p - c) <= r * 1.5f) {
     ptr.onJoystick = true;
     stickHeld_ = true;
@@ -157,11 +189,10 @@ void DesktopInput::PointerUp(World& world, long long id, glm::vec2 p) {
     return;
   }
   if (ptr.buttonObject == 0) return;
-  UiButton* now = ButtonAt(world, p, height_);
-  if (now && now->gameObject()->id() == ptr.buttonObject) {
-    glm::vec2 ui = ToUi(p, height_);
-    world.input().Push(InputEvent{InputEvent::Kind::Tap, "", ui.x, ui.y});
-  }
+  glm::vec2 tapAt;
+  UiButton* now = TargetAt(world, p, ptr.finger, &tapAt);
+  if (now && now->gameObject()->id() == ptr.buttonObject)
+    world.input().Push(InputEvent{InputEvent::Kind::Tap, "", tapAt.x, tapAt.y});
 }
 
 void DesktopInput::ToPictureArea(std::vector<DesktopEvent>& events, const ScreenViewport& area) {
@@ -239,7 +270,7 @@ bool DesktopInput::Apply(World& world, const std::vector<DesktopEvent>& events, 
 UiButton* DesktopInput::pressedButton(World& world) const {
   for (const auto& [id, ptr] : pointers_) {
     if (!ptr.buttonObject) continue;
-    UiButton* b = ButtonAt(world, ptr.position, height_);
+    UiButton* b = TargetAt(world, ptr.position, ptr.finger, nullptr);
     if (b && b->gameObject()->id() == ptr.buttonObject) return b;
   }
   return nullptr;

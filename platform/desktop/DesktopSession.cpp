@@ -110,6 +110,7 @@ DesktopSession::DesktopSession(GameHooks hooks, DesktopSessionOptions options) :
   };
   m.hooks = hooks;
   for (const auto& [key, names] : m.options.keyButtons) m.input.BindKey(key, names);
+  m.input.SetMinimumTouchTarget(m.options.minimumTouchTarget);
   ScenarioRunner::Options ro;
   ro.dataFolder = m.options.dataFolder;
   ro.seed = m.options.seed;

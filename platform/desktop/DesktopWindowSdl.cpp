@@ -67,8 +67,12 @@ bool DesktopWindow::OpenWith(const DesktopWindowOptions& o) {
   error_.clear();
   // Pick the window system from the environment rather than let SDL probe
   // every one and complain about each; no display at all renders off screen.
+  // A page has one window system, the browser's canvas.
   const char* asked = std::getenv("SDL_VIDEODRIVER");
   const char* hinted = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+#ifdef __EMSCRIPTEN__
+  asked = "emscripten";
+#endif
   if (!(asked && *asked) && !(hinted && std::string(hinted) == "offscreen")) {
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     const char* x = std::getenv("DISPLAY");

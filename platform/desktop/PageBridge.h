@@ -73,5 +73,8 @@ bool PageAutoplayAsked();
 // An address relative to the page's own ("promo/more_apps.json"), made
 // absolute: the origin the player reached the page by.
 std::string PageAddress(const std::string& relative);
+// How many of the canvas's pixels make one CSS pixel (the device's ratio,
+// as capped by the page).
+double PageDevicePixelsPerCssPixel();
 
 }  // namespace hl

@@ -20,6 +20,9 @@ EM_JS(int, PageFoundStoreHeldElsewhere, (), {
 EM_JS(int, PageAskedForAutoplay, (), {
   return (Module["houndlinePage"] && Module["houndlinePage"].autoplay) ? 1 : 0;
 });
+EM_JS(double, PagePixelRatio, (), {
+  return window.devicePixelRatio || 1;
+});
 // The page's own address with `relative` resolved against it.
 EM_JS(int, PageResolveAddress, (const char* relative, char* out, int capacity), {
   var address = new URL(UTF8ToString(relative), location.href).href;
@@ -43,6 +46,8 @@ void Guarded(const char* what, F&& fn) {
 
 bool PageStoreHeldElsewhere() { return PageFoundStoreHeldElsewhere() != 0; }
 bool PageAutoplayAsked() { return PageAskedForAutoplay() != 0; }
+
+double PageDevicePixelsPerCssPixel() { return PagePixelRatio(); }
 
 std::string PageAddress(const std::string& relative) {
   std::string out(2048, '\0');
