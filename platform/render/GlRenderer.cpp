@@ -270,6 +270,21 @@ bool Succeeded(GLuint object, GLenum status, GetStatus getStatus, GetLog getLog,
   return false;
 }
 
+// WebGL resolves a multisampled picture only into a colour buffer of the
+// same format, and the page's canvas has no alpha channel.
+#ifdef __EMSCRIPTEN__
+constexpr GLenum kMultisampleColourFormat = GL_RGB8;
+#else
+constexpr GLenum kMultisampleColourFormat = GL_RGBA8;
+#endif
+// WebGL resolves only onto the same rectangle: a picture boxed inside the
+// canvas is drawn without multisampling there.
+#ifdef __EMSCRIPTEN__
+constexpr bool kResolvesOnlyInPlace = true;
+#else
+constexpr bool kResolvesOnlyInPlace = false;
+#endif
+
 // The shaders are written for GLSL 3.30; a browser's WebGL 2 takes the same
 // bodies as GLSL ES 3.00 once the version line says so and precisions are set.
 std::string ForThisGl(std::string text) {
@@ -514,7 +529,7 @@ struct GlRenderer::Impl {
     glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo);
     glGenRenderbuffers(1, &msaaColour);
     glBindRenderbuffer(GL_RENDERBUFFER, msaaColour);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, kMultisampleColourFormat, width, height);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColour);
     glGenRenderbuffers(1, &msaaDepth);
     glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth);
@@ -957,7 +972,8 @@ void GlRenderer::Draw(const RenderFrame& f) {
   };
   pictureArea();
   if (!covered) {
-    const bool msaa = m.UseMultisample(f.width, f.height, f.quality.samples);
+    const bool inPlace = f.originX == 0 && glY == 0;
+    const bool msaa = (inPlace || !kResolvesOnlyInPlace) && m.UseMultisample(f.width, f.height, f.quality.samples);
     m.stats.samples = msaa ? m.msaaSamples : 0;
     if (msaa) {  // the multisampled target is the picture's own size
       glDisable(GL_SCISSOR_TEST);

@@ -90,8 +90,9 @@ async function menuToMission(page) {
   return waitFor(page, "the mission scene", inScene("GamePlay"), 30);
 }
 
-test("a phone taps through to mission 1, the autopilot wins it, and a reload keeps the progress", async () => {
+test("a phone taps through to mission 1, the autopilot wins it, and a reload keeps the progress", async (t) => {
   const page = await phonePage(browser);
+  t.after(() => page.close().catch(() => {}));
   await page.goto(server.url + "/houndline.html?autoplay=1", { waitUntil: "load" });
 
   let s = await waitFor(page, "the consent panel", (x) => x.scene === "StartUp" && has("AcceptButton")(x), 90);
@@ -135,11 +136,11 @@ test("a phone taps through to mission 1, the autopilot wins it, and a reload kee
   assert.ok(s.unlocked.includes(2), "the unlock survived the reload");
   assert.equal(s.consent, true, "consent is not asked again");
   assert.ok(!page.consoleLines.some((l) => /page error/.test(l)), page.consoleLines.join("\n"));
-  await page.close();
 });
 
-test("one thumb steers while the other barks, back pauses, hiding saves, a second tab does not save", async () => {
+test("one thumb steers while the other barks, back pauses, hiding saves, a second tab does not save", async (t) => {
   const page = await phonePage(browser);
+  t.after(() => page.close().catch(() => {}));
   await page.goto(server.url + "/houndline.html", { waitUntil: "load" });
   await waitFor(page, "the menu", (x) => x.scene === "MainMenu" && has("MainMenuPlayButton")(x), 90);
 
@@ -192,6 +193,7 @@ test("one thumb steers while the other barks, back pauses, hiding saves, a secon
 
   // Another tab on the same origin plays on the saved progress without saving.
   const second = await phonePage(browser);
+  t.after(() => second.close().catch(() => {}));
   await second.goto(server.url + "/houndline.html", { waitUntil: "load" });
   s = await waitFor(second, "the second tab's game", (x) => x.scene === "MainMenu" && x.balance !== null, 90);
   assert.equal(s.saving, false);
@@ -199,13 +201,11 @@ test("one thumb steers while the other barks, back pauses, hiding saves, a secon
   const notice = await second.evaluate(() => document.getElementById("notice").textContent);
   assert.match(notice, /another tab/);
   assert.ok(s.balance > 0, "it plays on what the first tab saved");
-  await second.close();
 
   // Portrait asks to turn the phone.
   await page.setViewport({ ...PHONE, width: PHONE.height, height: PHONE.width, isLandscape: false });
   const prompt = await page.evaluate(() => getComputedStyle(document.getElementById("turn")).display);
   assert.equal(prompt, "flex");
   await page.setViewport(PHONE);
-  await page.close();
 });
 

@@ -100,16 +100,13 @@ export const centre = (b) => ({ x: b.x + b.w / 2, y: b.y + b.h / 2 });
 
 // Touches through the DevTools protocol: each point is a finger, so two
 // fingers can be down at once.
+// One protocol session a page: the browser keeps the fingers down per session.
 export async function touch(page, type, points) {
-  const cdp = await page.target().createCDPSession();
-  try {
-    await cdp.send("Input.dispatchTouchEvent", {
-      type,
-      touchPoints: points.map((p, i) => ({ x: p.x, y: p.y, id: p.id ?? i, radiusX: 6, radiusY: 6, force: 1 })),
-    });
-  } finally {
-    await cdp.detach();
-  }
+  if (!page.touchSession) page.touchSession = await page.target().createCDPSession();
+  await page.touchSession.send("Input.dispatchTouchEvent", {
+    type,
+    touchPoints: points.map((p, i) => ({ x: p.x, y: p.y, id: p.id ?? i, radiusX: 6, radiusY: 6, force: 1 })),
+  });
 }
 
 // A finger tap on a control, once the game lists it as pressable.
