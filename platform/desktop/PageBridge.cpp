@@ -8,6 +8,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/PreferenceStore.h"
 #include "platform/core/World.h"
+#include "platform/ads/AdServer.h"
+#include "platform/render/RenderAdOverlay.h"
 #include "platform/ui/TouchAxes.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiSystem.h"
@@ -93,6 +95,14 @@ Json PageBridge::State() const {
   state["axes"] = {TouchAxes::GetAxis(world_, TouchAxes::kHorizontal), TouchAxes::GetAxis(world_, TouchAxes::kVertical)};
   if (UiSystem* ui = world_.GetSystem<UiSystem>()) state["screen"] = {ui->screenSize().x, ui->screenSize().y};
   state["controls"] = Controls(world_);
+  // A full-screen ad covers the controls; its close control is all a finger
+  // reaches until it is gone.
+  state["ad"] = nullptr;
+  if (AdServer* ads = world_.GetSystem<AdServer>(); ads && ads->showing()) {
+    const glm::vec2 screen = UiSystem::Of(world_).screenSize();
+    const RenderRect close = RenderAdOverlay::CloseControl(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    state["ad"] = {{"close", {{"x", close.x}, {"y", close.y}, {"w", close.w}, {"h", close.h}}}};
+  }
   for (const auto& [name, readout] : readouts_) {
     try {
       state[name] = readout(world_);

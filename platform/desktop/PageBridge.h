@@ -42,8 +42,9 @@ class PageBridge {
 
   // Readouts add to the built-in ones: the scene, the frame count, hidden,
   // whether the store saves, the time scale, the touch axes, the screen
-  // size and the controls a finger can press now (name and box in picture
-  // pixels from the top left). A readout that throws reads as null.
+  // size, the controls a finger can press now (name and box in picture
+  // pixels from the top left) and a full-screen ad's close control (null
+  // while none shows). A readout that throws reads as null.
   void AddReadout(std::string name, Readout readout);
   Json State() const;
   // The state as one line of JSON (what the page's hook parses).

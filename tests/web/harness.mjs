@@ -110,9 +110,39 @@ export async function touch(page, type, points) {
 }
 
 // A finger tap on a control, once the game lists it as pressable.
+// Closes a full-screen ad, when one covers the game, with its close control.
+export async function closeAd(page, s) {
+  if (!s || !s.ad) return false;
+  const p = centre(await boxInPage(page, s.ad.close));
+  await touch(page, "touchStart", [p]);
+  await new Promise((r) => setTimeout(r, 60));
+  await touch(page, "touchEnd", []);
+  await waitFor(page, "the ad closed", (x) => !x.ad, 10);
+  return true;
+}
+
 export async function tap(page, name, seconds = 30) {
-  const s = await waitFor(page, `the control ${name}`, (x) => (x.controls || []).some((c) => c.name === name),
-                          seconds);
+  // Pressable and at rest (a finger lifted over a control that slid away
+  // from under it presses nothing, as on a phone); an ad that covers the
+  // game is closed first, as a player would.
+  const until = Date.now() + seconds * 1000;
+  let last = null, s = {};
+  while (true) {
+    s = await state(page);
+    if (s.ad) {
+      await closeAd(page, s);
+      last = null;
+      continue;
+    }
+    const c = (s.controls || []).find((k) => k.name === name);
+    const here = c ? `${Math.round(c.x)},${Math.round(c.y)},${Math.round(c.w)},${Math.round(c.h)}` : null;
+    if (here !== null && here === last) break;
+    last = here;
+    if (Date.now() > until) {
+      await waitFor(page, `the control ${name} at rest`, () => false, 0);
+    }
+    await new Promise((r) => setTimeout(r, 120));
+  }
   const p = centre(await controlBox(page, s, name));
   await touch(page, "touchStart", [p]);
   await new Promise((r) => setTimeout(r, 60));
