@@ -20,6 +20,8 @@
 namespace hl {
 namespace {
 
+constexpr float kStickDeadZone = 0.12f;
+
 // UI hit tests take a lower-left origin.
 glm::vec2 ToUi(glm::vec2 p, int height) { return {p.x, static_cast<float>(height) - p.y}; }
 
@@ -254,6 +256,11 @@ bool DesktopInput::Apply(World& world, const std::vector<DesktopEvent>& events, 
             glm::vec2 d = (it->second.position - JoystickCentre()) / JoystickRadius();
             if (glm::length(d) > 1.0f) d = glm::normalize(d);
             stick_ = {d.x, -d.y};  // screen down is backwards
+            // A thumb never pushes exactly straight: a small sideways (or
+            // forward) drift is none at all, so a straight run stays one
+            // (the dog barks only while it is not steering diagonally).
+            for (int axis = 0; axis < 2; ++axis)
+              if (std::abs(stick_[axis]) < kStickDeadZone) stick_[axis] = 0.0f;
           }
         }
         break;

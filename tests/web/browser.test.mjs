@@ -155,15 +155,17 @@ test("one thumb steers while the other barks, back pauses, hiding saves, a secon
   assert.equal(s.mission, 2, "the newest unlocked mission is preselected");
   s = await waitFor(page, "the dog's controls", (x) => has("BarkButton")(x) && x.dog !== null && x.joystick, 30);
 
-  // Finger 0 on the stick's pad and up; finger 1 taps BARK meanwhile.
+  // Finger 1 on the stick's pad and up; finger 2 taps BARK meanwhile.
   const stick = centre(await boxInPage(page, s.joystick));
   const bark = centre(await controlBox(page, s, "BarkButton"));
-  await touch(page, "touchStart", [{ ...stick, id: 0 }]);
-  await touch(page, "touchMove", [{ x: stick.x, y: stick.y - 60, id: 0 }]);
-  await waitFor(page, "the stick pushed forward", (x) => x.axes[1] > 0.5, 5);
-  await touch(page, "touchStart", [{ x: stick.x, y: stick.y - 60, id: 0 }, { ...bark, id: 1 }]);
+  const up = { x: stick.x, y: stick.y - 60, id: 1 };
+  await touch(page, "touchStart", [{ ...stick, id: 1 }]);
+  await touch(page, "touchMove", [up]);
+  s = await waitFor(page, "the stick pushed forward", (x) => x.axes[1] > 0.5, 5);
+  assert.equal(s.axes[0], 0, "straight ahead, whatever the thumb's drift");
+  await touch(page, "touchStart", [up, { ...bark, id: 2 }]);
   await new Promise((r) => setTimeout(r, 80));
-  await touch(page, "touchEnd", [{ x: stick.x, y: stick.y - 60, id: 0 }]);
+  await touch(page, "touchEnd", [{ ...bark, id: 2 }]);  // finger 2 lifts, finger 1 stays
   s = await waitFor(page, "a bark while steering", (x) => x.dog && x.dog.barking, 5);
   assert.ok(s.axes[1] > 0.5, "lifting the second finger keeps the stick held");
   await touch(page, "touchEnd", []);

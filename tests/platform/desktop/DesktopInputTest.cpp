@@ -180,12 +180,14 @@ TEST(DesktopInputTest, OneFingerSteersWhileAnotherTapsAButton) {
     return e;
   };
   const float bx = kW / 2.0f + 300, by = kH / 2.0f;
-  f.Feed({finger(Pointer(K::PointerDown, c.x, c.y), 1), finger(Pointer(K::PointerMove, c.x, c.y - r), 1)});
+  // A thumb pushed forward drifts a little sideways: still straight ahead.
+  f.Feed({finger(Pointer(K::PointerDown, c.x, c.y), 1), finger(Pointer(K::PointerMove, c.x + r * 0.08f, c.y - r), 1)});
+  EXPECT_EQ(f.Axes().x, 0.0f);
   f.Feed({finger(Pointer(K::PointerDown, bx, by), 2), finger(Pointer(K::PointerMove, bx + 20, by), 2)});
-  EXPECT_NEAR(f.Axes().y, 1.0f, 1e-4f) << "the second finger must not move the stick";
+  EXPECT_NEAR(f.Axes().y, 1.0f, 0.01f) << "the second finger must not move the stick";
   f.Feed({finger(Pointer(K::PointerUp, bx + 20, by), 2)});
   EXPECT_EQ(f.clicks, 1);
-  EXPECT_NEAR(f.Axes().y, 1.0f, 1e-4f) << "lifting the second finger keeps the stick held";
+  EXPECT_NEAR(f.Axes().y, 1.0f, 0.01f) << "lifting the second finger keeps the stick held";
   f.Feed({finger(Pointer(K::PointerMove, c.x + r, c.y), 1)});
   EXPECT_NEAR(f.Axes().x, 1.0f, 1e-4f);
   // A second finger on the stick's base while it is held is no second stick.
