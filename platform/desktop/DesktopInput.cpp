@@ -175,6 +175,10 @@ void DesktopInput::PointerDown(World& world, long long id, glm::vec2 p) {
     ptr.buttonObject = button->gameObject()->id();
   } else if (joystickShown_ && !stickHeld_ && glm::length(p - c) <= r * 1.5f) {
     ptr.onJoystick = true;
+    // The stick's rest is where the thumb landed on the pad, not the pad's
+    // centre: a thumb that lands a little off centre and pushes straight
+    // up runs straight ahead.
+    ptr.stickOrigin = p;
     stickHeld_ = true;
   }
   pointers_[id] = ptr;
@@ -253,7 +257,7 @@ bool DesktopInput::Apply(World& world, const std::vector<DesktopEvent>& events, 
           it->second.position = {e.x, e.y};
           if (it->second.slider.Get()) DragSlider(world, it->second);
           if (it->second.onJoystick) {
-            glm::vec2 d = (it->second.position - JoystickCentre()) / JoystickRadius();
+            glm::vec2 d = (it->second.position - it->second.stickOrigin) / JoystickRadius();
             if (glm::length(d) > 1.0f) d = glm::normalize(d);
             stick_ = {d.x, -d.y};  // screen down is backwards
             // A thumb never pushes exactly straight: a small sideways (or

@@ -69,6 +69,7 @@ class DesktopInput {
   struct Pointer {
     glm::vec2 position{0.0f};
     bool onJoystick = false;
+    glm::vec2 stickOrigin{0.0f};  // where the thumb came down on the pad
     uint64_t buttonObject = 0;  // the button's object id at press time, 0: none
     bool finger = false;
     Ref<UiSlider> slider;       // the slider being dragged

@@ -15,7 +15,7 @@ import path from "node:path";
 import test from "node:test";
 
 import {
-  PHONE, root, serve, launch, phonePage, state, waitFor, tap, touch, controlBox, boxInPage, centre, pictureStats,
+  PHONE, root, serve, launch, phonePage, state, waitFor, tap, tapThen, atRest, touch, controlBox, boxInPage, centre, pictureStats,
 } from "./harness.mjs";
 
 const folder = path.resolve(process.env.HOUNDLINE_WEB_BUILD || path.join(root, "build-web"));
@@ -83,11 +83,13 @@ const has = (name) => (s) => (s.controls || []).some((c) => c.name === name);
 
 // From the menu into the preselected mission, by touch.
 async function menuToMission(page) {
-  await tap(page, "MainMenuPlayButton");
-  await tap(page, "DogPlayButton");
-  await tap(page, "LevelsPlayButton");
-  await tap(page, "LoadButton", 60);
-  return waitFor(page, "the mission scene", inScene("GamePlay"), 30);
+  await tapThen(page, "MainMenuPlayButton", "the dog panel", has("DogPlayButton"));
+  await tapThen(page, "DogPlayButton", "the mission grid", has("LevelsPlayButton"));
+  await tapThen(page, "LevelsPlayButton", "the loading window", (s) => has("LoadButton")(s) || s.scene === "Loading" ||
+                !has("LevelsPlayButton")(s), 30);
+  await tapThen(page, "LoadButton", "the mission scene", inScene("GamePlay"), 60);
+  if (page.retriedTaps) console.log(`# ${page.retriedTaps} tap(s) tapped again after an ad or a slide`);
+  return state(page);
 }
 
 test("a phone taps through to mission 1, the autopilot wins it, and a reload keeps the progress", async (t) => {
@@ -144,16 +146,9 @@ test("one thumb steers while the other barks, back pauses, hiding saves, a secon
   await page.goto(server.url + "/houndline.html", { waitUntil: "load" });
   await waitFor(page, "the menu", (x) => x.scene === "MainMenu" && has("MainMenuPlayButton")(x), 90);
 
-  // Nothing scrolls or zooms under a finger that drags across the page.
-  await touch(page, "touchStart", [{ x: 400, y: 300 }]);
-  await touch(page, "touchMove", [{ x: 400, y: 40 }]);
-  await touch(page, "touchEnd", []);
-  const view = await page.evaluate(() => ({ x: scrollX, y: scrollY, zoom: visualViewport.scale }));
-  assert.deepEqual(view, { x: 0, y: 0, zoom: 1 });
-
   let s = await menuToMission(page);
   assert.equal(s.mission, 2, "the newest unlocked mission is preselected");
-  s = await waitFor(page, "the dog's controls", (x) => has("BarkButton")(x) && x.dog !== null && x.joystick, 30);
+  s = await atRest(page, "the dog's controls", (x) => (has("BarkButton")(x) && x.dog !== null ? x.joystick : null), 30);
 
   // Finger 1 on the stick's pad and up; finger 2 taps BARK meanwhile.
   const stick = centre(await boxInPage(page, s.joystick));
@@ -203,6 +198,18 @@ test("one thumb steers while the other barks, back pauses, hiding saves, a secon
   const notice = await second.evaluate(() => document.getElementById("notice").textContent);
   assert.match(notice, /another tab/);
   assert.ok(s.balance > 0, "it plays on what the first tab saved");
+
+  // Nothing scrolls or zooms under a finger that drags or pinches.
+  await second.close();
+  await page.bringToFront();
+  await touch(page, "touchStart", [{ x: 600, y: 100, id: 1 }]);
+  await touch(page, "touchMove", [{ x: 600, y: 380, id: 1 }]);
+  await touch(page, "touchStart", [{ x: 600, y: 380, id: 1 }, { x: 300, y: 200, id: 2 }]);
+  await touch(page, "touchMove", [{ x: 800, y: 380, id: 1 }, { x: 100, y: 200, id: 2 }]);
+  await touch(page, "touchEnd", []);
+  await new Promise((r) => setTimeout(r, 300));
+  const view = await page.evaluate(() => ({ x: scrollX, y: scrollY, zoom: visualViewport.scale }));
+  assert.deepEqual(view, { x: 0, y: 0, zoom: 1 });
 
   // Portrait asks to turn the phone.
   await page.setViewport({ ...PHONE, width: PHONE.height, height: PHONE.width, isLandscape: false });

@@ -139,7 +139,10 @@ export async function tap(page, name, seconds = 30) {
     if (here !== null && here === last) break;
     last = here;
     if (Date.now() > until) {
-      await waitFor(page, `the control ${name} at rest`, () => false, 0);
+      const { controls, ...rest } = s || {};
+      throw new Error(`waited ${seconds} s for the control ${name} at rest; last state ${JSON.stringify(rest)}, ` +
+                      `controls ${JSON.stringify((controls || []).map((c) => c.name))}\n` +
+                      page.consoleLines.slice(-15).join("\n"));
     }
     await new Promise((r) => setTimeout(r, 120));
   }
@@ -148,6 +151,41 @@ export async function tap(page, name, seconds = 30) {
   await new Promise((r) => setTimeout(r, 60));
   await touch(page, "touchEnd", []);
   return p;
+}
+
+// The state once `pick(state)` (a box) is present and the same twice in a
+// row: a control that has finished sliding or scaling in.
+export async function atRest(page, what, pick, seconds = 30) {
+  let last = null;
+  return waitFor(page, what, (s) => {
+    const b = pick(s);
+    const here = b ? [b.x, b.y, b.w, b.h].map(Math.round).join(",") : null;
+    const still = here !== null && here === last;
+    last = here;
+    return still;
+  }, seconds);
+}
+
+// Taps `name` until `then(state)` holds. A full-screen ad that the tap
+// brought up (the menus' placements) is closed, as a player would; a tap
+// that came to nothing (one that a slide or an ad opening between the
+// finger's down and up swallowed) is tapped again, at most three times in
+// all, each retry counted in page.retriedTaps for the test's output.
+export async function tapThen(page, name, what, then, seconds = 30) {
+  for (let attempt = 0; ; attempt++) {
+    await tap(page, name, seconds);
+    const settle = Date.now() + 4000;
+    let s = await state(page);
+    while (!then(s) && Date.now() < settle) {
+      if (s.ad) await closeAd(page, s);
+      await new Promise((r) => setTimeout(r, 100));
+      s = await state(page);
+    }
+    if (then(s)) return s;
+    const stillThere = (s.controls || []).some((c) => c.name === name);
+    if (!stillThere || attempt === 2) return waitFor(page, what, then, seconds);
+    page.retriedTaps = (page.retriedTaps || 0) + 1;
+  }
 }
 
 // A picture's content: how many distinct colours, how much of it is near

@@ -180,20 +180,22 @@ TEST(DesktopInputTest, OneFingerSteersWhileAnotherTapsAButton) {
     return e;
   };
   const float bx = kW / 2.0f + 300, by = kH / 2.0f;
-  // A thumb pushed forward drifts a little sideways: still straight ahead.
-  f.Feed({finger(Pointer(K::PointerDown, c.x, c.y), 1), finger(Pointer(K::PointerMove, c.x + r * 0.08f, c.y - r), 1)});
+  // A thumb lands off the pad's centre and, pushed forward, drifts a little
+  // sideways: still straight ahead.
+  f.Feed({finger(Pointer(K::PointerDown, c.x - r * 0.4f, c.y + r * 0.3f), 1),
+          finger(Pointer(K::PointerMove, c.x - r * 0.32f, c.y - r * 0.7f), 1)});
   EXPECT_EQ(f.Axes().x, 0.0f);
   f.Feed({finger(Pointer(K::PointerDown, bx, by), 2), finger(Pointer(K::PointerMove, bx + 20, by), 2)});
   EXPECT_NEAR(f.Axes().y, 1.0f, 0.01f) << "the second finger must not move the stick";
   f.Feed({finger(Pointer(K::PointerUp, bx + 20, by), 2)});
   EXPECT_EQ(f.clicks, 1);
   EXPECT_NEAR(f.Axes().y, 1.0f, 0.01f) << "lifting the second finger keeps the stick held";
-  f.Feed({finger(Pointer(K::PointerMove, c.x + r, c.y), 1)});
+  f.Feed({finger(Pointer(K::PointerMove, c.x + r * 0.6f, c.y + r * 0.3f), 1)});  // right of where it landed
   EXPECT_NEAR(f.Axes().x, 1.0f, 1e-4f);
   // A second finger on the stick's base while it is held is no second stick.
   f.Feed({finger(Pointer(K::PointerDown, c.x, c.y), 3), finger(Pointer(K::PointerUp, c.x, c.y), 3)});
   EXPECT_NEAR(f.Axes().x, 1.0f, 1e-4f);
-  f.Feed({finger(Pointer(K::PointerUp, c.x + r, c.y), 1)});
+  f.Feed({finger(Pointer(K::PointerUp, c.x + r * 0.6f, c.y + r * 0.3f), 1)});
   EXPECT_EQ(f.Axes(), (glm::vec2{0, 0}));
 }
 
