@@ -138,6 +138,27 @@ test("a phone taps through to mission 1, the autopilot wins it, and a reload kee
   assert.ok(s.unlocked.includes(2), "the unlock survived the reload");
   assert.equal(s.consent, true, "consent is not asked again");
   assert.ok(!page.consoleLines.some((l) => /page error/.test(l)), page.consoleLines.join("\n"));
+
+  // The offline copy: this build's files, all of them, under its own name,
+  // and nothing of another build; without a network the game still starts.
+  const offline = await page.evaluate(async () => {
+    const name = "houndline-" + window.houndline.build;
+    const files = (await (await caches.open(name)).keys()).map((r) => new URL(r.url).pathname).sort();
+    return { caches: await caches.keys(), name, files, controlled: !!navigator.serviceWorker.controller };
+  });
+  assert.deepEqual(offline.caches, [offline.name]);
+  assert.ok(offline.controlled, "the page is served by its worker");
+  for (const f of ["/houndline.html", "/houndline.js", "/houndline.wasm", "/houndline.data", "/page.js", "/sw.js"]) {
+    if (f !== "/sw.js") assert.ok(offline.files.includes(f), `${f} is in the offline copy: ${offline.files}`);
+  }
+  await page.setOfflineMode(true);
+  try {
+    await page.reload({ waitUntil: "load" });
+    s = await waitFor(page, "the menu without a network", (x) => x.scene === "MainMenu" && x.balance !== null, 90);
+    assert.equal(s.balance, earned);
+  } finally {
+    await page.setOfflineMode(false);
+  }
 });
 
 test("one thumb steers while the other barks, back pauses, hiding saves, a second tab does not save", async (t) => {
