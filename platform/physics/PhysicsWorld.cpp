@@ -30,6 +30,39 @@ bool SamePose(const PhysicsPose& a, const PhysicsPose& b) {
 
 PhysicsPose PoseOf(const Transform& t) { return {t.position(), t.rotation()}; }
 
+// The local values of a transform and of each of its parents: a world pose
+// is a function of these alone, so while they stay equal the pose does too,
+// and a comparison of them costs far less than working the pose out again
+// (a ray cast checks every volume's pose, several times a frame).
+class LocalChain {
+ public:
+  // True when the chain from `t` up holds what Capture last saw.
+  bool Holds(const Transform& t) const {
+    std::size_t i = 0;
+    for (const Transform* p = &t; p; p = p->parent(), ++i) {
+      if (i == links_.size()) return false;
+      const Link& l = links_[i];
+      if (l.t != p || l.position != p->localPosition || l.rotation != p->localRotation || l.scale != p->localScale)
+        return false;
+    }
+    return i == links_.size();
+  }
+  void Capture(const Transform& t) {
+    links_.clear();
+    for (const Transform* p = &t; p; p = p->parent())
+      links_.push_back({p, p->localPosition, p->localRotation, p->localScale});
+  }
+
+ private:
+  struct Link {
+    const Transform* t;
+    glm::vec3 position;
+    glm::quat rotation;
+    glm::vec3 scale;
+  };
+  std::vector<Link> links_;
+};
+
 void CollectColliders(GameObject* o, std::vector<Collider*>& out) {
   for (Collider* c : o->GetComponents<Collider>()) out.push_back(c);
   for (GameObject* child : o->children()) CollectColliders(child, out);
@@ -57,6 +90,7 @@ struct PhysicsWorld::Impl {
     PhysicsBackend::Id volume = 0;  // 0 while part of a body's compound
     Rigidbody* body = nullptr;      // the body it belongs to or follows
     PhysicsPose pose;
+    LocalChain seen;                // the locals `pose` was last checked against
   };
   struct BodySlot {
     Rigidbody* rb = nullptr;
@@ -126,6 +160,18 @@ struct PhysicsWorld::Impl {
 
   bool Simulated(const Rigidbody* rb) const { return rb && !rb->isKinematic(); }
 
+  // Moves a lone volume to its owner's pose when that has moved.
+  void FollowOwner(ColliderSlot& slot) {
+    const Transform& t = slot.collider->gameObject()->transform;
+    if (slot.seen.Holds(t)) return;
+    slot.seen.Capture(t);
+    PhysicsPose now = PoseOf(t);
+    if (!SamePose(now, slot.pose)) {
+      backend->SetVolumePose(slot.volume, now);
+      slot.pose = now;
+    }
+  }
+
   // The body is rebuilt before the next step; its velocities wait on the
   // Rigidbody meanwhile.
   void MarkDirty(BodySlot& b) {
@@ -178,6 +224,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
   }
   const Transform& t = c.gameObject()->transform;
   slot.pose = PoseOf(t);
+  slot.seen.Capture(t);
   auto motion = rb ? PhysicsBackend::Motion::Kinematic : PhysicsBackend::Motion::Static;
   slot.volume = m.backend->AddVolume(Impl::ShapeOf(c, t), motion, c.isTrigger, slot.pose);
 }
@@ -303,14 +350,8 @@ void PhysicsWorld::SyncPoses() {
       }
     }
   }
-  for (auto& slot : m.colliders) {
-    if (!slot.collider || !slot.volume) continue;
-    PhysicsPose now = PoseOf(slot.collider->gameObject()->transform);
-    if (!SamePose(now, slot.pose)) {
-      m.backend->SetVolumePose(slot.volume, now);
-      slot.pose = now;
-    }
-  }
+  for (auto& slot : m.colliders)
+    if (slot.collider && slot.volume) m.FollowOwner(slot);
   m.backend->UpdateBounds();
 }
 
@@ -330,14 +371,8 @@ void PhysicsWorld::OnPhysicsStep(World& world, double fixedDelta) {
     b.written = PoseOf(t);
   }
   // Trigger volumes on moving bodies follow them before they are tested.
-  for (auto& slot : m.colliders) {
-    if (!slot.collider || !slot.volume || !slot.body) continue;
-    PhysicsPose now = PoseOf(slot.collider->gameObject()->transform);
-    if (!SamePose(now, slot.pose)) {
-      m.backend->SetVolumePose(slot.volume, now);
-      slot.pose = now;
-    }
-  }
+  for (auto& slot : m.colliders)
+    if (slot.collider && slot.volume && slot.body) m.FollowOwner(slot);
   m.backend->UpdateBounds();
   ++steps_;
   Deliver(world);
