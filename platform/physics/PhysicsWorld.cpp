@@ -496,11 +496,17 @@ std::vector<Collider*> PhysicsWorld::ContactsOf(const Collider& collider) const 
 
 // ------------------------------------------------------------- queries
 
+void PhysicsWorld::SyncForQuery() {
+  if (batchDepth_ > 0 && batchSynced_) return;
+  SyncPoses();
+  batchSynced_ = batchDepth_ > 0;
+}
+
 bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float length, RaycastHit* hit) {
   float len = glm::length(direction);
   if (!(len > 1e-6f) || !(length >= 0.0f) || !std::isfinite(length)) return false;
   glm::vec3 dir = direction / len;
-  SyncPoses();
+  SyncForQuery();
   PhysicsRayResult r;
   if (!impl_->backend->Raycast(origin, origin + dir * length, r)) return false;
   if (r.user == 0 || r.user > impl_->colliders.size()) return false;
@@ -511,7 +517,7 @@ bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float length, 
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(glm::vec3 center, float radius) {
-  SyncPoses();
+  SyncForQuery();
   std::vector<uint32_t> users;
   impl_->backend->OverlapSphere(center, radius, users);
   std::vector<Collider*> out;

@@ -319,6 +319,33 @@ TEST_F(PhysicsWorldTest, StaticColliderFollowsEveryChangeUpItsParentChain) {
   }
 }
 
+// A batch of rays takes the poses once, at its first ray: a move made
+// before the batch is seen, and so is one made after it ends.
+TEST_F(PhysicsWorldTest, QueryBatchSeesMovesBeforeItAndAfterIt) {
+  GameObject* wall = MakeBox(world, "wall", {0, 1, 3}, {4, 4, 0.02f}, false);
+  auto distance = [&] {
+    RaycastHit hit;
+    return physics->Raycast({0, 1, 0}, {0, 0, 1}, 10.0f, &hit) ? hit.distance : -1.0f;
+  };
+  EXPECT_NEAR(distance(), 3.0f, 0.02f);
+  wall->transform.SetPosition({0, 1, 5});
+  {
+    PhysicsWorld::QueryBatch outer(*physics);
+    EXPECT_NEAR(distance(), 5.0f, 0.02f) << "first ray of the batch";
+    PhysicsWorld::QueryBatch inner(*physics);
+    EXPECT_NEAR(distance(), 5.0f, 0.02f);
+  }
+  wall->transform.SetPosition({0, 1, 2});
+  EXPECT_NEAR(distance(), 2.0f, 0.02f) << "after the batch";
+  {
+    PhysicsWorld::QueryBatch again(*physics);
+    EXPECT_NEAR(distance(), 2.0f, 0.02f);
+  }
+  wall->transform.SetPosition({0, 1, 4});
+  PhysicsWorld::QueryBatch last(*physics);
+  EXPECT_NEAR(distance(), 4.0f, 0.02f) << "a later batch";
+}
+
 TEST_F(PhysicsWorldTest, BodyFallsOntoTheGroundAndMovesAtItsVelocity) {
   MakeBox(world, "ground", {0, -0.5f, 0}, {40, 1, 40}, false);
   GameObject* dog = world.CreateObject("dog");
