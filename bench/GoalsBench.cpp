@@ -193,7 +193,9 @@ BENCHMARK(BM_GoalColdMissionLoad)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // One frame of play in each mission (past the hand-over, dog running).
 // Goal: 15 us for the worst mission, in main-thread processor time (the
-// wall-clock figure is reported beside it).
+// wall-clock figure is reported beside it). A mission's figure is the
+// median of its 240 frames taken in eight runs of 30, so a burst of load
+// from other processes moves one run, not the figure.
 void BM_GoalMissionStep(benchmark::State& state) {
   hl::Log::SetEcho(false);
   double worst = 0, worstWall = 0;
@@ -207,11 +209,16 @@ void BM_GoalMissionStep(benchmark::State& state) {
       world.StepFrames(60 * 7);
       hl::TouchAxes::SetAxis(world, hl::TouchAxes::kVertical, 1.0f);
       hl::TouchAxes::SetAxis(world, hl::TouchAxes::kHorizontal, 0.05f);
-      constexpr int kFrames = 240;
-      double t0 = Now(), c0 = ThreadCpu();
-      world.StepFrames(kFrames);
-      double perFrame = (ThreadCpu() - c0) / kFrames;
-      worstWall = std::max(worstWall, (Now() - t0) / kFrames);
+      constexpr int kRuns = 8, kFrames = 30;
+      std::vector<double> cpu, wall;
+      for (int run = 0; run < kRuns; ++run) {
+        double t0 = Now(), c0 = ThreadCpu();
+        world.StepFrames(kFrames);
+        cpu.push_back((ThreadCpu() - c0) / kFrames);
+        wall.push_back((Now() - t0) / kFrames);
+      }
+      double perFrame = Median(cpu);
+      worstWall = std::max(worstWall, Median(wall));
       if (perFrame > worst) {
         worst = perFrame;
         worstMission = mission;

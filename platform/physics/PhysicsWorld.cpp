@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <utility>
 
@@ -36,25 +37,27 @@ PhysicsPose PoseOf(const Transform& t) { return {t.position(), t.rotation()}; }
 // (a ray cast checks every volume's pose, several times a frame).
 class LocalChain {
  public:
-  // True when the chain from `t` up holds what Capture last saw.
+  // True when the chain from `t` up holds what Capture last saw. Values are
+  // compared bit for bit: equal bits give the very pose worked out before.
   bool Holds(const Transform& t) const {
     std::size_t i = 0;
-    for (const Transform* p = &t; p; p = p->parent(), ++i) {
-      if (i == links_.size()) return false;
-      const Link& l = links_[i];
-      if (l.t != p || l.position != p->localPosition || l.rotation != p->localRotation || l.scale != p->localScale)
-        return false;
-    }
+    for (const Transform* p = &t; p; p = p->parent(), ++i)
+      if (i == links_.size() || !links_[i].Holds(*p)) return false;
     return i == links_.size();
   }
   void Capture(const Transform& t) {
     links_.clear();
-    for (const Transform* p = &t; p; p = p->parent())
-      links_.push_back({p, p->localPosition, p->localRotation, p->localScale});
+    for (const Transform* p = &t; p; p = p->parent()) links_.push_back(Link(*p));
   }
 
  private:
   struct Link {
+    explicit Link(const Transform& p) : t(&p), position(p.localPosition), rotation(p.localRotation), scale(p.localScale) {}
+    bool Holds(const Transform& p) const {
+      return t == &p && std::memcmp(&position, &p.localPosition, sizeof position) == 0 &&
+             std::memcmp(&rotation, &p.localRotation, sizeof rotation) == 0 &&
+             std::memcmp(&scale, &p.localScale, sizeof scale) == 0;
+    }
     const Transform* t;
     glm::vec3 position;
     glm::quat rotation;
