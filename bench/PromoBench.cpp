@@ -4,6 +4,8 @@
 // bombs, huge picture headers, 16K clips), whose worst frame and peak
 // memory have goals.
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -95,7 +97,25 @@ BENCHMARK(BM_PromoCachedDescriptorStart)->Arg(5)->Arg(50)->Unit(benchmark::kMicr
 
 namespace {
 
+// The process's peak resident memory since ResetPeakRss (the kernel's
+// high-water mark, VmHWM), so the benchmarks run before this one in the
+// same process do not count; the lifetime peak when it cannot be reset.
+void ResetPeakRss() {
+  if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+    std::fputs("5", f);
+    std::fclose(f);
+  }
+}
+
 long PeakRssMb() {
+  if (std::FILE* f = std::fopen("/proc/self/status", "r")) {
+    char line[256];
+    long kb = -1;
+    while (std::fgets(line, sizeof line, f))
+      if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1) break;
+    std::fclose(f);
+    if (kb >= 0) return kb / 1024;
+  }
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return usage.ru_maxrss / 1024;
@@ -146,6 +166,7 @@ bool MakeHostileMedia(const std::string& folder) {
 // again. Goals: the worst frame under 50 ms, the process under 300 MB.
 void BM_GoalPromoHostileMedia(benchmark::State& state) {
   hl::Log::SetEcho(false);
+  ResetPeakRss();
   const std::string folder = hl::MakeTempFolder("houndline-bench-hostile-");
   if (!MakeHostileMedia(folder)) {
     state.SkipWithError("cannot make the hostile media");
