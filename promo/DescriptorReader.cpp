@@ -4,7 +4,7 @@
 #include <charconv>
 #include <limits>
 
-#include "platform/core/Log.h"
+#include "promo/PromoLog.h"
 
 namespace hl {
 
@@ -58,7 +58,7 @@ const Json* DescriptorReader::ReadList(const Json& root, const std::string& key)
 
 std::size_t DescriptorReader::ItemsToRead(const Json& list) {
   if (list.size() <= kMaxItems) return list.size();
-  Log::Warning("SelfCrossPromo: the descriptor lists " + std::to_string(list.size()) + " apps; only the first " +
+  kPromoLog.Warning("the descriptor lists " + std::to_string(list.size()) + " apps; only the first " +
                std::to_string(kMaxItems) + " are used");
   return kMaxItems;
 }

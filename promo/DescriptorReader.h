@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "platform/core/Json.h"
-#include "platform/core/Log.h"
+#include "promo/PromoLog.h"
 
 namespace hl {
 
@@ -42,14 +42,14 @@ class DescriptorReader {
                                                   const std::string& listKey, ReadItem readItem) {
     std::optional<Json> root = ParseObject(text);
     if (!root) {
-      Log::Error("SelfCrossPromo: Json parse error");
+      kPromoLog.Error("Json parse error");
       return std::nullopt;
     }
     Descriptor desc;
     desc.Version = ReadVersion(*root, versionKey);
     const Json* list = ReadList(*root, listKey);
     if (!list) {
-      Log::Error("SelfCrossPromo: Json parse error: \"" + listKey + "\" is missing or not a list");
+      kPromoLog.Error("Json parse error: \"" + listKey + "\" is missing or not a list");
       return std::nullopt;
     }
     std::size_t count = ItemsToRead(*list);

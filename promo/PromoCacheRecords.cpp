@@ -4,8 +4,8 @@
 #include <sys/stat.h>
 
 #include "platform/core/Json.h"
-#include "platform/core/Log.h"
 #include "platform/storage/DataFiles.h"
+#include "promo/PromoLog.h"
 
 namespace hl {
 
@@ -23,7 +23,7 @@ void PromoCacheRecords::Load() {
   std::optional<std::string> text = DataFiles::Read(path_);
   Json root = text ? Json::parse(*text, nullptr, false) : Json();
   if (!root.is_object()) {
-    Log::Error("SelfCrossPromo: damaged cache records " + path_ + ": every media file is fetched again");
+    kPromoLog.Error("damaged cache records " + path_ + ": every media file is fetched again");
     return;
   }
   for (auto& [name, r] : root.items()) {

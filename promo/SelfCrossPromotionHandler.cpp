@@ -49,7 +49,7 @@ void SelfCrossPromotionHandler::OnStart() {
   Log::Info(Coins ? Coins->text : std::to_string(PreferenceKeys::Currency.Read(world().prefs())) + "Xp");
   SetActive(AdsCrossPro, false);
   if (!SelfCrossPromoUtils::HasDataFolder()) {
-    Log::Error("SelfCrossPromo: no data folder: the more-apps page is neither downloaded nor cached");
+    Logger().Error("no data folder: the more-apps page is neither downloaded nor cached");
     return;
   }
   records_ = PromoCacheRecords(DataFiles::Join(SelfCrossPromoUtils::PersistentDataPath(), RECORDS_FILENAME));
@@ -60,7 +60,7 @@ void SelfCrossPromotionHandler::OnStart() {
   } else {
     checkForUpdates();
   }
-  if (logOn) Log::Info("SelfCrossPromo: data path: " + SelfCrossPromoUtils::GetSettingsFilePath());
+  if (logOn) Logger().Info("data path: " + SelfCrossPromoUtils::GetSettingsFilePath());
 }
 
 void SelfCrossPromotionHandler::checkForUpdates() {
@@ -74,7 +74,7 @@ void SelfCrossPromotionHandler::loadConfig() {
   std::optional<std::string> text = DataFiles::Read(SelfCrossPromoUtils::GetSettingsFilePath(), &error);
   if (!text) {
     // The file went away between the existence test and the read.
-    Log::Error("SelfCrossPromo: cannot read the cached descriptor: " + error);
+    Logger().Error("cannot read the cached descriptor: " + error);
     _currentDesc.reset();
     return;
   }
@@ -86,10 +86,10 @@ Sequence SelfCrossPromotionHandler::DownloadJsonDescriptor() {
   co_await download;
   if (download->outcome() != Outcome::Succeeded) {
     SetActive(AdsCrossPro, false);
-    Log::Error("SelfCrossPromo: WWW error: " + download->error());
+    Logger().Error("WWW error: " + download->error());
     co_return;
   }
-  if (logOn) Log::Info("SelfCrossPromo: Descriptor downloaded");
+  if (logOn) Logger().Info("Descriptor downloaded");
   SetActive(AdsCrossPro, true);
   co_await updateMoreAppsPage(download->data());
 }
@@ -97,14 +97,14 @@ Sequence SelfCrossPromotionHandler::DownloadJsonDescriptor() {
 Sequence SelfCrossPromotionHandler::updateMoreAppsPage(std::string responseJson) {
   std::optional<CrossPromoDescriptor> desc = parseResponse(responseJson);
   if (!desc) {
-    Log::Error("SelfCrossPromo: Error parsing downloaded descriptor file");
+    Logger().Error("Error parsing downloaded descriptor file");
     co_return;
   }
   bool forceReplace = false;
   if (SelfCrossPromoUtils::ConfigFileExists()) {
     int32_t cachedVersion = _currentDesc ? _currentDesc->Version : 0;
     if (desc->Version <= cachedVersion) {
-      if (logOn) Log::Info("SelfCrossPromo: Downloaded version is not new.");
+      if (logOn) Logger().Info("Downloaded version is not new.");
       co_return;
     }
     int32_t oldCount = _currentDesc ? _currentDesc->AppsCount : 0;
@@ -115,7 +115,7 @@ Sequence SelfCrossPromotionHandler::updateMoreAppsPage(std::string responseJson)
     }
     forceReplace = true;
   } else {
-    if (logOn) Log::Info("SelfCrossPromo: First time file load");
+    if (logOn) Logger().Info("First time file load");
   }
   // The cache is the complete new descriptor or, when writing fails, still
   // the old one; the page then keeps showing what it has.
@@ -126,14 +126,14 @@ Sequence SelfCrossPromotionHandler::updateMoreAppsPage(std::string responseJson)
 
 Sequence SelfCrossPromotionHandler::updateUI(bool forceReplace) {
   if (!_currentDesc) {
-    Log::Error("SelfCrossPromo: desciptor is NULL");
+    Logger().Error("desciptor is NULL");
     co_return;
   }
   for (int32_t i = 0; i < _currentDesc->AppsCount; ++i) {
     if (IconNeedsFetch(i, forceReplace)) {
       SequenceWithResult step(*this, [this, i](SequenceWithResult::Slot out) { return downloadImage(i, out); });
       co_await step.runner();
-      if (step.result() == false) Log::Error("SelfCrossPromo: Failded to load image");
+      if (step.result() == false) Logger().Error("Failded to load image");
     }
   }
   if (!_currentDesc) co_return;  // dropped while the icons were fetched
@@ -220,7 +220,7 @@ Sequence SelfCrossPromotionHandler::downloadImage(int index, SequenceWithResult:
   std::string url = item.IconUrl.value_or("");
   PromoCacheRecords::Record record{_currentDesc->Version, item.Id.value_or(""), url, 0};
   if (std::string why = PromoLinks::WhyMediaRefused(configFileUrl, url); !why.empty()) {
-    Log::Error("SelfCrossPromo: WWW error: " + why);
+    Logger().Error("WWW error: " + why);
     *out = false;
     co_return;
   }
@@ -231,7 +231,7 @@ Sequence SelfCrossPromotionHandler::downloadImage(int index, SequenceWithResult:
   auto download = HttpDownload::Start(world(), url, options);
   co_await download;
   if (download->outcome() != Outcome::Succeeded) {
-    Log::Error("SelfCrossPromo: WWW error: " + download->error());
+    Logger().Error("WWW error: " + download->error());
     *out = false;
     co_return;
   }

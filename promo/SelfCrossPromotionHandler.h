@@ -15,6 +15,7 @@
 #include "platform/net/HttpDownload.h"
 #include "platform/image/RenderTexture.h"
 #include "promo/PromoCacheRecords.h"
+#include "promo/PromoLog.h"
 #include "promo/SequenceWithResult.h"
 
 namespace hl {
@@ -25,7 +26,7 @@ class UiImage;
 class UiText;
 
 class SelfCrossPromotionHandler : public Component {
-  HL_COMPONENT(SelfCrossPromotionHandler)
+  HL_COMPONENT_LOGGED_AS(SelfCrossPromotionHandler, kPromoLog)
 
  public:
   struct AppItem {

@@ -129,11 +129,11 @@ void VideoCrossPromotionHandler::OnStart() {
   }
   if (!SelfCrossPromoUtils::HasDataFolder()) {
     // Nothing to cache in: the built-in promotion only.
-    Log::Error("SelfCrossPromo: no data folder: the video promotions are neither downloaded nor cached");
+    Logger().Error("no data folder: the video promotions are neither downloaded nor cached");
   } else if (!configFileUrl.empty()) {
     if (VideoCrossPromoUtils::ConfigFileExists()) loadConfig();
     else checkForUpdates();
-    if (logOn) Log::Info("SelfCrossPromo: data path: " + VideoCrossPromoUtils::GetSettingsFilePath());
+    if (logOn) Logger().Info("data path: " + VideoCrossPromoUtils::GetSettingsFilePath());
   } else {
     Log::Error("VideoCrossPromotion Disabled......................................");
   }
@@ -151,7 +151,7 @@ void VideoCrossPromotionHandler::loadConfig() {
   std::string error;
   std::optional<std::string> text = DataFiles::Read(VideoCrossPromoUtils::GetSettingsFilePath(), &error);
   if (!text) {
-    Log::Error("SelfCrossPromo: cannot read the cached descriptor: " + error);
+    Logger().Error("cannot read the cached descriptor: " + error);
     _currentDesc.reset();
     return;
   }
@@ -163,10 +163,10 @@ Sequence VideoCrossPromotionHandler::DownloadJsonDescriptor() {
   auto download = HttpDownload::Start(world(), configFileUrl, DownloadOptions);
   co_await download;
   if (download->outcome() != Outcome::Succeeded) {
-    Log::Error("SelfCrossPromo: WWW error: " + download->error());
+    Logger().Error("WWW error: " + download->error());
     co_return;
   }
-  if (logOn) Log::Info("SelfCrossPromo: Descriptor downloaded");
+  if (logOn) Logger().Info("Descriptor downloaded");
   updateMoreAppsPage(download->data());
 }
 
@@ -178,7 +178,7 @@ void VideoCrossPromotionHandler::RunDownloadPasses(bool isForceReplace) {
 void VideoCrossPromotionHandler::updateMoreAppsPage(const std::string& responseJson) {
   std::optional<VideoCrossPromoDescriptor> desc = parseResponse(responseJson);
   if (!desc) {
-    Log::Error("SelfCrossPromo: Error parsing downloaded descriptor file");
+    Logger().Error("Error parsing downloaded descriptor file");
     return;
   }
   bool forceReplace = false;
@@ -187,7 +187,7 @@ void VideoCrossPromotionHandler::updateMoreAppsPage(const std::string& responseJ
     if (desc->Version <= cachedVersion) {
       // Not new: the cached descriptor stays; fetch what earlier passes missed.
       RunDownloadPasses(false);
-      if (logOn) Log::Info("SelfCrossPromo: Downloaded version is not new.");
+      if (logOn) Logger().Info("Downloaded version is not new.");
       return;
     }
     int32_t oldCount = _currentDesc ? _currentDesc->AppsCount : 0;
@@ -200,7 +200,7 @@ void VideoCrossPromotionHandler::updateMoreAppsPage(const std::string& responseJ
     }
     forceReplace = true;
   } else {
-    if (logOn) Log::Info("SelfCrossPromo: First time file load");
+    if (logOn) Logger().Info("First time file load");
   }
   // Either the complete new descriptor is cached or the old one stays.
   if (!DataFiles::Write(VideoCrossPromoUtils::GetSettingsFilePath(), responseJson)) return;
@@ -285,7 +285,7 @@ bool VideoCrossPromotionHandler::CacheHasRoomFor(const std::string& replacing, u
   if (used + bytes <= MaxCacheBytes) return true;
   if (!cacheFullSaid_) {
     cacheFullSaid_ = true;  // said once a run, however many files do not fit
-    Log::Error("SelfCrossPromo: the video promotion cache is full (" + std::to_string(used) + " of " +
+    Logger().Error("the video promotion cache is full (" + std::to_string(used) + " of " +
                std::to_string(MaxCacheBytes) + " bytes); further media are not kept");
   }
   return false;
@@ -302,7 +302,7 @@ Sequence VideoCrossPromotionHandler::Fetch(int index, Media kind, SequenceWithRe
   PromoCacheRecords::Record record{_currentDesc->Version,
                                    _currentDesc->Items[static_cast<size_t>(index)].Id.value_or(""), url, 0};
   if (std::string why = PromoLinks::WhyMediaRefused(configFileUrl, url); !why.empty()) {
-    Log::Error("SelfCrossPromo: WWW error: " + why);
+    Logger().Error("WWW error: " + why);
     *out = false;
     co_return;
   }
@@ -314,7 +314,7 @@ Sequence VideoCrossPromotionHandler::Fetch(int index, Media kind, SequenceWithRe
   auto download = HttpDownload::Start(world(), url, options);
   co_await download;
   if (download->outcome() != Outcome::Succeeded) {
-    Log::Error("SelfCrossPromo: WWW error: " + download->error());
+    Logger().Error("WWW error: " + download->error());
     *out = false;
     co_return;
   }
@@ -331,14 +331,14 @@ Sequence VideoCrossPromotionHandler::Fetch(int index, Media kind, SequenceWithRe
 
 Sequence VideoCrossPromotionHandler::DownloadVideos(bool isForceReplace) {
   if (!_currentDesc) {
-    Log::Error("SelfCrossPromo: desciptor is NULL");
+    Logger().Error("desciptor is NULL");
     co_return;
   }
   for (int32_t i = 0; _currentDesc && i < _currentDesc->AppsCount; ++i) {
     if (NeedsFetch(i, Media::Video, isForceReplace)) {
       SequenceWithResult step(*this, [this, i](SequenceWithResult::Slot out) { return DownloadVideo(i, out); });
       co_await step.runner();
-      if (step.result() == false) Log::Error("SelfCrossPromo: Failded to load videos");
+      if (step.result() == false) Logger().Error("Failded to load videos");
     }
   }
 }
@@ -361,7 +361,7 @@ Sequence VideoCrossPromotionHandler::DownloadImages(bool isForceReplace) {
       SequenceWithResult step(*this, [this, u](SequenceWithResult::Slot out) { return DownloadPromos(u, out); });
       co_await step.runner();
       if (step.result() == false) {
-        Log::Error("SelfCrossPromo: Failded to load image");
+        Logger().Error("Failded to load image");
         continue;  // the icon waits for a pass in which the still arrives
       }
       // No outcome: the item has no still ("-"); its icon is still fetched.
@@ -369,7 +369,7 @@ Sequence VideoCrossPromotionHandler::DownloadImages(bool isForceReplace) {
     if (NeedsFetch(u, Media::Icon, isForceReplace)) {
       SequenceWithResult step(*this, [this, u](SequenceWithResult::Slot out) { return DownloadIcons(u, out); });
       co_await step.runner();
-      if (step.result() == false) Log::Error("SelfCrossPromo: Failded to load image");
+      if (step.result() == false) Logger().Error("Failded to load image");
     }
   }
 }

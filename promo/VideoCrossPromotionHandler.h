@@ -18,6 +18,7 @@
 #include "platform/image/RenderTexture.h"
 #include "platform/video/VideoClip.h"
 #include "promo/PromoCacheRecords.h"
+#include "promo/PromoLog.h"
 #include "promo/SequenceWithResult.h"
 
 namespace hl {
@@ -29,7 +30,7 @@ class UiText;
 class VideoPlayback;
 
 class VideoCrossPromotionHandler : public Component {
-  HL_COMPONENT(VideoCrossPromotionHandler)
+  HL_COMPONENT_LOGGED_AS(VideoCrossPromotionHandler, kPromoLog)
 
  public:
   struct AppItem {
