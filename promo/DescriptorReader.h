@@ -35,7 +35,8 @@ class DescriptorReader {
   static std::optional<int32_t> ParseInt32(std::string_view text);
 
   // A whole descriptor: its version and the items of its list, each read by
-  // `readItem`. None, with one line, for text that is no object or a list
+  // `readItem(node, index)` (an item's position is its index everywhere,
+  // its cache files' names among it). None, with one line, for text that is no object or a list
   // that is missing or not a list (emptying the cache for it would be wrong).
   template <class Descriptor, class ReadItem>
   static std::optional<Descriptor> ReadDescriptor(std::string_view text, const char* versionKey,
@@ -54,7 +55,7 @@ class DescriptorReader {
     }
     std::size_t count = ItemsToRead(*list);
     desc.AppsCount = static_cast<int32_t>(count);
-    for (std::size_t i = 0; i < count; ++i) desc.Items.push_back(readItem((*list)[i]));
+    for (std::size_t i = 0; i < count; ++i) desc.Items.push_back(readItem((*list)[i], static_cast<int>(i)));
     return desc;
   }
 };

@@ -32,8 +32,12 @@ SelfCrossPromotionHandler::AppItem SelfCrossPromotionHandler::parseItem(const Js
 
 std::optional<SelfCrossPromotionHandler::CrossPromoDescriptor> SelfCrossPromotionHandler::parseResponse(
     const std::string& json) {
-  return DescriptorReader::ReadDescriptor<CrossPromoDescriptor>(json, KEY_VERSION, std::string(KEY_APPLIST) + KEY_ANDROID,
-                                                  [](const Json& node) { return parseItem(node); });
+  return DescriptorReader::ReadDescriptor<CrossPromoDescriptor>(
+      json, KEY_VERSION, std::string(KEY_APPLIST) + KEY_ANDROID, [](const Json& node, int index) {
+        AppItem item = parseItem(node);
+        item.IconFile = SelfCrossPromoUtils::ImageFile(index);
+        return item;
+      });
 }
 
 void SelfCrossPromotionHandler::ShowCurrency() {
@@ -109,9 +113,9 @@ Sequence SelfCrossPromotionHandler::updateMoreAppsPage(std::string responseJson)
     }
     int32_t oldCount = _currentDesc ? _currentDesc->AppsCount : 0;
     for (int32_t i = desc->AppsCount; i < oldCount; ++i) {
-      std::string path = SelfCrossPromoUtils::GetImagePath(i);
-      records_.Forget("SelfCrossPromo_" + std::to_string(i) + ".png");
-      if (DataFiles::Exists(path)) DataFiles::Remove(path);
+      const PromoCacheFile& icon = _currentDesc->Items[static_cast<size_t>(i)].IconFile;
+      records_.Forget(icon.name);
+      if (DataFiles::Exists(icon.path)) DataFiles::Remove(icon.path);
     }
     forceReplace = true;
   } else {
@@ -184,41 +188,48 @@ void SelfCrossPromotionHandler::ShowPick(const std::vector<AppItem>& items, cons
   if (Description) Description->SetText(item.AppTitle.value_or(""));
 }
 
+const SelfCrossPromotionHandler::AppItem* SelfCrossPromotionHandler::Item(int index) const {
+  if (!_currentDesc || index < 0 || static_cast<size_t>(index) >= _currentDesc->Items.size()) return nullptr;
+  return &_currentDesc->Items[static_cast<size_t>(index)];
+}
+
 bool SelfCrossPromotionHandler::IconCached(int index) const {
-  if (!_currentDesc || index < 0 || static_cast<size_t>(index) >= _currentDesc->Items.size()) return false;
-  const AppItem& item = _currentDesc->Items[static_cast<size_t>(index)];
-  std::string path = SelfCrossPromoUtils::GetImagePath(index);
-  return DataFiles::Exists(path) &&
-         records_.BelongsTo("SelfCrossPromo_" + std::to_string(index) + ".png", path, item.Id, item.IconUrl.value_or(""));
+  const AppItem* item = Item(index);
+  if (!item) return false;
+  const PromoCacheFile& icon = item->IconFile;
+  return DataFiles::Exists(icon.path) && records_.BelongsTo(icon.name, icon.path, item->Id, item->IconUrl.value_or(""));
 }
 
 bool SelfCrossPromotionHandler::IconNeedsFetch(int index, bool force) const {
   if (force) return true;
-  if (!_currentDesc || index < 0 || static_cast<size_t>(index) >= _currentDesc->Items.size()) return false;
-  const AppItem& item = _currentDesc->Items[static_cast<size_t>(index)];
-  std::string path = SelfCrossPromoUtils::GetImagePath(index);
-  return !DataFiles::Exists(path) || !records_.Current("SelfCrossPromo_" + std::to_string(index) + ".png", path, item.Id,
-                                                       item.IconUrl.value_or(""), _currentDesc->Version);
+  const AppItem* item = Item(index);
+  if (!item) return false;
+  const PromoCacheFile& icon = item->IconFile;
+  return !DataFiles::Exists(icon.path) ||
+         !records_.Current(icon.name, icon.path, item->Id, item->IconUrl.value_or(""), _currentDesc->Version);
 }
 
 RenderTexturePtr SelfCrossPromotionHandler::LoadIcon(int index, std::function<void(bool)> done) {
   if (!IconCached(index)) return nullptr;
   Ref<SelfCrossPromotionHandler> self(this);
-  std::string name = "SelfCrossPromo_" + std::to_string(index) + ".png";
-  return SelfCrossPromoUtils::LoadPNG(SelfCrossPromoUtils::GetImagePath(index), [self, name, done](bool ok) {
+  const PromoCacheFile& icon = Item(index)->IconFile;
+  return SelfCrossPromoUtils::LoadPNG(icon.path, [self, name = icon.name, done](bool ok) {
     if (auto* h = self.Get(); h && !ok) h->records_.Forget(name);  // fetched again at the next start
     if (done) done(ok);
   });
 }
 
 Sequence SelfCrossPromotionHandler::downloadImage(int index, SequenceWithResult::Slot out) {
-  if (!_currentDesc || index < 0 || static_cast<size_t>(index) >= _currentDesc->Items.size()) {
+  const AppItem* item = Item(index);
+  if (!item) {
     *out = false;
     co_return;
   }
-  const AppItem& item = _currentDesc->Items[static_cast<size_t>(index)];
-  std::string url = item.IconUrl.value_or("");
-  PromoCacheRecords::Record record{_currentDesc->Version, item.Id.value_or(""), url, 0};
+  // What the icon is fetched for, taken now: a newer descriptor accepted
+  // while it downloads does not change which item the file is recorded for.
+  std::string url = item->IconUrl.value_or("");
+  PromoCacheFile icon = item->IconFile;
+  PromoCacheRecords::Record record{_currentDesc->Version, item->Id.value_or(""), url, 0};
   if (std::string why = PromoLinks::WhyMediaRefused(configFileUrl, url); !why.empty()) {
     Logger().Error("WWW error: " + why);
     *out = false;
@@ -235,11 +246,9 @@ Sequence SelfCrossPromotionHandler::downloadImage(int index, SequenceWithResult:
     *out = false;
     co_return;
   }
-  std::string name = "SelfCrossPromo_" + std::to_string(index) + ".png";
   record.size = download->data().size();
   // Record dropped, file replaced, record set (see PromoCacheRecords.h).
-  *out = records_.Forget(name) && DataFiles::Write(SelfCrossPromoUtils::GetImagePath(index), download->data()) &&
-         records_.Set(name, record);
+  *out = records_.Forget(icon.name) && DataFiles::Write(icon.path, download->data()) && records_.Set(icon.name, record);
 }
 
 std::function<void()> SelfCrossPromotionHandler::getBtnAction(const std::string& appId) {
