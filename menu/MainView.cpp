@@ -690,33 +690,10 @@ void MainView::OnSaveSettingsButtonClick() {
 
 void MainView::Describe(OpBinder& b) {
   // The pop-up helpers take their scene objects by name from a scenario.
-  auto object = [this](const std::string& op, const std::string& name) -> GameObject* {
-    GameObject* o = world().FindObject(name);
-    if (!o) Log::Error("MainView." + op + ": no object named \"" + name + "\"");
-    return o;
-  };
-  b.Func("PopUpOnPanel",
-         [this, object](std::string p) {
-           if (GameObject* o = object("PopUpOnPanel", p)) PopUpOnPanel(o);
-         },
-         {"panel"});
-  b.Func("PopUpOffPanel",
-         [this, object](std::string p) {
-           if (GameObject* o = object("PopUpOffPanel", p)) PopUpOffPanel(o);
-         },
-         {"panel"});
-  b.Func("PopUpOnOffPanel",
-         [this, object](std::string p) {
-           if (GameObject* o = object("PopUpOnOffPanel", p)) PopUpOnOffPanel(o);
-         },
-         {"InPanel"});
-  b.Func("AdjustPanels",
-         [this, object](std::string in, std::string out) {
-           GameObject* i = object("AdjustPanels", in);
-           GameObject* o = object("AdjustPanels", out);
-           if (i && o) AdjustPanels(i, o);
-         },
-         {"InPanel", "OutPanel"});
+  b.ObjectOp("PopUpOnPanel", &MainView::PopUpOnPanel, {"panel"});
+  b.ObjectOp("PopUpOffPanel", &MainView::PopUpOffPanel, {"panel"});
+  b.ObjectOp("PopUpOnOffPanel", &MainView::PopUpOnOffPanel, {"InPanel"});
+  b.ObjectOp("AdjustPanels", &MainView::AdjustPanels, {"InPanel", "OutPanel"});
   b.Op("SetMainMenu", &MainView::SetMainMenu);
   b.Op("SetDogSelection", &MainView::SetDogSelection);
   b.Op("ShowDog", &MainView::ShowDog);
