@@ -4,9 +4,17 @@
 #include <charconv>
 #include <limits>
 
+#include "platform/storage/DataFiles.h"
 #include "promo/PromoLog.h"
 
 namespace hl {
+
+std::optional<std::string> DescriptorReader::ReadCache(const std::string& path) {
+  std::string error;
+  std::optional<std::string> text = DataFiles::Read(path, &error);
+  if (!text) kPromoLog.Error("cannot read the cached descriptor: " + error);
+  return text;
+}
 
 std::optional<Json> DescriptorReader::ParseObject(std::string_view text) {
   Json root = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);

@@ -16,6 +16,9 @@ namespace hl {
 
 class DescriptorReader {
  public:
+  // The text of a cached descriptor file; none, with one line, when it
+  // cannot be read (gone since the existence test, or unreadable).
+  static std::optional<std::string> ReadCache(const std::string& path);
   // The whole text as a JSON object; null for malformed text or a root that
   // is not an object.
   static std::optional<Json> ParseObject(std::string_view text);

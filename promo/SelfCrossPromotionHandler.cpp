@@ -74,15 +74,8 @@ void SelfCrossPromotionHandler::checkForUpdates() {
 }
 
 void SelfCrossPromotionHandler::loadConfig() {
-  std::string error;
-  std::optional<std::string> text = DataFiles::Read(SelfCrossPromoUtils::GetSettingsFilePath(), &error);
-  if (!text) {
-    // The file went away between the existence test and the read.
-    Logger().Error("cannot read the cached descriptor: " + error);
-    _currentDesc.reset();
-    return;
-  }
-  _currentDesc = parseResponse(*text);
+  std::optional<std::string> text = DescriptorReader::ReadCache(SelfCrossPromoUtils::GetSettingsFilePath());
+  _currentDesc = text ? parseResponse(*text) : std::nullopt;
 }
 
 Sequence SelfCrossPromotionHandler::DownloadJsonDescriptor() {
@@ -113,9 +106,7 @@ Sequence SelfCrossPromotionHandler::updateMoreAppsPage(std::string responseJson)
     }
     int32_t oldCount = _currentDesc ? _currentDesc->AppsCount : 0;
     for (int32_t i = desc->AppsCount; i < oldCount; ++i) {
-      const PromoCacheFile& icon = _currentDesc->Items[static_cast<size_t>(i)].IconFile;
-      records_.Forget(icon.name);
-      if (DataFiles::Exists(icon.path)) DataFiles::Remove(icon.path);
+      records_.Delete(_currentDesc->Items[static_cast<size_t>(i)].IconFile);
     }
     forceReplace = true;
   } else {
@@ -197,7 +188,7 @@ bool SelfCrossPromotionHandler::IconCached(int index) const {
   const AppItem* item = Item(index);
   if (!item) return false;
   const PromoCacheFile& icon = item->IconFile;
-  return DataFiles::Exists(icon.path) && records_.BelongsTo(icon.name, icon.path, item->Id, item->IconUrl.value_or(""));
+  return DataFiles::Exists(icon.path) && records_.BelongsTo(icon, item->Id, item->IconUrl.value_or(""));
 }
 
 bool SelfCrossPromotionHandler::IconNeedsFetch(int index, bool force) const {
@@ -206,7 +197,7 @@ bool SelfCrossPromotionHandler::IconNeedsFetch(int index, bool force) const {
   if (!item) return false;
   const PromoCacheFile& icon = item->IconFile;
   return !DataFiles::Exists(icon.path) ||
-         !records_.Current(icon.name, icon.path, item->Id, item->IconUrl.value_or(""), _currentDesc->Version);
+         !records_.Current(icon, item->Id, item->IconUrl.value_or(""), _currentDesc->Version);
 }
 
 RenderTexturePtr SelfCrossPromotionHandler::LoadIcon(int index, std::function<void(bool)> done) {
@@ -247,8 +238,7 @@ Sequence SelfCrossPromotionHandler::downloadImage(int index, SequenceWithResult:
     co_return;
   }
   record.size = download->data().size();
-  // Record dropped, file replaced, record set (see PromoCacheRecords.h).
-  *out = records_.Forget(icon.name) && DataFiles::Write(icon.path, download->data()) && records_.Set(icon.name, record);
+  *out = records_.Store(icon, download->data(), record);
 }
 
 std::function<void()> SelfCrossPromotionHandler::getBtnAction(const std::string& appId) {

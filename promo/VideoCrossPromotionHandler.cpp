@@ -172,14 +172,8 @@ void VideoCrossPromotionHandler::checkForUpdates() {
 }
 
 void VideoCrossPromotionHandler::loadConfig() {
-  std::string error;
-  std::optional<std::string> text = DataFiles::Read(VideoCrossPromoUtils::GetSettingsFilePath(), &error);
-  if (!text) {
-    Logger().Error("cannot read the cached descriptor: " + error);
-    _currentDesc.reset();
-    return;
-  }
-  _currentDesc = parseResponse(*text);
+  std::optional<std::string> text = DescriptorReader::ReadCache(VideoCrossPromoUtils::GetSettingsFilePath());
+  _currentDesc = text ? parseResponse(*text) : std::nullopt;
 }
 
 Sequence VideoCrossPromotionHandler::DownloadJsonDescriptor() {
@@ -216,11 +210,8 @@ void VideoCrossPromotionHandler::updateMoreAppsPage(const std::string& responseJ
     }
     int32_t oldCount = _currentDesc ? _currentDesc->AppsCount : 0;
     for (int32_t i = desc->AppsCount; i < oldCount; ++i) {
-      for (Media kind : {Media::Video, Media::Icon, Media::Promo}) {
-        const PromoCacheFile& file = _currentDesc->Items[static_cast<size_t>(i)].File(kind);
-        records_.Forget(file.name);
-        if (DataFiles::Exists(file.path)) DataFiles::Remove(file.path);
-      }
+      for (Media kind : {Media::Video, Media::Icon, Media::Promo})
+        records_.Delete(_currentDesc->Items[static_cast<size_t>(i)].File(kind));
     }
     forceReplace = true;
   } else {
@@ -241,7 +232,7 @@ bool VideoCrossPromotionHandler::Cached(int index, Media kind) const {
   const AppItem* item = Item(index);
   if (!item) return false;
   const PromoCacheFile& file = item->File(kind);
-  return DataFiles::Exists(file.path) && records_.BelongsTo(file.name, file.path, item->Id, item->Url(kind));
+  return DataFiles::Exists(file.path) && records_.BelongsTo(file, item->Id, item->Url(kind));
 }
 
 bool VideoCrossPromotionHandler::NeedsFetch(int index, Media kind, bool force) const {
@@ -250,7 +241,7 @@ bool VideoCrossPromotionHandler::NeedsFetch(int index, Media kind, bool force) c
   if (!item) return false;
   const PromoCacheFile& file = item->File(kind);
   return !DataFiles::Exists(file.path) ||
-         !records_.Current(file.name, file.path, item->Id, item->Url(kind), _currentDesc->Version);
+         !records_.Current(file, item->Id, item->Url(kind), _currentDesc->Version);
 }
 
 void VideoCrossPromotionHandler::ForgetBroken(const std::string& filePath) {
@@ -323,9 +314,7 @@ Sequence VideoCrossPromotionHandler::Fetch(int index, Media kind, SequenceWithRe
     co_return;
   }
   record.size = bytes.size();
-  // Record dropped, file replaced, record set: a kill in between leaves a
-  // file without a record, which is fetched again.
-  *out = records_.Forget(file.name) && DataFiles::Write(file.path, bytes) && records_.Set(file.name, record);
+  *out = records_.Store(file, bytes, record);
 }
 
 Sequence VideoCrossPromotionHandler::DownloadVideos(bool isForceReplace) {
