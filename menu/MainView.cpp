@@ -302,7 +302,7 @@ void MainView::OnPrivacyDocumentClicked() {
   const std::vector<std::string> links = PrivacyWork::DocumentLinks(world().app());
   const auto account = static_cast<std::size_t>(PrivacyAccount);
   if (account >= links.size()) {
-    Log::Warning("MainView: account " + std::to_string(PrivacyAccount) + " has no privacy document");
+    Logger().Warning("account " + std::to_string(PrivacyAccount) + " has no privacy document");
     return;
   }
   world().app().OpenURL(links[account]);
