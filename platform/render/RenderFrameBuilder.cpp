@@ -264,6 +264,10 @@ void RenderFrameBuilder::Build(World& world, int width, int height, RenderFrame&
   world.ForEachComponentOfType<ParticleSystem>([&](ParticleSystem& ps) {
     auto& list = frame.transparent[static_cast<int>(ModelShape::Sphere)];
     for (const Particle& p : ps.particles()) {
+      // A lower quality draws a steady share of them: each particle's own
+      // random life picks it, so the same ones stay shown frame to frame.
+      float pick = p.life * 1000.0f;
+      if (pick - std::floor(pick) >= frame.quality.particleShare) continue;
       glm::vec4 colour = ps.ColourOf(p);
       if (colour.a <= 0.01f) continue;
       colour.a = std::min(colour.a, 0.99f);
