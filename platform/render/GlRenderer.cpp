@@ -168,8 +168,9 @@ void main() {
   vec4 w = uModel * vec4(aPos, 0.0, 1.0);
   vWorld = w.xyz;
   vNormal = normalize(mat3(uModel) * vec3(0.0, 0.0, 1.0));
-  // Pictures run top-down; seen from the +z side, +x is on the right.
-  vUv = vec2(0.5 + aPos.x, 0.5 - aPos.y);
+  // Pictures run top-down; seen from the +z side (looking along -z in a
+  // left-handed world), -x is on the right.
+  vUv = vec2(0.5 - aPos.x, 0.5 - aPos.y);
   gl_Position = uViewProj * w;
 }
 )";
