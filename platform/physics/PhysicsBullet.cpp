@@ -105,10 +105,21 @@ struct TouchCollector : btCollisionWorld::ContactResultCallback {
   std::vector<uint32_t>& out;
 };
 
+// Pools for contact manifolds and collision algorithms. Bullet's default
+// of 4,096 each fills 3.6 MB up front in every world; a level meets a few
+// dozen at a time, and past the pool Bullet allocates one by one.
+btDefaultCollisionConstructionInfo PoolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 256;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  return info;
+}
+
 class BulletBackend final : public PhysicsBackend {
  public:
   BulletBackend()
-      : dispatcher_(&config_),
+      : config_(PoolSizes()),
+        dispatcher_(&config_),
         world_(&dispatcher_, &broadphase_, &solver_, &config_) {
     world_.setGravity(btVector3(0, -9.81f, 0));
     world_.setForceUpdateAllAabbs(false);
