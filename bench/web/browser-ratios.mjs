@@ -25,7 +25,7 @@ const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
 
 function nativeFrameMs() {
   const out = execFileSync(path.join(native, "bench/houndline_bench"),
-    ["--benchmark_filter=^BM_DesktopFrame$", "--benchmark_format=json", "--benchmark_repetitions=3"],
+    ["--benchmark_filter=^BM_DesktopFrame/", "--benchmark_format=json"],
     { env: { ...process.env, SDL_VIDEODRIVER: "offscreen" }, encoding: "utf8", stdio: ["ignore", "pipe", "ignore"] });
   const rows = JSON.parse(out).benchmarks.filter((b) => b.aggregate_name === "median");
   return rows.length ? rows[0].frame_ms : NaN;
