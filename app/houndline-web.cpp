@@ -45,6 +45,7 @@ int Start() {
   // small a button is drawn.
   const float touchTarget = static_cast<float>(48.0 * hl::PageDevicePixelsPerCssPixel());
   play.session.minimumTouchTarget = touchTarget;
+  play.session.finishFrames = hl::PageMeasuredFramesAsked();
   play.session.keyButtons[hl::DesktopKey::Space] = {"AttackButton", "BarkButton"};
   play.session.keyButtons[hl::DesktopKey::E] = {"PickBagButton"};
   g_session = new hl::DesktopSession(hl::MakeGameHooks(), play.session);  // lives as long as the page

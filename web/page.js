@@ -59,6 +59,7 @@
   const page = {
     storeHeldElsewhere: false,
     autoplay: params.get("autoplay") === "1",
+    measureFrames: params.get("bench") === "1",
   };
   let started = false;
   let exited = false;

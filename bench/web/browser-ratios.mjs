@@ -14,7 +14,7 @@
 import { execFileSync } from "node:child_process";
 import path from "node:path";
 
-import { root, serve, phonePage, state, waitFor, tap } from "../../tests/web/harness.mjs";
+import { root, serve, phonePage, state, waitFor, tap, tapThen } from "../../tests/web/harness.mjs";
 import puppeteer from "puppeteer-core";
 
 const native = path.resolve(process.argv[2] || path.join(root, "build"));
@@ -31,14 +31,13 @@ function nativeFrameMs() {
   return rows.length ? rows[0].frame_ms : NaN;
 }
 
-// Frames as fast as the browser can draw them (no display to wait for).
-async function launchUnpaced() {
+async function launchMeasuring() {
   return puppeteer.launch({
     executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
     headless: true,
     protocolTimeout: 600000,
     args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
-           "--disable-gpu-vsync", "--disable-frame-rate-limit", "--enable-precise-memory-info", "--mute-audio",
+           "--enable-precise-memory-info", "--mute-audio",
            "--disable-dev-shm-usage"],
   });
 }
@@ -57,32 +56,38 @@ async function frameIntervals(page, ms) {
   }), ms);
 }
 
+const has = (name) => (s) => (s.controls || []).some((c) => c.name === name);
+
 async function toMission(page) {
-  await tap(page, "MainMenuPlayButton", 60).catch(() => {});
-  await tap(page, "DogPlayButton", 30);
-  await tap(page, "LevelsPlayButton", 30);
-  await tap(page, "LoadButton", 60);
-  return waitFor(page, "a mission", (s) => s.scene === "GamePlay" && (s.controls || []).some((c) => c.name === "BarkButton"), 60);
+  const s = await state(page);
+  if (has("MainMenuPlayButton")(s)) await tapThen(page, "MainMenuPlayButton", "the dog panel", has("DogPlayButton"), 60);
+  await tapThen(page, "DogPlayButton", "the mission grid", has("LevelsPlayButton"));
+  await tapThen(page, "LevelsPlayButton", "the loading window", (x) => !has("LevelsPlayButton")(x));
+  await tapThen(page, "LoadButton", "the mission", (x) => x.scene === "GamePlay", 60);
+  return waitFor(page, "the dog's controls", (x) => has("BarkButton")(x) || has("SkipButton")(x), 60);
 }
 
 const server = await serve(folder);
-const browser = await launchUnpaced();
+const browser = await launchMeasuring();
 const lines = [];
 try {
   // 1. Frames: the mission at 1280 x 720 device pixels, as natively.
   const nativeMs = nativeFrameMs();
   const page = await phonePage(browser);
   await page.setViewport({ width: 640, height: 360, deviceScaleFactor: 2, isMobile: true, hasTouch: true, isLandscape: true });
-  await page.goto(server.url + "/houndline.html?autoplay=1", { waitUntil: "load" });
+  // Each frame waits for the GPU (?bench=1), as the native off-screen frame
+  // does, so both times are whole frames.
+  await page.goto(server.url + "/houndline.html?autoplay=1&bench=1", { waitUntil: "load" });
   await tap(page, "AcceptButton", 120);
   await waitFor(page, "the menu", (s) => s.scene === "MainMenu", 60);
   await toMission(page);
-  await sleep(2000);
-  const intervals = await frameIntervals(page, 6000);
+  await sleep(6000);
+  const intervals = await frameIntervals(page, 4000);
   const s = await state(page);
-  const browserMs = median(intervals);
-  lines.push(`mission frame: browser ${browserMs.toFixed(2)} ms a frame (callback ${s.frameMs ? s.frameMs.median.toFixed(2) : "?"} ms), ` +
-             `native offscreen ${nativeMs.toFixed(2)} ms: ratio ${(browserMs / nativeMs).toFixed(2)} (goal <= 2)`);
+  const browserMs = s.frameMs.median;
+  lines.push(`mission frame at 1280 x 720: browser ${browserMs.toFixed(2)} ms (median of ${s.frameMs.frames}; ` +
+             `animation frames every ${median(intervals).toFixed(1)} ms), native off screen ${nativeMs.toFixed(2)} ms: ` +
+             `ratio ${(browserMs / nativeMs).toFixed(2)} (goal <= 2)`);
 
   // 2. Start with a warm cache: the offline copy is in place after the first visit.
   const starts = [];
@@ -118,9 +123,11 @@ try {
       await waitFor(page, "an outcome", (x) => x.outcome !== "none", 240);
       missions++;
       samples.push(await sample());
-      await tap(page, "RateUsNextButton", 8).catch(() => tap(page, "NextButton", 8)).catch(() => tap(page, "FailHomeButton", 8));
-      await tap(page, "LoadButton", 60);
-      await waitFor(page, "the menu", (x) => x.scene === "MainMenu", 60);
+      const result = await waitFor(page, "the result panel", (x) => ["RateUsNextButton", "NextButton", "FailHomeButton"]
+        .some((n) => has(n)(x)), 30);
+      const next = ["RateUsNextButton", "NextButton", "FailHomeButton"].find((n) => has(n)(result));
+      await tapThen(page, next, "the loading window", (x) => !has(next)(x));
+      await tapThen(page, "LoadButton", "the menu", (x) => x.scene === "MainMenu", 60);
     } catch (e) {
       lines.push("memory run stopped early: " + String(e.message).split("\n")[0]);
       break;

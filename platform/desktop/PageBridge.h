@@ -71,6 +71,9 @@ class PageBridge {
 // in-page autopilot (?autoplay=1).
 bool PageStoreHeldElsewhere();
 bool PageAutoplayAsked();
+// Whether its address asked for frames measured whole (?bench=1: each frame
+// waits for the GPU, see DesktopSessionOptions::finishFrames).
+bool PageMeasuredFramesAsked();
 // An address relative to the page's own ("promo/more_apps.json"), made
 // absolute: the origin the player reached the page by.
 std::string PageAddress(const std::string& relative);

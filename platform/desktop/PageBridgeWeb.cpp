@@ -20,6 +20,9 @@ EM_JS(int, PageFoundStoreHeldElsewhere, (), {
 EM_JS(int, PageAskedForAutoplay, (), {
   return (Module["houndlinePage"] && Module["houndlinePage"].autoplay) ? 1 : 0;
 });
+EM_JS(int, PageAskedForMeasuredFrames, (), {
+  return (Module["houndlinePage"] && Module["houndlinePage"].measureFrames) ? 1 : 0;
+});
 EM_JS(double, PagePixelRatio, (), {
   return window.devicePixelRatio || 1;
 });
@@ -46,6 +49,7 @@ void Guarded(const char* what, F&& fn) {
 
 bool PageStoreHeldElsewhere() { return PageFoundStoreHeldElsewhere() != 0; }
 bool PageAutoplayAsked() { return PageAskedForAutoplay() != 0; }
+bool PageMeasuredFramesAsked() { return PageAskedForMeasuredFrames() != 0; }
 
 double PageDevicePixelsPerCssPixel() { return PagePixelRatio(); }
 
