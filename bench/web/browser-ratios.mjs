@@ -59,7 +59,7 @@ async function frameIntervals(page, ms) {
 const has = (name) => (s) => (s.controls || []).some((c) => c.name === name);
 
 async function toMission(page) {
-  const s = await state(page);
+  const s = await waitFor(page, "a menu panel", (x) => has("MainMenuPlayButton")(x) || has("DogPlayButton")(x), 60);
   if (has("MainMenuPlayButton")(s)) await tapThen(page, "MainMenuPlayButton", "the dog panel", has("DogPlayButton"), 60);
   await tapThen(page, "DogPlayButton", "the mission grid", has("LevelsPlayButton"));
   await tapThen(page, "LevelsPlayButton", "the loading window", (x) => !has("LevelsPlayButton")(x));

@@ -202,12 +202,15 @@ test("one thumb steers while the other barks, back pauses, hiding saves, a secon
   });
   s = await state(page);
   assert.equal(s.hidden, true);
+  const sound = () => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none"));
+  await waitForValue(sound, "suspended", "the sound stopped while hidden");
   await page.evaluate(() => {
     Object.defineProperty(document, "hidden", { configurable: true, get: () => false });
     Object.defineProperty(document, "visibilityState", { configurable: true, get: () => "visible" });
     document.dispatchEvent(new Event("visibilitychange"));
   });
   assert.equal((await state(page)).hidden, false);
+  await waitForValue(sound, "running", "the sound back after the first tap's unlock");
 
   // Another tab on the same origin plays on the saved progress without saving.
   const second = await phonePage(browser);
@@ -239,3 +242,14 @@ test("one thumb steers while the other barks, back pauses, hiding saves, a secon
   await page.setViewport(PHONE);
 });
 
+
+async function waitForValue(read, wanted, what, seconds = 5) {
+  let value;
+  for (const end = Date.now() + seconds * 1000; Date.now() < end;) {
+    value = await read();
+    if (value === wanted) return value;
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  assert.equal(value, wanted, what);
+  return value;
+}
