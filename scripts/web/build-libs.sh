@@ -157,13 +157,16 @@ if ! built "$bullet"; then
 fi
 
 # SQLite: the amalgamation is generated from the source tree on the host
-# (a C compiler and tclsh), then compiled for the browser.
-sqlite=$(prefix_of sqlite3)
+# (a C compiler and tclsh), then compiled for the browser, with a start-up
+# hook that sets its VFS's page size for emscripten's mmap (see the file).
+sqlite_init=$here/sqlite-web-init.c
+sqlite=$(prefix_of sqlite3)-$(sha256sum "$sqlite_init" | cut -c1-8)
 if ! built "$sqlite"; then
   s=$(src_of sqlite3); rm -rf "$sqlite" "$sqlite.gen"; mkdir -p "$sqlite/include" "$sqlite.gen"
   (cd "$sqlite.gen" && "$s/configure" --disable-tcl >/dev/null && make -j "$jobs" sqlite3.c >/dev/null)
   compile_archive "$sqlite" sqlite3 emcc "$CFLAGS_WEB -DSQLITE_THREADSAFE=1 -DSQLITE_OMIT_LOAD_EXTENSION \
-    -DSQLITE_ENABLE_COLUMN_METADATA" "$sqlite.gen/sqlite3.c"
+    -DSQLITE_ENABLE_COLUMN_METADATA -DSQLITE_EXTRA_INIT=houndline_sqlite_init -I$sqlite.gen" \
+    "$sqlite.gen/sqlite3.c" "$sqlite_init"
   cp "$sqlite.gen/sqlite3.h" "$sqlite.gen/sqlite3ext.h" "$sqlite/include/"
   rm -rf "$sqlite.gen"
   done_with "$sqlite"
