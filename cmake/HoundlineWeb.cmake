@@ -43,6 +43,8 @@ web_library(web::bullet ARCHIVES ${WEB_BULLET}/lib/libBulletDynamics.a ${WEB_BUL
   ${WEB_BULLET}/lib/libLinearMath.a INCLUDES ${WEB_BULLET}/include)
 web_library(web::sqlite ARCHIVES ${WEB_SQLITE}/lib/libsqlite3.a INCLUDES ${WEB_SQLITE}/include)
 web_library(web::re2 ARCHIVES ${WEB_RE2}/lib/libre2.a INCLUDES ${WEB_RE2}/include)
+web_library(web::libav ARCHIVES ${WEB_LIBAV}/lib/libavformat.a ${WEB_LIBAV}/lib/libavcodec.a ${WEB_LIBAV}/lib/libswscale.a
+  ${WEB_LIBAV}/lib/libavutil.a INCLUDES ${WEB_LIBAV}/include)
 web_library(web::recast ARCHIVES ${WEB_RECAST}/lib/libDetour.a ${WEB_RECAST}/lib/libRecast.a INCLUDES ${WEB_RECAST}/include)
 
 # Where the game finds its files. The Node build reads the machine's own
@@ -57,7 +59,7 @@ set(WEB_FONT_DIR /usr/share/fonts/truetype/dejavu)
 # the web backends (*Web.cpp) take their place.
 file(GLOB_RECURSE WEB_PLATFORM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/*.cpp)
 list(FILTER WEB_PLATFORM_SOURCES EXCLUDE REGEX
-  "/platform/(desktop/SystemLinkOpener|storage/StorageSyncDesktop|core/BackendModule|net/HttpTransferCurl|net/HttpTransferCurlModule|video/VideoLibav|video/VideoLibavModule|notify/NotificationDisplayLibnotify|notify/NotificationDisplayLibnotifyModule)\\.cpp$")
+  "/platform/(desktop/SystemLinkOpener|storage/StorageSyncDesktop|core/BackendModule|net/HttpTransferCurl|net/HttpTransferCurlModule|video/Video(Libav|LibavModule|LibavWeb|Web)|notify/NotificationDisplayLibnotify|notify/NotificationDisplayLibnotifyModule)\\.cpp$")
 add_library(hl_platform STATIC ${WEB_PLATFORM_SOURCES})
 target_include_directories(hl_platform PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(hl_platform PUBLIC web::json web::glm
@@ -85,14 +87,18 @@ set(WEB_LINK -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sTOTAL_STACK=83
 # The command-line game under Node: the machine's files as they are, main on
 # a worker so the runtime's own thread stays free to serve file calls and
 # fetches while the game waits on them.
-add_executable(houndline-node ${CMAKE_SOURCE_DIR}/app/houndline.cpp ${PLAY_SOURCES})
-target_link_libraries(houndline-node PRIVATE hl_game web::cli11)
+# Video: the desktop's libav backend, linked in, so its clips play frame for
+# frame as on the desktop.
+add_executable(houndline-node ${CMAKE_SOURCE_DIR}/app/houndline.cpp ${PLAY_SOURCES}
+  ${CMAKE_SOURCE_DIR}/platform/video/VideoLibav.cpp ${CMAKE_SOURCE_DIR}/platform/video/VideoLibavWeb.cpp)
+target_link_libraries(houndline-node PRIVATE hl_game web::cli11 web::libav)
 target_link_options(houndline-node PRIVATE ${WEB_LINK} -sENVIRONMENT=node,worker -sWASM_ASYNC_COMPILATION=0 -sNODERAWFS=1 -sPROXY_TO_PTHREAD=1 -sEXIT_RUNTIME=1)
 set_target_properties(houndline-node PROPERTIES SUFFIX ".js")
 
-# The page.
+# The page: video on the browser's own decoder.
 set(WEB_SHELL ${CMAKE_SOURCE_DIR}/web/shell.html)
-add_executable(houndline ${CMAKE_SOURCE_DIR}/app/houndline-web.cpp ${PLAY_SOURCES})
+add_executable(houndline ${CMAKE_SOURCE_DIR}/app/houndline-web.cpp ${PLAY_SOURCES}
+  ${CMAKE_SOURCE_DIR}/platform/video/VideoWeb.cpp)
 target_link_libraries(houndline PRIVATE hl_game)
 target_link_options(houndline PRIVATE ${WEB_LINK} -sENVIRONMENT=web,worker -sMINIFY_HTML=0 -lidbfs.js --shell-file ${WEB_SHELL} --pre-js ${CMAKE_SOURCE_DIR}/web/storage.js
   "SHELL:--preload-file ${WEB_ASSETS_DIR}@${WEB_ASSETS_DIR}"

@@ -22,7 +22,7 @@ CXXFLAGS_WEB="-O3 -pthread -fwasm-exceptions"
 flags_id=$(printf '%s|%s|%s' "$CFLAGS_WEB" "$CXXFLAGS_WEB" "$(emcc -dumpversion)" | sha256sum | cut -c1-8)
 
 "$here/fetch-sources.sh" "$cache" libsdl2 libsdl2-ttf libsdl2-image libsdl2-mixer freetype libpng1.6 zlib bullet \
-  sqlite3 nlohmann-json3 cli11 glm re2
+  sqlite3 nlohmann-json3 cli11 glm re2 ffmpeg
 
 src_of() { compgen -G "$cache/src/$1-*/.fetched" | head -1 | xargs dirname; }
 version_of() { local d; d=$(basename "$(src_of "$1")"); echo "${d#"$1"-}"; }
@@ -172,6 +172,25 @@ if ! built "$sqlite"; then
   done_with "$sqlite"
 fi
 
+# libav for the command-line game under Node only (the page plays video on
+# the browser's own decoder): the parts the game's clips need, the MP4
+# (mov) demuxer and muxer, the MPEG-4 part 2 decoder and encoder, and the
+# converter, single-threaded and in plain C (no assembly), as one flag set.
+av=$(prefix_of ffmpeg)
+if ! built "$av"; then
+  s=$(src_of ffmpeg); rm -rf "$av" "$av.build"; mkdir -p "$av.build"
+  (cd "$av.build" && quiet "$s/configure" --prefix="$av" --target-os=none --arch=x86_32 --enable-cross-compile \
+    --cc=emcc --cxx=em++ --ar=emar --ranlib=emranlib --nm=emnm --extra-cflags="$CFLAGS_WEB" \
+    --disable-asm --disable-inline-asm --disable-x86asm --disable-stripping --disable-programs --disable-doc \
+    --disable-debug --disable-runtime-cpudetect --disable-autodetect --disable-everything --disable-pthreads \
+    --disable-w32threads --disable-os2threads --disable-network --disable-avdevice --disable-avfilter \
+    --disable-swresample --disable-postproc --enable-protocol=file --enable-demuxer=mov --enable-muxer=mp4 \
+    --enable-decoder=mpeg4 --enable-encoder=mpeg4)
+  quiet make -C "$av.build" -j "$jobs" install
+  rm -rf "$av.build" "$av/share"
+  done_with "$av"
+fi
+
 # RE2 (this version stands alone, without Abseil).
 re2=$(prefix_of re2)
 if ! built "$re2"; then
@@ -235,5 +254,6 @@ set(WEB_BULLET "$bullet")
 set(WEB_SQLITE "$sqlite")
 set(WEB_RE2 "$re2")
 set(WEB_RECAST "$recast")
+set(WEB_LIBAV "$av")
 CMAKE
 if cmp -s "$out.new" "$out"; then rm "$out.new"; else mv "$out.new" "$out"; fi
