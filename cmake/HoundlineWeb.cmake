@@ -19,6 +19,7 @@ add_compile_options(${WEB_FLAGS} -Wall -Wextra -Wno-missing-field-initializers
 include_directories(SYSTEM ${CMAKE_SOURCE_DIR}/platform/web/compat)
 add_link_options(${WEB_FLAGS})
 
+
 # The libraries, as imported archives.
 function(web_library target)
   cmake_parse_arguments(L "" "" "ARCHIVES;INCLUDES;DEPS;LINK" ${ARGN})
@@ -81,26 +82,32 @@ target_compile_definitions(hl_game PRIVATE HOUNDLINE_ASSETS_DIR="${WEB_ASSETS_DI
   HOUNDLINE_PROMO_CATALOGUE_DIR="${WEB_PROMO_DIR}")
 
 file(GLOB PLAY_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/Play*.cpp)
-set(WEB_LINK -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sTOTAL_STACK=8388608 -sPTHREAD_POOL_SIZE=16
+# Both link the toolchain's landing-pad glue rebuilt to agree with its
+# compiler, ahead of its libunwind (see scripts/web/build-libs.sh): without
+# it a threaded build's catch clauses never match.
+set(WEB_LINK -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sTOTAL_STACK=8388608
   -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2 -lGL -lEGL)
 
 # The command-line game under Node: the machine's files as they are, main on
 # a worker so the runtime's own thread stays free to serve file calls and
 # fetches while the game waits on them.
+# Its few workers start with it; a thread past them gets a worker made on
+# the free runtime thread. The page's main thread cannot wait for a worker
+# to be made, so the page starts with all it may need.
 # Video: the desktop's libav backend, linked in, so its clips play frame for
 # frame as on the desktop.
 add_executable(houndline-node ${CMAKE_SOURCE_DIR}/app/houndline.cpp ${PLAY_SOURCES}
   ${CMAKE_SOURCE_DIR}/platform/video/VideoLibav.cpp ${CMAKE_SOURCE_DIR}/platform/video/VideoLibavWeb.cpp)
-target_link_libraries(houndline-node PRIVATE hl_game web::cli11 web::libav)
-target_link_options(houndline-node PRIVATE ${WEB_LINK} -sENVIRONMENT=node,worker -sWASM_ASYNC_COMPILATION=0 -sNODERAWFS=1 -sPROXY_TO_PTHREAD=1 -sEXIT_RUNTIME=1)
+target_link_libraries(houndline-node PRIVATE hl_game web::cli11 web::libav ${WEB_UNWIND_OBJECT})
+target_link_options(houndline-node PRIVATE ${WEB_LINK} -sENVIRONMENT=node,worker -sPTHREAD_POOL_SIZE=4 -sWASM_ASYNC_COMPILATION=0 -sNODERAWFS=1 -sPROXY_TO_PTHREAD=1 -sEXIT_RUNTIME=1)
 set_target_properties(houndline-node PROPERTIES SUFFIX ".js")
 
 # The page: video on the browser's own decoder.
 set(WEB_SHELL ${CMAKE_SOURCE_DIR}/web/shell.html)
 add_executable(houndline ${CMAKE_SOURCE_DIR}/app/houndline-web.cpp ${PLAY_SOURCES}
   ${CMAKE_SOURCE_DIR}/platform/video/VideoWeb.cpp)
-target_link_libraries(houndline PRIVATE hl_game)
-target_link_options(houndline PRIVATE ${WEB_LINK} -sENVIRONMENT=web,worker -sMINIFY_HTML=0 -lidbfs.js --shell-file ${WEB_SHELL} --pre-js ${CMAKE_SOURCE_DIR}/web/storage.js
+target_link_libraries(houndline PRIVATE hl_game ${WEB_UNWIND_OBJECT})
+target_link_options(houndline PRIVATE ${WEB_LINK} -sENVIRONMENT=web,worker -sPTHREAD_POOL_SIZE=16 -sMINIFY_HTML=0 -lidbfs.js --shell-file ${WEB_SHELL} --pre-js ${CMAKE_SOURCE_DIR}/web/storage.js
   "SHELL:--preload-file ${WEB_ASSETS_DIR}@${WEB_ASSETS_DIR}"
   "SHELL:--preload-file ${WEB_NAVMESH_DIR}@${WEB_NAVMESH_DIR}"
   "SHELL:--preload-file ${WEB_PROMO_DIR}@${WEB_PROMO_DIR}"

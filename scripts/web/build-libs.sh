@@ -172,6 +172,23 @@ if ! built "$sqlite"; then
   done_with "$sqlite"
 fi
 
+# The toolchain's own landing-pad glue (libunwind's Unwind-wasm.c), with its
+# context as a plain global. emscripten 3.1.6's libunwind keeps that context
+# thread-local under -pthread, but its clang 14 writes it from every landing
+# pad as a plain global, so no catch clause but catch (...) ever matches in a
+# threaded build. Linked ahead of libunwind, this copy agrees with the
+# compiler. (The context lives for the few instructions between a landing
+# pad and its personality call; threads that unwind at the same instant
+# share it, as every build of this compiler without threads does.)
+unwind=$cache/lib/unwind-wasm-$flags_id
+if ! built "$unwind"; then
+  u=$(em-config EMSCRIPTEN_ROOT)/system/lib/libunwind
+  rm -rf "$unwind"; mkdir -p "$unwind/lib"
+  emcc $CXXFLAGS_WEB -D__USING_WASM_EXCEPTIONS__ -D_LIBUNWIND_DISABLE_VISIBILITY_ANNOTATIONS -DNDEBUG \
+    -D_Thread_local= -I"$u/include" -c "$u/src/Unwind-wasm.c" -o "$unwind/lib/unwind-wasm.o"
+  done_with "$unwind"
+fi
+
 # libav for the command-line game under Node only (the page plays video on
 # the browser's own decoder): the parts the game's clips need, the MP4
 # (mov) demuxer and muxer, the MPEG-4 part 2 decoder and encoder, and the
@@ -255,5 +272,6 @@ set(WEB_SQLITE "$sqlite")
 set(WEB_RE2 "$re2")
 set(WEB_RECAST "$recast")
 set(WEB_LIBAV "$av")
+set(WEB_UNWIND_OBJECT "$unwind/lib/unwind-wasm.o")
 CMAKE
 if cmp -s "$out.new" "$out"; then rm "$out.new"; else mv "$out.new" "$out"; fi

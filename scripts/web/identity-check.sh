@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Node build against the desktop build: every scenario in
 # tests/scenarios, `autoplay --all` and `autoplay --all --from-start`, each
-# with the same seed and the same (fresh) data folder, must print the same
+# with the same seed and the same (fresh) data folder, and a few refused
+# command lines, must print the same
 # bytes on stdout and stderr and end with the same status. Prints the
 # autoplay timings side by side and the speed ratio (Node / native).
 # Usage: identity-check.sh [NATIVE_BUILD [WEB_BUILD]]
@@ -41,6 +42,12 @@ ls "$root"/tests/scenarios/*.scenario | xargs -P "$jobs" -I{} bash -c \
   'compare "scenario.$(basename {} .scenario)" run {}' >"$work/scenarios.log"
 sort "$work/scenarios.log"
 grep -q '^DIFFERS' "$work/scenarios.log" && failed=1
+
+# Refused command lines: the parser's errors travel as exceptions, which
+# a threaded build must still catch by their type.
+compare args.unknown-command bogus || failed=1
+compare args.bad-seed --seed x run /dev/null || failed=1
+compare args.bad-mission autoplay --mission 99 || failed=1
 
 timed() {  # timed NAME ARGS...: compare, then time each build alone
   compare "$@" || failed=1
