@@ -12,8 +12,9 @@ if(NOT HOUNDLINE_NATIVE_BUILD)
 endif()
 
 # Threads are wasm threads over shared memory; exceptions are the engine's
-# own wasm exceptions. The compatibility header fills libc++'s gaps.
-set(WEB_FLAGS -O3 -pthread -fwasm-exceptions)
+# own wasm exceptions; loops may use 128-bit SIMD (exact IEEE lanes, so the
+# same results). The compatibility header fills libc++'s gaps.
+set(WEB_FLAGS -O3 -pthread -fwasm-exceptions -msimd128 ${HOUNDLINE_WEB_EXTRA_FLAGS})
 add_compile_options(${WEB_FLAGS} -Wall -Wextra -Wno-missing-field-initializers
   "SHELL:-include ${CMAKE_SOURCE_DIR}/platform/web/compat/WebCompat.h")
 include_directories(SYSTEM ${CMAKE_SOURCE_DIR}/platform/web/compat)
