@@ -5,7 +5,10 @@
 # $OUT (a CMake script) that names each library's include folder and archive
 # for the game's web configure. Only the parts the game calls are built:
 # Bullet's collision and dynamics, SDL2 without the subsystems a page has
-# no use for, SDL2_image with PNG only, SDL2_mixer with WAV only.
+# no use for, SDL2_image with PNG only, SDL2_mixer with WAV only, and for
+# the Node build alone a libav that reads and writes the game's clips. Two
+# toolchain faults are mended here, where the libraries are made: SQLite's
+# wal-index mapping and the landing-pad glue (see each).
 # Usage: build-libs.sh CACHE OUT
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
