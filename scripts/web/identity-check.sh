@@ -11,6 +11,8 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 native=${1:-$root/build}/houndline
 node_js=${2:-$root/build-web}/houndline-node.js
 jobs=${JOBS:-$(nproc)}
+# A run that hangs ends with status 124 here, and so differs.
+limit=${IDENTITY_RUN_LIMIT:-600}
 work=$(mktemp -d /tmp/houndline-identity.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
@@ -20,9 +22,9 @@ compare() {
   local dir=$work/$name
   mkdir -p "$dir"
   rm -rf "$dir/data"; mkdir "$dir/data"
-  "$native" --data "$dir/data" "$@" >"$dir/native.out" 2>"$dir/native.err"; echo $? >"$dir/native.rc"
+  timeout "$limit" "$native" --data "$dir/data" "$@" >"$dir/native.out" 2>"$dir/native.err"; echo $? >"$dir/native.rc"
   rm -rf "$dir/data"; mkdir "$dir/data"
-  node "$node_js" --data "$dir/data" "$@" >"$dir/node.out" 2>"$dir/node.err"; echo $? >"$dir/node.rc"
+  timeout "$limit" node "$node_js" --data "$dir/data" "$@" >"$dir/node.out" 2>"$dir/node.err"; echo $? >"$dir/node.rc"
   local bad=""
   for part in out err rc; do
     cmp -s "$dir/native.$part" "$dir/node.$part" || bad="$bad $part"
@@ -35,7 +37,7 @@ compare() {
   echo "same    $name"
 }
 export -f compare
-export native node_js work
+export native node_js work limit
 
 failed=0
 ls "$root"/tests/scenarios/*.scenario | xargs -P "$jobs" -I{} bash -c \
