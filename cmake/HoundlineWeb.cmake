@@ -12,12 +12,14 @@ if(NOT HOUNDLINE_NATIVE_BUILD)
 endif()
 
 # Threads are wasm threads over shared memory; exceptions are the engine's
-# own wasm exceptions. The compatibility header fills libc++'s gaps.
-set(WEB_FLAGS -O3 -pthread -fwasm-exceptions)
+# own wasm exceptions; loops may use 128-bit SIMD (exact IEEE lanes, so the
+# same results). The compatibility header fills libc++'s gaps.
+set(WEB_FLAGS -O3 -pthread -fwasm-exceptions -msimd128 ${HOUNDLINE_WEB_EXTRA_FLAGS})
 add_compile_options(${WEB_FLAGS} -Wall -Wextra -Wno-missing-field-initializers
   "SHELL:-include ${CMAKE_SOURCE_DIR}/platform/web/compat/WebCompat.h")
 include_directories(SYSTEM ${CMAKE_SOURCE_DIR}/platform/web/compat)
 add_link_options(${WEB_FLAGS})
+
 
 # The libraries, as imported archives.
 function(web_library target)
@@ -43,6 +45,8 @@ web_library(web::bullet ARCHIVES ${WEB_BULLET}/lib/libBulletDynamics.a ${WEB_BUL
   ${WEB_BULLET}/lib/libLinearMath.a INCLUDES ${WEB_BULLET}/include)
 web_library(web::sqlite ARCHIVES ${WEB_SQLITE}/lib/libsqlite3.a INCLUDES ${WEB_SQLITE}/include)
 web_library(web::re2 ARCHIVES ${WEB_RE2}/lib/libre2.a INCLUDES ${WEB_RE2}/include)
+web_library(web::libav ARCHIVES ${WEB_LIBAV}/lib/libavformat.a ${WEB_LIBAV}/lib/libavcodec.a ${WEB_LIBAV}/lib/libswscale.a
+  ${WEB_LIBAV}/lib/libavutil.a INCLUDES ${WEB_LIBAV}/include)
 web_library(web::recast ARCHIVES ${WEB_RECAST}/lib/libDetour.a ${WEB_RECAST}/lib/libRecast.a INCLUDES ${WEB_RECAST}/include)
 
 # Where the game finds its files. The Node build reads the machine's own
@@ -57,7 +61,7 @@ set(WEB_FONT_DIR /usr/share/fonts/truetype/dejavu)
 # the web backends (*Web.cpp) take their place.
 file(GLOB_RECURSE WEB_PLATFORM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/*.cpp)
 list(FILTER WEB_PLATFORM_SOURCES EXCLUDE REGEX
-  "/platform/(desktop/SystemLinkOpener|storage/StorageSyncDesktop|core/BackendModule|net/HttpTransferCurl|net/HttpTransferCurlModule|video/VideoLibav|video/VideoLibavModule|notify/NotificationDisplayLibnotify|notify/NotificationDisplayLibnotifyModule)\\.cpp$")
+  "/platform/(desktop/SystemLinkOpener|storage/StorageSyncDesktop|core/BackendModule|net/HttpTransferCurl|net/HttpTransferCurlModule|video/Video(Libav|LibavModule|LibavWeb|Web)|notify/NotificationDisplayLibnotify|notify/NotificationDisplayLibnotifyModule)\\.cpp$")
 add_library(hl_platform STATIC ${WEB_PLATFORM_SOURCES})
 target_include_directories(hl_platform PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(hl_platform PUBLIC web::json web::glm
@@ -80,23 +84,33 @@ target_compile_definitions(hl_game PRIVATE HOUNDLINE_ASSETS_DIR="${WEB_ASSETS_DI
   HOUNDLINE_PROMO_CATALOGUE_DIR="${WEB_PROMO_DIR}")
 
 file(GLOB PLAY_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/Play*.cpp)
-set(WEB_LINK -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sTOTAL_STACK=8388608 -sPTHREAD_POOL_SIZE=16
+# Both link the toolchain's landing-pad glue rebuilt to agree with its
+# compiler, ahead of its libunwind (see scripts/web/build-libs.sh): without
+# it a threaded build's catch clauses never match.
+set(WEB_LINK -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sTOTAL_STACK=8388608
   -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2 -lGL -lEGL)
 
 # The command-line game under Node: the machine's files as they are, main on
 # a worker so the runtime's own thread stays free to serve file calls and
 # fetches while the game waits on them.
-add_executable(houndline-node ${CMAKE_SOURCE_DIR}/app/houndline.cpp ${PLAY_SOURCES})
-target_link_libraries(houndline-node PRIVATE hl_game web::cli11)
-target_link_options(houndline-node PRIVATE ${WEB_LINK} -sENVIRONMENT=node,worker -sWASM_ASYNC_COMPILATION=0 -sNODERAWFS=1 -sPROXY_TO_PTHREAD=1 -sEXIT_RUNTIME=1)
+# Its few workers start with it; a thread past them gets a worker made on
+# the free runtime thread. The page's main thread cannot wait for a worker
+# to be made, so the page starts with all it may need.
+# Video: the desktop's libav backend, linked in, so its clips play frame for
+# frame as on the desktop.
+add_executable(houndline-node ${CMAKE_SOURCE_DIR}/app/houndline.cpp ${PLAY_SOURCES}
+  ${CMAKE_SOURCE_DIR}/platform/video/VideoLibav.cpp ${CMAKE_SOURCE_DIR}/platform/video/VideoLibavWeb.cpp)
+target_link_libraries(houndline-node PRIVATE hl_game web::cli11 web::libav ${WEB_UNWIND_OBJECT})
+target_link_options(houndline-node PRIVATE ${WEB_LINK} -sENVIRONMENT=node,worker -sPTHREAD_POOL_SIZE=4 -sWASM_ASYNC_COMPILATION=0 -sNODERAWFS=1 -sPROXY_TO_PTHREAD=1 -sEXIT_RUNTIME=1)
 set_target_properties(houndline-node PROPERTIES SUFFIX ".js")
 
-# The page.
+# The page: video on the browser's own decoder.
 set(WEB_SHELL ${CMAKE_SOURCE_DIR}/web/shell.html)
-add_executable(houndline ${CMAKE_SOURCE_DIR}/app/houndline-web.cpp ${PLAY_SOURCES})
-target_link_libraries(houndline PRIVATE hl_game)
-target_link_options(houndline PRIVATE ${WEB_LINK} -sENVIRONMENT=web,worker -sMINIFY_HTML=0 -lidbfs.js --shell-file ${WEB_SHELL}
-  "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString']" --pre-js ${CMAKE_SOURCE_DIR}/web/storage.js
+add_executable(houndline ${CMAKE_SOURCE_DIR}/app/houndline-web.cpp ${PLAY_SOURCES}
+  ${CMAKE_SOURCE_DIR}/platform/video/VideoWeb.cpp)
+target_link_libraries(houndline PRIVATE hl_game ${WEB_UNWIND_OBJECT})
+target_link_options(houndline PRIVATE ${WEB_LINK} -sENVIRONMENT=web,worker -sPTHREAD_POOL_SIZE=16 -sMINIFY_HTML=0 -lidbfs.js --shell-file ${WEB_SHELL} --pre-js ${CMAKE_SOURCE_DIR}/web/storage.js
+  "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString']"
   "SHELL:--preload-file ${WEB_ASSETS_DIR}@${WEB_ASSETS_DIR}"
   "SHELL:--preload-file ${WEB_NAVMESH_DIR}@${WEB_NAVMESH_DIR}"
   "SHELL:--preload-file ${WEB_PROMO_DIR}@${WEB_PROMO_DIR}"

@@ -67,12 +67,12 @@ bool DesktopWindow::OpenWith(const DesktopWindowOptions& o) {
   error_.clear();
   // Pick the window system from the environment rather than let SDL probe
   // every one and complain about each; no display at all renders off screen.
-  // A page has one window system, the browser's canvas.
+#ifdef __EMSCRIPTEN__
+  // A page has one window system: its canvas.
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "emscripten");
+#else
   const char* asked = std::getenv("SDL_VIDEODRIVER");
   const char* hinted = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-#ifdef __EMSCRIPTEN__
-  asked = "emscripten";
-#endif
   if (!(asked && *asked) && !(hinted && std::string(hinted) == "offscreen")) {
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     const char* x = std::getenv("DISPLAY");
@@ -83,6 +83,7 @@ bool DesktopWindow::OpenWith(const DesktopWindowOptions& o) {
     else
       SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   }
+#endif
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {

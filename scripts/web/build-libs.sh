@@ -5,7 +5,10 @@
 # $OUT (a CMake script) that names each library's include folder and archive
 # for the game's web configure. Only the parts the game calls are built:
 # Bullet's collision and dynamics, SDL2 without the subsystems a page has
-# no use for, SDL2_image with PNG only, SDL2_mixer with WAV only.
+# no use for, SDL2_image with PNG only, SDL2_mixer with WAV only, and for
+# the Node build alone a libav that reads and writes the game's clips. Two
+# toolchain faults are mended here, where the libraries are made: SQLite's
+# wal-index mapping and the landing-pad glue (see each).
 # Usage: build-libs.sh CACHE OUT
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -22,7 +25,7 @@ CXXFLAGS_WEB="-O3 -pthread -fwasm-exceptions"
 flags_id=$(printf '%s|%s|%s' "$CFLAGS_WEB" "$CXXFLAGS_WEB" "$(emcc -dumpversion)" | sha256sum | cut -c1-8)
 
 "$here/fetch-sources.sh" "$cache" libsdl2 libsdl2-ttf libsdl2-image libsdl2-mixer freetype libpng1.6 zlib bullet \
-  sqlite3 nlohmann-json3 cli11 glm re2
+  sqlite3 nlohmann-json3 cli11 glm re2 ffmpeg
 
 src_of() { compgen -G "$cache/src/$1-*/.fetched" | head -1 | xargs dirname; }
 version_of() { local d; d=$(basename "$(src_of "$1")"); echo "${d#"$1"-}"; }
@@ -56,6 +59,32 @@ done_with() { touch "$1/.built"; echo "build-libs: $(basename "$1")"; }
 json_inc=$(src_of nlohmann-json3)/single_include
 cli11_inc=$(src_of cli11)/include
 glm_inc=$(src_of glm)
+
+# libav for the command-line game under Node only (the page plays video on
+# the browser's own decoder): the parts the game's clips need, the MP4
+# (mov) demuxer and muxer, the MPEG-4 part 2 decoder and encoder, and the
+# converter, single-threaded and in plain C (no assembly), as one flag set.
+# Its configure runs a compiler process per check, minutes that leave the
+# cores mostly idle, so it builds beside the other libraries.
+av=$(prefix_of ffmpeg)
+build_libav() {
+  s=$(src_of ffmpeg); rm -rf "$av" "$av.build"; mkdir -p "$av.build"
+  (cd "$av.build" && quiet "$s/configure" --prefix="$av" --target-os=none --arch=x86_32 --enable-cross-compile \
+    --cc=emcc --cxx=em++ --ar=emar --ranlib=emranlib --nm=emnm --extra-cflags="$CFLAGS_WEB" \
+    --disable-asm --disable-inline-asm --disable-x86asm --disable-stripping --disable-programs --disable-doc \
+    --disable-debug --disable-runtime-cpudetect --disable-autodetect --disable-everything --disable-pthreads \
+    --disable-w32threads --disable-os2threads --disable-network --disable-avdevice --disable-avfilter \
+    --disable-swresample --disable-postproc --enable-protocol=file --enable-demuxer=mov --enable-muxer=mp4 \
+    --enable-decoder=mpeg4 --enable-encoder=mpeg4)
+  quiet make -C "$av.build" -j "$jobs" install
+  rm -rf "$av.build" "$av/share"
+  done_with "$av"
+}
+av_job=
+if ! built "$av"; then
+  build_libav &
+  av_job=$!
+fi
 
 # zlib
 zlib=$(prefix_of zlib)
@@ -157,16 +186,36 @@ if ! built "$bullet"; then
 fi
 
 # SQLite: the amalgamation is generated from the source tree on the host
-# (a C compiler and tclsh), then compiled for the browser.
-sqlite=$(prefix_of sqlite3)
+# (a C compiler and tclsh), then compiled for the browser, with a start-up
+# hook that sets its VFS's page size for emscripten's mmap (see the file).
+sqlite_init=$here/sqlite-web-init.c
+sqlite=$(prefix_of sqlite3)-$(sha256sum "$sqlite_init" | cut -c1-8)
 if ! built "$sqlite"; then
   s=$(src_of sqlite3); rm -rf "$sqlite" "$sqlite.gen"; mkdir -p "$sqlite/include" "$sqlite.gen"
   (cd "$sqlite.gen" && "$s/configure" --disable-tcl >/dev/null && make -j "$jobs" sqlite3.c >/dev/null)
   compile_archive "$sqlite" sqlite3 emcc "$CFLAGS_WEB -DSQLITE_THREADSAFE=1 -DSQLITE_OMIT_LOAD_EXTENSION \
-    -DSQLITE_ENABLE_COLUMN_METADATA" "$sqlite.gen/sqlite3.c"
+    -DSQLITE_ENABLE_COLUMN_METADATA -DSQLITE_EXTRA_INIT=houndline_sqlite_init -I$sqlite.gen" \
+    "$sqlite.gen/sqlite3.c" "$sqlite_init"
   cp "$sqlite.gen/sqlite3.h" "$sqlite.gen/sqlite3ext.h" "$sqlite/include/"
   rm -rf "$sqlite.gen"
   done_with "$sqlite"
+fi
+
+# The toolchain's own landing-pad glue (libunwind's Unwind-wasm.c), with its
+# context as a plain global. emscripten 3.1.6's libunwind keeps that context
+# thread-local under -pthread, but its clang 14 writes it from every landing
+# pad as a plain global, so no catch clause but catch (...) ever matches in a
+# threaded build. Linked ahead of libunwind, this copy agrees with the
+# compiler. (The context lives for the few instructions between a landing
+# pad and its personality call; threads that unwind at the same instant
+# share it, as every build of this compiler without threads does.)
+unwind=$cache/lib/unwind-wasm-$flags_id
+if ! built "$unwind"; then
+  u=$(em-config EMSCRIPTEN_ROOT)/system/lib/libunwind
+  rm -rf "$unwind"; mkdir -p "$unwind/lib"
+  emcc $CXXFLAGS_WEB -D__USING_WASM_EXCEPTIONS__ -D_LIBUNWIND_DISABLE_VISIBILITY_ANNOTATIONS -DNDEBUG \
+    -D_Thread_local= -I"$u/include" -c "$u/src/Unwind-wasm.c" -o "$unwind/lib/unwind-wasm.o"
+  done_with "$unwind"
 fi
 
 # RE2 (this version stands alone, without Abseil).
@@ -216,6 +265,8 @@ if ! built "$recast"; then
   done_with "$recast"
 fi
 
+if [ -n "$av_job" ] && ! wait "$av_job"; then echo "build-libs: libav failed" >&2; exit 1; fi
+
 cat > "$out.new" <<CMAKE
 # Written by scripts/web/build-libs.sh: the web build's libraries.
 set(WEB_JSON_INCLUDE "$json_inc")
@@ -232,5 +283,7 @@ set(WEB_BULLET "$bullet")
 set(WEB_SQLITE "$sqlite")
 set(WEB_RE2 "$re2")
 set(WEB_RECAST "$recast")
+set(WEB_LIBAV "$av")
+set(WEB_UNWIND_OBJECT "$unwind/lib/unwind-wasm.o")
 CMAKE
 if cmp -s "$out.new" "$out"; then rm "$out.new"; else mv "$out.new" "$out"; fi

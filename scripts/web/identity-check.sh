@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Node build against the desktop build: every scenario in
 # tests/scenarios, `autoplay --all` and `autoplay --all --from-start`, each
-# with the same seed and the same (fresh) data folder, must print the same
+# with the same seed and the same (fresh) data folder, and a few refused
+# command lines, must print the same
 # bytes on stdout and stderr and end with the same status. Prints the
 # autoplay timings side by side and the speed ratio (Node / native).
 # Usage: identity-check.sh [NATIVE_BUILD [WEB_BUILD]]
@@ -10,6 +11,8 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 native=${1:-$root/build}/houndline
 node_js=${2:-$root/build-web}/houndline-node.js
 jobs=${JOBS:-$(nproc)}
+# A run that hangs ends with status 124 here, and so differs.
+limit=${IDENTITY_RUN_LIMIT:-600}
 work=$(mktemp -d /tmp/houndline-identity.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
@@ -19,9 +22,9 @@ compare() {
   local dir=$work/$name
   mkdir -p "$dir"
   rm -rf "$dir/data"; mkdir "$dir/data"
-  "$native" --data "$dir/data" "$@" >"$dir/native.out" 2>"$dir/native.err"; echo $? >"$dir/native.rc"
+  timeout "$limit" "$native" --data "$dir/data" "$@" >"$dir/native.out" 2>"$dir/native.err"; echo $? >"$dir/native.rc"
   rm -rf "$dir/data"; mkdir "$dir/data"
-  node "$node_js" --data "$dir/data" "$@" >"$dir/node.out" 2>"$dir/node.err"; echo $? >"$dir/node.rc"
+  timeout "$limit" node "$node_js" --data "$dir/data" "$@" >"$dir/node.out" 2>"$dir/node.err"; echo $? >"$dir/node.rc"
   local bad=""
   for part in out err rc; do
     cmp -s "$dir/native.$part" "$dir/node.$part" || bad="$bad $part"
@@ -34,13 +37,19 @@ compare() {
   echo "same    $name"
 }
 export -f compare
-export native node_js work
+export native node_js work limit
 
 failed=0
 ls "$root"/tests/scenarios/*.scenario | xargs -P "$jobs" -I{} bash -c \
   'compare "scenario.$(basename {} .scenario)" run {}' >"$work/scenarios.log"
 sort "$work/scenarios.log"
 grep -q '^DIFFERS' "$work/scenarios.log" && failed=1
+
+# Refused command lines: the parser's errors travel as exceptions, which
+# a threaded build must still catch by their type.
+compare args.unknown-command bogus || failed=1
+compare args.bad-seed --seed x run /dev/null || failed=1
+compare args.bad-mission autoplay --mission 99 || failed=1
 
 timed() {  # timed NAME ARGS...: compare, then time each build alone
   compare "$@" || failed=1
