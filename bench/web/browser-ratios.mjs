@@ -123,8 +123,13 @@ try {
       await waitFor(page, "an outcome", (x) => x.outcome !== "none", 240);
       missions++;
       samples.push(await sample());
-      const result = await waitFor(page, "the result panel", (x) => ["RateUsNextButton", "NextButton", "FailHomeButton"]
-        .some((n) => has(n)(x)), 30);
+      let result = await waitFor(page, "the result panel", (x) => ["RateUsNextButton", "NextButton", "FailHomeButton",
+        "RateUsLaterButton"].some((n) => has(n)(x)), 30);
+      // A rate-us pop-up asks first; it is put off.
+      if (has("RateUsLaterButton")(result)) {
+        result = await tapThen(page, "RateUsLaterButton", "the result panel", (x) => has("NextButton")(x) ||
+          has("RateUsNextButton")(x) || has("FailHomeButton")(x));
+      }
       const next = ["RateUsNextButton", "NextButton", "FailHomeButton"].find((n) => has(n)(result));
       await tapThen(page, next, "the loading window", (x) => !has(next)(x));
       await tapThen(page, "LoadButton", "the menu", (x) => x.scene === "MainMenu", 60);
