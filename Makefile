@@ -6,6 +6,10 @@ ASAN_BUILD ?= build-asan
 TSAN_BUILD ?= build-tsan
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
+# The sanitizer builds: asserts on, -O1 (the tests run several times faster
+# than at -O0 and the reports keep their frames), line tables only (all a
+# report's stack needs), and only what the tests use.
+SANITIZER_FLAGS ?= -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" -DHOUNDLINE_BENCH=OFF -DHOUNDLINE_TOOLS=OFF
 
 .PHONY: play test build deps bench sanitize tsan reliability clean screenshots
 
@@ -26,7 +30,7 @@ test: build
 
 # The tests again under the address and undefined-behaviour sanitizers.
 sanitize: deps
-	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHOUNDLINE_SANITIZE=ON -DHOUNDLINE_BENCH=OFF
+	cmake -S . -B $(ASAN_BUILD) -G Ninja $(SANITIZER_FLAGS) -DHOUNDLINE_SANITIZE=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
@@ -34,7 +38,7 @@ sanitize: deps
 # ad network events, and the main thread's dispatcher); a race report
 # fails the test that caused it.
 tsan: deps
-	cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHOUNDLINE_TSAN=ON -DHOUNDLINE_BENCH=OFF
+	cmake -S . -B $(TSAN_BUILD) -G Ninja $(SANITIZER_FLAGS) -DHOUNDLINE_TSAN=ON
 	cmake --build $(TSAN_BUILD) -j $(JOBS)
 	cd $(TSAN_BUILD) && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/scripts/tsan.supp" ctest --output-on-failure -j $(JOBS)
 
