@@ -168,8 +168,8 @@ void AdsLoader::ParseSequences() {
                    ", which names no network; placements skip it");
   }
   if (badCodes > kBadCodesNamed)
-    Log::Warning("AdsLoader: AdsSequence has " + std::to_string(badCodes) + " codes that name no network (the first " +
-                 std::to_string(kBadCodesNamed) + " are named above)");
+    Logger().Warning("AdsSequence has " + std::to_string(badCodes) + " codes that name no network (the first " +
+                     std::to_string(kBadCodesNamed) + " are named above)");
   if (splitstr.size() != kSequencedCodes)
     Logger().Warning("AdsSequence has " + std::to_string(splitstr.size()) + " codes, 32 expected" +
                  (splitstr.size() < kSequencedCodes ? "; the positions not filled stay 0" : "; the rest are unused"));
@@ -428,7 +428,7 @@ void AdsLoader::Describe(OpBinder& b) {
     if (auto seq = SequenceFromText(text)) {
       run(*seq);
     } else {
-      Log::Error("AdsLoader: an ad sequence is four network codes (\"2 0 1 3\"), not \"" + text + "\"");
+      Logger().Error("an ad sequence is four network codes (\"2 0 1 3\"), not \"" + text + "\"");
     }
   };
   b.Func(

@@ -38,7 +38,7 @@ void GameOverScreen::OnNextClick() {
   ClickSound();
   std::string next = NextScene;
   if (next.empty() || !world().scenes().Has(next)) {
-    Log::Error("GameOverScreen: no next scene \"" + next + "\"; next leads home");
+    Logger().Error("no next scene \"" + next + "\"; next leads home");
     next = kHomeScene;
   }
   world().scenes().LoadScene(next);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "menu/MissionGrid.h"
 #include "sound/SoundManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -25,30 +26,16 @@ void LevelSelection::SetData() {
   GetMaxLevelUnlockedIndex();
 }
 
-void LevelSelection::CheckLevelsStatus() {
-  GameManager* gm = GameManager::Instance();
-  if (!gm) return;
-  const std::size_t n = std::min(Levels.size(), gm->LevelsDataList.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    if (gm->LevelsDataList[i].IsLocked || !Levels[i]) continue;
-    if (auto* b = Levels[i]->GetComponent<UiButton>()) b->interactable = true;
-    SetActive(Levels[i]->FindChild("Lock"), false);
-  }
-}
+void LevelSelection::CheckLevelsStatus() { MissionGrid::OpenUnlocked(Levels, GameManager::Instance()); }
 
 void LevelSelection::GetMaxLevelUnlockedIndex() {
   GameManager* gm = GameManager::Instance();
-  const std::size_t n = gm ? std::min(Levels.size(), gm->LevelsDataList.size()) : 0;
+  const std::size_t n = MissionGrid::Size(Levels, gm);
   if (n == 0) {
     Logger().Error("the grid has no missions");
     return;
   }
-  int m = -1;
-  while (static_cast<std::size_t>(m + 1) < n && !gm->LevelsDataList[static_cast<std::size_t>(m + 1)].IsLocked) ++m;
-  if (m < 0) {
-    Logger().Error("the first mission is locked; preselecting it anyway");
-    m = 0;
-  }
+  int m = MissionGrid::NewestUnlocked(*gm, n, Logger());
   MaxLevelUnlockedIndex = m;
   gm->SelectedLevel = &gm->LevelsDataList[static_cast<std::size_t>(m)];
   if (static_cast<std::size_t>(m) < LevelButtonGlow.size()) SetActive(LevelButtonGlow[static_cast<std::size_t>(m)], true);

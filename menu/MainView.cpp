@@ -8,6 +8,7 @@
 
 #include "ads/AdsLoader.h"
 #include "loading/LoadingManager.h"
+#include "menu/MissionGrid.h"
 #include "sound/SoundManager.h"
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
@@ -301,7 +302,7 @@ void MainView::OnPrivacyDocumentClicked() {
   const std::vector<std::string> links = PrivacyWork::DocumentLinks(world().app());
   const auto account = static_cast<std::size_t>(PrivacyAccount);
   if (account >= links.size()) {
-    Log::Warning("MainView: account " + std::to_string(PrivacyAccount) + " has no privacy document");
+    Logger().Warning("account " + std::to_string(PrivacyAccount) + " has no privacy document");
     return;
   }
   world().app().OpenURL(links[account]);
@@ -512,37 +513,16 @@ void MainView::OnDogSelectionPlayClicked() {
   GetMaxLevelUnlockedIndex();
 }
 
-namespace {
-// The grid's buttons that have a catalogue record.
-std::size_t GridSize(const std::vector<GameObject*>& levels, const GameManager* gm) {
-  return gm ? std::min(levels.size(), gm->LevelsDataList.size()) : 0;
-}
-}  // namespace
-
-void MainView::CheckLevelsStatus() {
-  GameManager* gm = GameManager::Instance();
-  for (std::size_t i = 0; i < GridSize(Levels, gm); ++i) {
-    if (gm->LevelsDataList[i].IsLocked || !Levels[i]) continue;
-    if (auto* b = Levels[i]->GetComponent<UiButton>()) b->interactable = true;
-    SetActive(Levels[i]->FindChild("Lock"), false);
-  }
-}
+void MainView::CheckLevelsStatus() { MissionGrid::OpenUnlocked(Levels, GameManager::Instance()); }
 
 void MainView::GetMaxLevelUnlockedIndex() {
   GameManager* gm = GameManager::Instance();
-  const std::size_t n = GridSize(Levels, gm);
+  const std::size_t n = MissionGrid::Size(Levels, gm);
   if (n == 0) {
     Logger().Error("the mission grid has no missions");
     return;
   }
-  int m = -1;
-  while (static_cast<std::size_t>(m + 1) < n && !gm->LevelsDataList[static_cast<std::size_t>(m + 1)].IsLocked) ++m;
-  if (m < 0) {
-    // The first mission is always unlocked; a store that says otherwise
-    // still leaves the player a mission to play.
-    Logger().Error("the first mission is locked; preselecting it anyway");
-    m = 0;
-  }
+  int m = MissionGrid::NewestUnlocked(*gm, n, Logger());
   MaxLevelUnlockedIndex = m;
   const std::size_t um = static_cast<std::size_t>(m);
   for (std::size_t i = 0; i < Levels.size() && i < LevelButtonGlow.size(); ++i) SetActive(LevelButtonGlow[i], false);
@@ -690,33 +670,10 @@ void MainView::OnSaveSettingsButtonClick() {
 
 void MainView::Describe(OpBinder& b) {
   // The pop-up helpers take their scene objects by name from a scenario.
-  auto object = [this](const std::string& op, const std::string& name) -> GameObject* {
-    GameObject* o = world().FindObject(name);
-    if (!o) Log::Error("MainView." + op + ": no object named \"" + name + "\"");
-    return o;
-  };
-  b.Func("PopUpOnPanel",
-         [this, object](std::string p) {
-           if (GameObject* o = object("PopUpOnPanel", p)) PopUpOnPanel(o);
-         },
-         {"panel"});
-  b.Func("PopUpOffPanel",
-         [this, object](std::string p) {
-           if (GameObject* o = object("PopUpOffPanel", p)) PopUpOffPanel(o);
-         },
-         {"panel"});
-  b.Func("PopUpOnOffPanel",
-         [this, object](std::string p) {
-           if (GameObject* o = object("PopUpOnOffPanel", p)) PopUpOnOffPanel(o);
-         },
-         {"InPanel"});
-  b.Func("AdjustPanels",
-         [this, object](std::string in, std::string out) {
-           GameObject* i = object("AdjustPanels", in);
-           GameObject* o = object("AdjustPanels", out);
-           if (i && o) AdjustPanels(i, o);
-         },
-         {"InPanel", "OutPanel"});
+  b.ObjectOp("PopUpOnPanel", &MainView::PopUpOnPanel, {"panel"});
+  b.ObjectOp("PopUpOffPanel", &MainView::PopUpOffPanel, {"panel"});
+  b.ObjectOp("PopUpOnOffPanel", &MainView::PopUpOnOffPanel, {"InPanel"});
+  b.ObjectOp("AdjustPanels", &MainView::AdjustPanels, {"InPanel", "OutPanel"});
   b.Op("SetMainMenu", &MainView::SetMainMenu);
   b.Op("SetDogSelection", &MainView::SetDogSelection);
   b.Op("ShowDog", &MainView::ShowDog);

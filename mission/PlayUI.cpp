@@ -328,21 +328,8 @@ void PlayUI::OnPickBagButtonClick() {
 
 void PlayUI::Describe(OpBinder& b) {
   // The pop-up helpers take their scene objects by name from a scenario.
-  auto object = [this](const std::string& op, const std::string& name) -> GameObject* {
-    GameObject* o = world().FindObject(name);
-    if (!o) Log::Error("PlayUI." + op + ": no object named \"" + name + "\"");
-    return o;
-  };
-  b.Func("PopUpOnPanel",
-         [this, object](std::string p) {
-           if (GameObject* o = object("PopUpOnPanel", p)) PopUpOnPanel(o);
-         },
-         {"panel"});
-  b.Func("PopUpOffPanel",
-         [this, object](std::string p) {
-           if (GameObject* o = object("PopUpOffPanel", p)) PopUpOffPanel(o);
-         },
-         {"panel"});
+  b.ObjectOp("PopUpOnPanel", &PlayUI::PopUpOnPanel, {"panel"});
+  b.ObjectOp("PopUpOffPanel", &PlayUI::PopUpOffPanel, {"panel"});
   b.Op("OnPauseClick", &PlayUI::OnPauseClick);
   b.Op("OnResumeClick", &PlayUI::OnResumeClick);
   b.Op("OnRestartClick", &PlayUI::OnRestartClick);

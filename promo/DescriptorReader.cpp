@@ -4,9 +4,17 @@
 #include <charconv>
 #include <limits>
 
-#include "platform/core/Log.h"
+#include "platform/storage/DataFiles.h"
+#include "promo/PromoLog.h"
 
 namespace hl {
+
+std::optional<std::string> DescriptorReader::ReadCache(const std::string& path) {
+  std::string error;
+  std::optional<std::string> text = DataFiles::Read(path, &error);
+  if (!text) kPromoLog.Error("cannot read the cached descriptor: " + error);
+  return text;
+}
 
 std::optional<Json> DescriptorReader::ParseObject(std::string_view text) {
   Json root = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
@@ -58,7 +66,7 @@ const Json* DescriptorReader::ReadList(const Json& root, const std::string& key)
 
 std::size_t DescriptorReader::ItemsToRead(const Json& list) {
   if (list.size() <= kMaxItems) return list.size();
-  Log::Warning("SelfCrossPromo: the descriptor lists " + std::to_string(list.size()) + " apps; only the first " +
+  kPromoLog.Warning("the descriptor lists " + std::to_string(list.size()) + " apps; only the first " +
                std::to_string(kMaxItems) + " are used");
   return kMaxItems;
 }

@@ -10,12 +10,15 @@
 #include <string_view>
 
 #include "platform/core/Json.h"
-#include "platform/core/Log.h"
+#include "promo/PromoLog.h"
 
 namespace hl {
 
 class DescriptorReader {
  public:
+  // The text of a cached descriptor file; none, with one line, when it
+  // cannot be read (gone since the existence test, or unreadable).
+  static std::optional<std::string> ReadCache(const std::string& path);
   // The whole text as a JSON object; null for malformed text or a root that
   // is not an object.
   static std::optional<Json> ParseObject(std::string_view text);
@@ -35,26 +38,27 @@ class DescriptorReader {
   static std::optional<int32_t> ParseInt32(std::string_view text);
 
   // A whole descriptor: its version and the items of its list, each read by
-  // `readItem`. None, with one line, for text that is no object or a list
+  // `readItem(node, index)` (an item's position is its index everywhere,
+  // its cache files' names among it). None, with one line, for text that is no object or a list
   // that is missing or not a list (emptying the cache for it would be wrong).
   template <class Descriptor, class ReadItem>
   static std::optional<Descriptor> ReadDescriptor(std::string_view text, const char* versionKey,
                                                   const std::string& listKey, ReadItem readItem) {
     std::optional<Json> root = ParseObject(text);
     if (!root) {
-      Log::Error("SelfCrossPromo: Json parse error");
+      kPromoLog.Error("Json parse error");
       return std::nullopt;
     }
     Descriptor desc;
     desc.Version = ReadVersion(*root, versionKey);
     const Json* list = ReadList(*root, listKey);
     if (!list) {
-      Log::Error("SelfCrossPromo: Json parse error: \"" + listKey + "\" is missing or not a list");
+      kPromoLog.Error("Json parse error: \"" + listKey + "\" is missing or not a list");
       return std::nullopt;
     }
     std::size_t count = ItemsToRead(*list);
     desc.AppsCount = static_cast<int32_t>(count);
-    for (std::size_t i = 0; i < count; ++i) desc.Items.push_back(readItem((*list)[i]));
+    for (std::size_t i = 0; i < count; ++i) desc.Items.push_back(readItem((*list)[i], static_cast<int>(i)));
     return desc;
   }
 };

@@ -4,8 +4,8 @@
 #include <sys/stat.h>
 
 #include "platform/core/Json.h"
-#include "platform/core/Log.h"
 #include "platform/storage/DataFiles.h"
+#include "promo/PromoLog.h"
 
 namespace hl {
 
@@ -23,7 +23,7 @@ void PromoCacheRecords::Load() {
   std::optional<std::string> text = DataFiles::Read(path_);
   Json root = text ? Json::parse(*text, nullptr, false) : Json();
   if (!root.is_object()) {
-    Log::Error("SelfCrossPromo: damaged cache records " + path_ + ": every media file is fetched again");
+    kPromoLog.Error("damaged cache records " + path_ + ": every media file is fetched again");
     return;
   }
   for (auto& [name, r] : root.items()) {
@@ -58,21 +58,32 @@ std::optional<PromoCacheRecords::Record> PromoCacheRecords::Find(const std::stri
   return it->second;
 }
 
-bool PromoCacheRecords::BelongsTo(const std::string& name, const std::string& filePath,
-                                  const std::optional<std::string>& id, const std::string& url) const {
-  auto it = records_.find(name);
+bool PromoCacheRecords::BelongsTo(const PromoCacheFile& file, const std::optional<std::string>& id,
+                                  const std::string& url) const {
+  auto it = records_.find(file.name);
   if (it == records_.end()) return false;
   const Record& r = it->second;
-  if (r.size != FileSize(filePath)) return false;  // replaced or damaged since
+  if (r.size != FileSize(file.path)) return false;  // replaced or damaged since
   if (id && !id->empty()) return r.id == *id;
   return r.id.empty() && r.url == url;
 }
 
-bool PromoCacheRecords::Current(const std::string& name, const std::string& filePath,
-                                const std::optional<std::string>& id, const std::string& url, int32_t version) const {
-  if (!BelongsTo(name, filePath, id, url)) return false;
-  const Record& r = records_.at(name);
+bool PromoCacheRecords::Current(const PromoCacheFile& file, const std::optional<std::string>& id,
+                                const std::string& url, int32_t version) const {
+  if (!BelongsTo(file, id, url)) return false;
+  const Record& r = records_.at(file.name);
   return r.url == url && r.version == version;
+}
+
+bool PromoCacheRecords::Store(const PromoCacheFile& file, const std::string& bytes, Record record) {
+  // A kill between the steps leaves a file without a record (fetched
+  // again), never one with another item's record.
+  return Forget(file.name) && DataFiles::Write(file.path, bytes) && Set(file.name, std::move(record));
+}
+
+void PromoCacheRecords::Delete(const PromoCacheFile& file) {
+  Forget(file.name);
+  if (DataFiles::Exists(file.path)) DataFiles::Remove(file.path);
 }
 
 bool PromoCacheRecords::Forget(const std::string& name) {

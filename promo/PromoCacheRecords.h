@@ -17,6 +17,8 @@
 #include <optional>
 #include <string>
 
+#include "promo/PromoCacheFile.h"
+
 namespace hl {
 
 class PromoCacheRecords {
@@ -36,15 +38,20 @@ class PromoCacheRecords {
   void Load();
   const std::string& path() const { return path_; }
 
-  // Whether the file at `filePath` (cache name `name`) is the media of the
-  // item with `id` (when it has one; else fetched from `url`): its record
-  // names that item and its length is the recorded one.
-  bool BelongsTo(const std::string& name, const std::string& filePath, const std::optional<std::string>& id,
-                 const std::string& url) const;
+  // Whether `file` is the media of the item with `id` (when it has one;
+  // else fetched from `url`): its record names that item and its length is
+  // the recorded one.
+  bool BelongsTo(const PromoCacheFile& file, const std::optional<std::string>& id, const std::string& url) const;
   // Whether it is moreover what descriptor `version` lists there: same
   // address and version. Anything else is fetched again.
-  bool Current(const std::string& name, const std::string& filePath, const std::optional<std::string>& id,
-               const std::string& url, int32_t version) const;
+  bool Current(const PromoCacheFile& file, const std::optional<std::string>& id, const std::string& url,
+               int32_t version) const;
+
+  // Writes a fetched file and its record: record dropped, file replaced,
+  // record set. False, and the file counts as missing, when any step fails.
+  bool Store(const PromoCacheFile& file, const std::string& bytes, Record record);
+  // Drops the record, then deletes the file (a pruned position).
+  void Delete(const PromoCacheFile& file);
 
   // Drops the record of `name` (before its file is replaced or deleted).
   bool Forget(const std::string& name);

@@ -21,9 +21,16 @@ std::string SelfCrossPromoUtils::GetSettingsFilePath() {
 
 bool SelfCrossPromoUtils::ConfigFileExists() { return DataFiles::Exists(GetSettingsFilePath()); }
 
-std::string SelfCrossPromoUtils::GetImagePath(int index) {
-  return DataFiles::Join(PersistentDataPath(), "SelfCrossPromo_" + std::to_string(index) + ".png");
+PromoCacheFile SelfCrossPromoUtils::CacheFile(std::string name) {
+  std::string path = DataFiles::Join(PersistentDataPath(), name);
+  return {std::move(name), std::move(path)};
 }
+
+PromoCacheFile SelfCrossPromoUtils::ImageFile(int index) {
+  return CacheFile("SelfCrossPromo_" + std::to_string(index) + ".png");
+}
+
+std::string SelfCrossPromoUtils::GetImagePath(int index) { return ImageFile(index).path; }
 
 RenderTexturePtr SelfCrossPromoUtils::LoadPNG(const std::string& filePath, std::function<void(bool)> done) {
   if (!DataFiles::Exists(filePath)) return nullptr;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/image/RenderTexture.h"
+#include "promo/PromoCacheFile.h"
 #include "promo/PromoSprite.h"
 
 namespace hl::Velmora::SelfCrossPromo {
@@ -23,6 +24,10 @@ class SelfCrossPromoUtils {
   static bool HasDataFolder();
   static std::string GetSettingsFilePath();
   static bool ConfigFileExists();
+  // The cache file of that name in the data folder.
+  static PromoCacheFile CacheFile(std::string name);
+  // The icon file of the item at `index` ("SelfCrossPromo_" + index + ".png").
+  static PromoCacheFile ImageFile(int index);
   static std::string GetImagePath(int index);
   // The picture of a cached file: a texture that its pixels fill once
   // decoded (off the main thread, in a later frame); none when the file

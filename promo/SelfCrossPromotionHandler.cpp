@@ -32,8 +32,12 @@ SelfCrossPromotionHandler::AppItem SelfCrossPromotionHandler::parseItem(const Js
 
 std::optional<SelfCrossPromotionHandler::CrossPromoDescriptor> SelfCrossPromotionHandler::parseResponse(
     const std::string& json) {
-  return DescriptorReader::ReadDescriptor<CrossPromoDescriptor>(json, KEY_VERSION, std::string(KEY_APPLIST) + KEY_ANDROID,
-                                                  [](const Json& node) { return parseItem(node); });
+  return DescriptorReader::ReadDescriptor<CrossPromoDescriptor>(
+      json, KEY_VERSION, std::string(KEY_APPLIST) + KEY_ANDROID, [](const Json& node, int index) {
+        AppItem item = parseItem(node);
+        item.IconFile = SelfCrossPromoUtils::ImageFile(index);
+        return item;
+      });
 }
 
 void SelfCrossPromotionHandler::ShowCurrency() {
@@ -49,7 +53,7 @@ void SelfCrossPromotionHandler::OnStart() {
   Log::Info(Coins ? Coins->text : std::to_string(PreferenceKeys::Currency.Read(world().prefs())) + "Xp");
   SetActive(AdsCrossPro, false);
   if (!SelfCrossPromoUtils::HasDataFolder()) {
-    Log::Error("SelfCrossPromo: no data folder: the more-apps page is neither downloaded nor cached");
+    Logger().Error("no data folder: the more-apps page is neither downloaded nor cached");
     return;
   }
   records_ = PromoCacheRecords(DataFiles::Join(SelfCrossPromoUtils::PersistentDataPath(), RECORDS_FILENAME));
@@ -60,7 +64,7 @@ void SelfCrossPromotionHandler::OnStart() {
   } else {
     checkForUpdates();
   }
-  if (logOn) Log::Info("SelfCrossPromo: data path: " + SelfCrossPromoUtils::GetSettingsFilePath());
+  if (logOn) Logger().Info("data path: " + SelfCrossPromoUtils::GetSettingsFilePath());
 }
 
 void SelfCrossPromotionHandler::checkForUpdates() {
@@ -70,15 +74,8 @@ void SelfCrossPromotionHandler::checkForUpdates() {
 }
 
 void SelfCrossPromotionHandler::loadConfig() {
-  std::string error;
-  std::optional<std::string> text = DataFiles::Read(SelfCrossPromoUtils::GetSettingsFilePath(), &error);
-  if (!text) {
-    // The file went away between the existence test and the read.
-    Log::Error("SelfCrossPromo: cannot read the cached descriptor: " + error);
-    _currentDesc.reset();
-    return;
-  }
-  _currentDesc = parseResponse(*text);
+  std::optional<std::string> text = DescriptorReader::ReadCache(SelfCrossPromoUtils::GetSettingsFilePath());
+  _currentDesc = text ? parseResponse(*text) : std::nullopt;
 }
 
 Sequence SelfCrossPromotionHandler::DownloadJsonDescriptor() {
@@ -86,10 +83,10 @@ Sequence SelfCrossPromotionHandler::DownloadJsonDescriptor() {
   co_await download;
   if (download->outcome() != Outcome::Succeeded) {
     SetActive(AdsCrossPro, false);
-    Log::Error("SelfCrossPromo: WWW error: " + download->error());
+    Logger().Error("WWW error: " + download->error());
     co_return;
   }
-  if (logOn) Log::Info("SelfCrossPromo: Descriptor downloaded");
+  if (logOn) Logger().Info("Descriptor downloaded");
   SetActive(AdsCrossPro, true);
   co_await updateMoreAppsPage(download->data());
 }
@@ -97,25 +94,23 @@ Sequence SelfCrossPromotionHandler::DownloadJsonDescriptor() {
 Sequence SelfCrossPromotionHandler::updateMoreAppsPage(std::string responseJson) {
   std::optional<CrossPromoDescriptor> desc = parseResponse(responseJson);
   if (!desc) {
-    Log::Error("SelfCrossPromo: Error parsing downloaded descriptor file");
+    Logger().Error("Error parsing downloaded descriptor file");
     co_return;
   }
   bool forceReplace = false;
   if (SelfCrossPromoUtils::ConfigFileExists()) {
     int32_t cachedVersion = _currentDesc ? _currentDesc->Version : 0;
     if (desc->Version <= cachedVersion) {
-      if (logOn) Log::Info("SelfCrossPromo: Downloaded version is not new.");
+      if (logOn) Logger().Info("Downloaded version is not new.");
       co_return;
     }
     int32_t oldCount = _currentDesc ? _currentDesc->AppsCount : 0;
     for (int32_t i = desc->AppsCount; i < oldCount; ++i) {
-      std::string path = SelfCrossPromoUtils::GetImagePath(i);
-      records_.Forget("SelfCrossPromo_" + std::to_string(i) + ".png");
-      if (DataFiles::Exists(path)) DataFiles::Remove(path);
+      records_.Delete(_currentDesc->Items[static_cast<size_t>(i)].IconFile);
     }
     forceReplace = true;
   } else {
-    if (logOn) Log::Info("SelfCrossPromo: First time file load");
+    if (logOn) Logger().Info("First time file load");
   }
   // The cache is the complete new descriptor or, when writing fails, still
   // the old one; the page then keeps showing what it has.
@@ -126,14 +121,14 @@ Sequence SelfCrossPromotionHandler::updateMoreAppsPage(std::string responseJson)
 
 Sequence SelfCrossPromotionHandler::updateUI(bool forceReplace) {
   if (!_currentDesc) {
-    Log::Error("SelfCrossPromo: desciptor is NULL");
+    Logger().Error("desciptor is NULL");
     co_return;
   }
   for (int32_t i = 0; i < _currentDesc->AppsCount; ++i) {
     if (IconNeedsFetch(i, forceReplace)) {
       SequenceWithResult step(*this, [this, i](SequenceWithResult::Slot out) { return downloadImage(i, out); });
       co_await step.runner();
-      if (step.result() == false) Log::Error("SelfCrossPromo: Failded to load image");
+      if (step.result() == false) Logger().Error("Failded to load image");
     }
   }
   if (!_currentDesc) co_return;  // dropped while the icons were fetched
@@ -184,43 +179,50 @@ void SelfCrossPromotionHandler::ShowPick(const std::vector<AppItem>& items, cons
   if (Description) Description->SetText(item.AppTitle.value_or(""));
 }
 
+const SelfCrossPromotionHandler::AppItem* SelfCrossPromotionHandler::Item(int index) const {
+  if (!_currentDesc || index < 0 || static_cast<size_t>(index) >= _currentDesc->Items.size()) return nullptr;
+  return &_currentDesc->Items[static_cast<size_t>(index)];
+}
+
 bool SelfCrossPromotionHandler::IconCached(int index) const {
-  if (!_currentDesc || index < 0 || static_cast<size_t>(index) >= _currentDesc->Items.size()) return false;
-  const AppItem& item = _currentDesc->Items[static_cast<size_t>(index)];
-  std::string path = SelfCrossPromoUtils::GetImagePath(index);
-  return DataFiles::Exists(path) &&
-         records_.BelongsTo("SelfCrossPromo_" + std::to_string(index) + ".png", path, item.Id, item.IconUrl.value_or(""));
+  const AppItem* item = Item(index);
+  if (!item) return false;
+  const PromoCacheFile& icon = item->IconFile;
+  return DataFiles::Exists(icon.path) && records_.BelongsTo(icon, item->Id, item->IconUrl.value_or(""));
 }
 
 bool SelfCrossPromotionHandler::IconNeedsFetch(int index, bool force) const {
   if (force) return true;
-  if (!_currentDesc || index < 0 || static_cast<size_t>(index) >= _currentDesc->Items.size()) return false;
-  const AppItem& item = _currentDesc->Items[static_cast<size_t>(index)];
-  std::string path = SelfCrossPromoUtils::GetImagePath(index);
-  return !DataFiles::Exists(path) || !records_.Current("SelfCrossPromo_" + std::to_string(index) + ".png", path, item.Id,
-                                                       item.IconUrl.value_or(""), _currentDesc->Version);
+  const AppItem* item = Item(index);
+  if (!item) return false;
+  const PromoCacheFile& icon = item->IconFile;
+  return !DataFiles::Exists(icon.path) ||
+         !records_.Current(icon, item->Id, item->IconUrl.value_or(""), _currentDesc->Version);
 }
 
 RenderTexturePtr SelfCrossPromotionHandler::LoadIcon(int index, std::function<void(bool)> done) {
   if (!IconCached(index)) return nullptr;
   Ref<SelfCrossPromotionHandler> self(this);
-  std::string name = "SelfCrossPromo_" + std::to_string(index) + ".png";
-  return SelfCrossPromoUtils::LoadPNG(SelfCrossPromoUtils::GetImagePath(index), [self, name, done](bool ok) {
+  const PromoCacheFile& icon = Item(index)->IconFile;
+  return SelfCrossPromoUtils::LoadPNG(icon.path, [self, name = icon.name, done](bool ok) {
     if (auto* h = self.Get(); h && !ok) h->records_.Forget(name);  // fetched again at the next start
     if (done) done(ok);
   });
 }
 
 Sequence SelfCrossPromotionHandler::downloadImage(int index, SequenceWithResult::Slot out) {
-  if (!_currentDesc || index < 0 || static_cast<size_t>(index) >= _currentDesc->Items.size()) {
+  const AppItem* item = Item(index);
+  if (!item) {
     *out = false;
     co_return;
   }
-  const AppItem& item = _currentDesc->Items[static_cast<size_t>(index)];
-  std::string url = item.IconUrl.value_or("");
-  PromoCacheRecords::Record record{_currentDesc->Version, item.Id.value_or(""), url, 0};
+  // What the icon is fetched for, taken now: a newer descriptor accepted
+  // while it downloads does not change which item the file is recorded for.
+  std::string url = item->IconUrl.value_or("");
+  PromoCacheFile icon = item->IconFile;
+  PromoCacheRecords::Record record{_currentDesc->Version, item->Id.value_or(""), url, 0};
   if (std::string why = PromoLinks::WhyMediaRefused(configFileUrl, url); !why.empty()) {
-    Log::Error("SelfCrossPromo: WWW error: " + why);
+    Logger().Error("WWW error: " + why);
     *out = false;
     co_return;
   }
@@ -231,15 +233,12 @@ Sequence SelfCrossPromotionHandler::downloadImage(int index, SequenceWithResult:
   auto download = HttpDownload::Start(world(), url, options);
   co_await download;
   if (download->outcome() != Outcome::Succeeded) {
-    Log::Error("SelfCrossPromo: WWW error: " + download->error());
+    Logger().Error("WWW error: " + download->error());
     *out = false;
     co_return;
   }
-  std::string name = "SelfCrossPromo_" + std::to_string(index) + ".png";
   record.size = download->data().size();
-  // Record dropped, file replaced, record set (see PromoCacheRecords.h).
-  *out = records_.Forget(name) && DataFiles::Write(SelfCrossPromoUtils::GetImagePath(index), download->data()) &&
-         records_.Set(name, record);
+  *out = records_.Store(icon, download->data(), record);
 }
 
 std::function<void()> SelfCrossPromotionHandler::getBtnAction(const std::string& appId) {

@@ -14,7 +14,9 @@
 #include "platform/core/Json.h"
 #include "platform/net/HttpDownload.h"
 #include "platform/image/RenderTexture.h"
+#include "promo/PromoCacheFile.h"
 #include "promo/PromoCacheRecords.h"
+#include "promo/PromoLog.h"
 #include "promo/SequenceWithResult.h"
 
 namespace hl {
@@ -25,13 +27,15 @@ class UiImage;
 class UiText;
 
 class SelfCrossPromotionHandler : public Component {
-  HL_COMPONENT(SelfCrossPromotionHandler)
+  HL_COMPONENT_LOGGED_AS(SelfCrossPromotionHandler, kPromoLog)
 
  public:
   struct AppItem {
     std::optional<std::string> AppTitle;
     std::optional<std::string> IconUrl;
     std::optional<std::string> Id;
+    // Where its icon is cached, given when the item is read from its list.
+    PromoCacheFile IconFile;
   };
   struct CrossPromoDescriptor {
     int32_t AppsCount = 0;
@@ -93,6 +97,8 @@ class SelfCrossPromotionHandler : public Component {
 
  private:
   void ShowCurrency();
+  // The item at `index` of the current descriptor; none out of range.
+  const AppItem* Item(int index) const;
   // Picks one of `others` (indexes of applications other than the game)
   // and shows its icon, title and store action.
   void ShowPick(const std::vector<AppItem>& items, const std::vector<int>& others);

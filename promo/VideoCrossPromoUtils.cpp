@@ -12,18 +12,26 @@ std::string VideoCrossPromoUtils::GetSettingsFilePath() {
 
 bool VideoCrossPromoUtils::ConfigFileExists() { return DataFiles::Exists(GetSettingsFilePath()); }
 
-std::string VideoCrossPromoUtils::GetVideoPath(int index) {
-  return DataFiles::Join(SelfCrossPromoUtils::PersistentDataPath(), "VideoCrossPromo_" + std::to_string(index) + ".mp4");
+PromoCacheFile VideoCrossPromoUtils::VideoFile(int index) {
+  return SelfCrossPromoUtils::CacheFile("VideoCrossPromo_" + std::to_string(index) + ".mp4");
 }
 
-std::optional<std::string> VideoCrossPromoUtils::GetImagesPath(int index, ImageType imageType) {
+std::string VideoCrossPromoUtils::GetVideoPath(int index) { return VideoFile(index).path; }
+
+std::optional<PromoCacheFile> VideoCrossPromoUtils::ImagesFile(int index, ImageType imageType) {
   const char* prefix = nullptr;
   switch (imageType) {
     case ImageType::Icon: prefix = "Icon_"; break;
     case ImageType::Promo: prefix = "Promo_"; break;
   }
   if (!prefix) return std::nullopt;
-  return DataFiles::Join(SelfCrossPromoUtils::PersistentDataPath(), prefix + std::to_string(index) + ".png");
+  return SelfCrossPromoUtils::CacheFile(prefix + std::to_string(index) + ".png");
+}
+
+std::optional<std::string> VideoCrossPromoUtils::GetImagesPath(int index, ImageType imageType) {
+  std::optional<PromoCacheFile> file = ImagesFile(index, imageType);
+  if (!file) return std::nullopt;
+  return file->path;
 }
 
 RenderTexturePtr VideoCrossPromoUtils::LoadPNG(const std::string& filePath, std::function<void(bool)> done) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/image/RenderTexture.h"
+#include "promo/PromoCacheFile.h"
 
 namespace hl::Velmora::SelfCrossPromo {
 
@@ -18,8 +19,12 @@ class VideoCrossPromoUtils {
 
   static std::string GetSettingsFilePath();
   static bool ConfigFileExists();
+  // The video file of the item at `index` ("VideoCrossPromo_" + index + ".mp4").
+  static PromoCacheFile VideoFile(int index);
   static std::string GetVideoPath(int index);
-  // None for a value that is neither Icon nor Promo.
+  // Its icon ("Icon_" + index + ".png") or still ("Promo_" + index +
+  // ".png"); none for a value that is neither Icon nor Promo.
+  static std::optional<PromoCacheFile> ImagesFile(int index, ImageType imageType);
   static std::optional<std::string> GetImagesPath(int index, ImageType imageType);
   // As SelfCrossPromoUtils::LoadPNG (decoded off the main thread).
   static RenderTexturePtr LoadPNG(const std::string& filePath, std::function<void(bool)> done = nullptr);

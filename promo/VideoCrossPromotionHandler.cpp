@@ -52,8 +52,32 @@ VideoCrossPromotionHandler::AppItem VideoCrossPromotionHandler::parseItem(const 
 
 std::optional<VideoCrossPromotionHandler::VideoCrossPromoDescriptor> VideoCrossPromotionHandler::parseResponse(
     const std::string& json) {
-  return DescriptorReader::ReadDescriptor<VideoCrossPromoDescriptor>(json, KEY_VERSION, std::string(KEY_APPLIST) + KEY_ANDROID,
-                                                  [](const Json& node) { return parseItem(node); });
+  return DescriptorReader::ReadDescriptor<VideoCrossPromoDescriptor>(
+      json, KEY_VERSION, std::string(KEY_APPLIST) + KEY_ANDROID, [](const Json& node, int index) {
+        AppItem item = parseItem(node);
+        item.VideoFile = VideoCrossPromoUtils::VideoFile(index);
+        item.IconFile = VideoCrossPromoUtils::ImagesFile(index, ImageType::Icon).value();
+        item.PromoFile = VideoCrossPromoUtils::ImagesFile(index, ImageType::Promo).value();
+        return item;
+      });
+}
+
+const PromoCacheFile& VideoCrossPromotionHandler::AppItem::File(Media kind) const {
+  switch (kind) {
+    case Media::Video: return VideoFile;
+    case Media::Icon: return IconFile;
+    case Media::Promo: return PromoFile;
+  }
+  return VideoFile;
+}
+
+std::string VideoCrossPromotionHandler::AppItem::Url(Media kind) const {
+  switch (kind) {
+    case Media::Video: return VideoURL.value_or("");
+    case Media::Icon: return IconURL.value_or("");
+    case Media::Promo: return LoadingImageURL.value_or("");
+  }
+  return "";
 }
 
 bool VideoCrossPromotionHandler::Eligible(const AppItem& item, Place place, const std::string& ownId) {
@@ -129,11 +153,11 @@ void VideoCrossPromotionHandler::OnStart() {
   }
   if (!SelfCrossPromoUtils::HasDataFolder()) {
     // Nothing to cache in: the built-in promotion only.
-    Log::Error("SelfCrossPromo: no data folder: the video promotions are neither downloaded nor cached");
+    Logger().Error("no data folder: the video promotions are neither downloaded nor cached");
   } else if (!configFileUrl.empty()) {
     if (VideoCrossPromoUtils::ConfigFileExists()) loadConfig();
     else checkForUpdates();
-    if (logOn) Log::Info("SelfCrossPromo: data path: " + VideoCrossPromoUtils::GetSettingsFilePath());
+    if (logOn) Logger().Info("data path: " + VideoCrossPromoUtils::GetSettingsFilePath());
   } else {
     Log::Error("VideoCrossPromotion Disabled......................................");
   }
@@ -148,14 +172,8 @@ void VideoCrossPromotionHandler::checkForUpdates() {
 }
 
 void VideoCrossPromotionHandler::loadConfig() {
-  std::string error;
-  std::optional<std::string> text = DataFiles::Read(VideoCrossPromoUtils::GetSettingsFilePath(), &error);
-  if (!text) {
-    Log::Error("SelfCrossPromo: cannot read the cached descriptor: " + error);
-    _currentDesc.reset();
-    return;
-  }
-  _currentDesc = parseResponse(*text);
+  std::optional<std::string> text = DescriptorReader::ReadCache(VideoCrossPromoUtils::GetSettingsFilePath());
+  _currentDesc = text ? parseResponse(*text) : std::nullopt;
 }
 
 Sequence VideoCrossPromotionHandler::DownloadJsonDescriptor() {
@@ -163,10 +181,10 @@ Sequence VideoCrossPromotionHandler::DownloadJsonDescriptor() {
   auto download = HttpDownload::Start(world(), configFileUrl, DownloadOptions);
   co_await download;
   if (download->outcome() != Outcome::Succeeded) {
-    Log::Error("SelfCrossPromo: WWW error: " + download->error());
+    Logger().Error("WWW error: " + download->error());
     co_return;
   }
-  if (logOn) Log::Info("SelfCrossPromo: Descriptor downloaded");
+  if (logOn) Logger().Info("Descriptor downloaded");
   updateMoreAppsPage(download->data());
 }
 
@@ -178,7 +196,7 @@ void VideoCrossPromotionHandler::RunDownloadPasses(bool isForceReplace) {
 void VideoCrossPromotionHandler::updateMoreAppsPage(const std::string& responseJson) {
   std::optional<VideoCrossPromoDescriptor> desc = parseResponse(responseJson);
   if (!desc) {
-    Log::Error("SelfCrossPromo: Error parsing downloaded descriptor file");
+    Logger().Error("Error parsing downloaded descriptor file");
     return;
   }
   bool forceReplace = false;
@@ -187,20 +205,17 @@ void VideoCrossPromotionHandler::updateMoreAppsPage(const std::string& responseJ
     if (desc->Version <= cachedVersion) {
       // Not new: the cached descriptor stays; fetch what earlier passes missed.
       RunDownloadPasses(false);
-      if (logOn) Log::Info("SelfCrossPromo: Downloaded version is not new.");
+      if (logOn) Logger().Info("Downloaded version is not new.");
       return;
     }
     int32_t oldCount = _currentDesc ? _currentDesc->AppsCount : 0;
     for (int32_t i = desc->AppsCount; i < oldCount; ++i) {
-      for (Media kind : {Media::Video, Media::Icon, Media::Promo}) {
-        std::string path = MediaPath(i, kind);
-        records_.Forget(MediaName(i, kind));
-        if (DataFiles::Exists(path)) DataFiles::Remove(path);
-      }
+      for (Media kind : {Media::Video, Media::Icon, Media::Promo})
+        records_.Delete(_currentDesc->Items[static_cast<size_t>(i)].File(kind));
     }
     forceReplace = true;
   } else {
-    if (logOn) Log::Info("SelfCrossPromo: First time file load");
+    if (logOn) Logger().Info("First time file load");
   }
   // Either the complete new descriptor is cached or the old one stays.
   if (!DataFiles::Write(VideoCrossPromoUtils::GetSettingsFilePath(), responseJson)) return;
@@ -208,64 +223,38 @@ void VideoCrossPromotionHandler::updateMoreAppsPage(const std::string& responseJ
   RunDownloadPasses(forceReplace);
 }
 
-std::string VideoCrossPromotionHandler::MediaName(int index, Media kind) {
-  std::string n = std::to_string(index);
-  switch (kind) {
-    case Media::Video: return "VideoCrossPromo_" + n + ".mp4";
-    case Media::Icon: return "Icon_" + n + ".png";
-    case Media::Promo: return "Promo_" + n + ".png";
-  }
-  return "";
-}
-
-std::string VideoCrossPromotionHandler::MediaPath(int index, Media kind) const {
-  switch (kind) {
-    case Media::Video: return VideoCrossPromoUtils::GetVideoPath(index);
-    case Media::Icon: return VideoCrossPromoUtils::GetImagesPath(index, ImageType::Icon).value_or("");
-    case Media::Promo: return VideoCrossPromoUtils::GetImagesPath(index, ImageType::Promo).value_or("");
-  }
-  return "";
-}
-
-std::string VideoCrossPromotionHandler::MediaUrl(int index, Media kind) const {
-  if (!_currentDesc || index < 0 || static_cast<size_t>(index) >= _currentDesc->Items.size()) return "";
-  const AppItem& item = _currentDesc->Items[static_cast<size_t>(index)];
-  switch (kind) {
-    case Media::Video: return item.VideoURL.value_or("");
-    case Media::Icon: return item.IconURL.value_or("");
-    case Media::Promo: return item.LoadingImageURL.value_or("");
-  }
-  return "";
+const VideoCrossPromotionHandler::AppItem* VideoCrossPromotionHandler::Item(int index) const {
+  if (!_currentDesc || index < 0 || static_cast<size_t>(index) >= _currentDesc->Items.size()) return nullptr;
+  return &_currentDesc->Items[static_cast<size_t>(index)];
 }
 
 bool VideoCrossPromotionHandler::Cached(int index, Media kind) const {
-  if (!_currentDesc || index < 0 || static_cast<size_t>(index) >= _currentDesc->Items.size()) return false;
-  std::string path = MediaPath(index, kind);
-  return DataFiles::Exists(path) &&
-         records_.BelongsTo(MediaName(index, kind), path, _currentDesc->Items[static_cast<size_t>(index)].Id,
-                            MediaUrl(index, kind));
+  const AppItem* item = Item(index);
+  if (!item) return false;
+  const PromoCacheFile& file = item->File(kind);
+  return DataFiles::Exists(file.path) && records_.BelongsTo(file, item->Id, item->Url(kind));
 }
 
 bool VideoCrossPromotionHandler::NeedsFetch(int index, Media kind, bool force) const {
   if (force) return true;
-  if (!_currentDesc || index < 0 || static_cast<size_t>(index) >= _currentDesc->Items.size()) return false;
-  std::string path = MediaPath(index, kind);
-  return !DataFiles::Exists(path) ||
-         !records_.Current(MediaName(index, kind), path, _currentDesc->Items[static_cast<size_t>(index)].Id,
-                           MediaUrl(index, kind), _currentDesc->Version);
+  const AppItem* item = Item(index);
+  if (!item) return false;
+  const PromoCacheFile& file = item->File(kind);
+  return !DataFiles::Exists(file.path) ||
+         !records_.Current(file, item->Id, item->Url(kind), _currentDesc->Version);
 }
 
 void VideoCrossPromotionHandler::ForgetBroken(const std::string& filePath) {
   if (!_currentDesc) return;
-  for (int i = 0; i < _currentDesc->AppsCount; ++i)
+  for (const AppItem& item : _currentDesc->Items)
     for (Media kind : {Media::Video, Media::Icon, Media::Promo})
-      if (MediaPath(i, kind) == filePath) records_.Forget(MediaName(i, kind));
+      if (item.File(kind).path == filePath) records_.Forget(item.File(kind).name);
 }
 
 RenderTexturePtr VideoCrossPromotionHandler::LoadPicture(int index, Media kind, std::function<void(bool)> done) {
   if (!Cached(index, kind)) return nullptr;
   Ref<VideoCrossPromotionHandler> self(this);
-  std::string path = MediaPath(index, kind);
+  std::string path = Item(index)->File(kind).path;
   return VideoCrossPromoUtils::LoadPNG(path, [self, path, done](bool ok) {
     auto* h = self.Get();
     if (!h) return;  // the component is gone: nothing to tell
@@ -277,32 +266,33 @@ RenderTexturePtr VideoCrossPromotionHandler::LoadPicture(int index, Media kind, 
 bool VideoCrossPromotionHandler::CacheHasRoomFor(const std::string& replacing, uint64_t bytes) {
   uint64_t used = 0;
   if (_currentDesc)
-    for (int i = 0; i < _currentDesc->AppsCount; ++i)
-      for (Media kind : {Media::Video, Media::Icon, Media::Promo})
-        if (auto r = records_.Find(MediaName(i, kind));
-            r && MediaName(i, kind) != replacing && DataFiles::Exists(MediaPath(i, kind)))
+    for (const AppItem& item : _currentDesc->Items)
+      for (Media kind : {Media::Video, Media::Icon, Media::Promo}) {
+        const PromoCacheFile& file = item.File(kind);
+        if (auto r = records_.Find(file.name); r && file.name != replacing && DataFiles::Exists(file.path))
           used += r->size;
+      }
   if (used + bytes <= MaxCacheBytes) return true;
   if (!cacheFullSaid_) {
     cacheFullSaid_ = true;  // said once a run, however many files do not fit
-    Log::Error("SelfCrossPromo: the video promotion cache is full (" + std::to_string(used) + " of " +
+    Logger().Error("the video promotion cache is full (" + std::to_string(used) + " of " +
                std::to_string(MaxCacheBytes) + " bytes); further media are not kept");
   }
   return false;
 }
 
 Sequence VideoCrossPromotionHandler::Fetch(int index, Media kind, SequenceWithResult::Slot out) {
-  if (!_currentDesc || index < 0 || static_cast<size_t>(index) >= _currentDesc->Items.size()) {
+  const AppItem* item = Item(index);
+  if (!item) {
     *out = false;
     co_return;
   }
   // What the file is fetched for, taken now: the record names this item.
-  std::string url = MediaUrl(index, kind);
-  std::string name = MediaName(index, kind), path = MediaPath(index, kind);
-  PromoCacheRecords::Record record{_currentDesc->Version,
-                                   _currentDesc->Items[static_cast<size_t>(index)].Id.value_or(""), url, 0};
+  std::string url = item->Url(kind);
+  PromoCacheFile file = item->File(kind);
+  PromoCacheRecords::Record record{_currentDesc->Version, item->Id.value_or(""), url, 0};
   if (std::string why = PromoLinks::WhyMediaRefused(configFileUrl, url); !why.empty()) {
-    Log::Error("SelfCrossPromo: WWW error: " + why);
+    Logger().Error("WWW error: " + why);
     *out = false;
     co_return;
   }
@@ -314,37 +304,35 @@ Sequence VideoCrossPromotionHandler::Fetch(int index, Media kind, SequenceWithRe
   auto download = HttpDownload::Start(world(), url, options);
   co_await download;
   if (download->outcome() != Outcome::Succeeded) {
-    Log::Error("SelfCrossPromo: WWW error: " + download->error());
+    Logger().Error("WWW error: " + download->error());
     *out = false;
     co_return;
   }
   const std::string& bytes = download->data();
-  if (!CacheHasRoomFor(name, bytes.size())) {
+  if (!CacheHasRoomFor(file.name, bytes.size())) {
     *out = false;
     co_return;
   }
   record.size = bytes.size();
-  // Record dropped, file replaced, record set: a kill in between leaves a
-  // file without a record, which is fetched again.
-  *out = records_.Forget(name) && DataFiles::Write(path, bytes) && records_.Set(name, record);
+  *out = records_.Store(file, bytes, record);
 }
 
 Sequence VideoCrossPromotionHandler::DownloadVideos(bool isForceReplace) {
   if (!_currentDesc) {
-    Log::Error("SelfCrossPromo: desciptor is NULL");
+    Logger().Error("desciptor is NULL");
     co_return;
   }
   for (int32_t i = 0; _currentDesc && i < _currentDesc->AppsCount; ++i) {
     if (NeedsFetch(i, Media::Video, isForceReplace)) {
       SequenceWithResult step(*this, [this, i](SequenceWithResult::Slot out) { return DownloadVideo(i, out); });
       co_await step.runner();
-      if (step.result() == false) Log::Error("SelfCrossPromo: Failded to load videos");
+      if (step.result() == false) Logger().Error("Failded to load videos");
     }
   }
 }
 
 Sequence VideoCrossPromotionHandler::DownloadVideo(int index, SequenceWithResult::Slot out) {
-  if (!_currentDesc || static_cast<size_t>(index) >= _currentDesc->Items.size()) {
+  if (!Item(index)) {
     *out = false;
     co_return;
   }
@@ -361,7 +349,7 @@ Sequence VideoCrossPromotionHandler::DownloadImages(bool isForceReplace) {
       SequenceWithResult step(*this, [this, u](SequenceWithResult::Slot out) { return DownloadPromos(u, out); });
       co_await step.runner();
       if (step.result() == false) {
-        Log::Error("SelfCrossPromo: Failded to load image");
+        Logger().Error("Failded to load image");
         continue;  // the icon waits for a pass in which the still arrives
       }
       // No outcome: the item has no still ("-"); its icon is still fetched.
@@ -369,23 +357,23 @@ Sequence VideoCrossPromotionHandler::DownloadImages(bool isForceReplace) {
     if (NeedsFetch(u, Media::Icon, isForceReplace)) {
       SequenceWithResult step(*this, [this, u](SequenceWithResult::Slot out) { return DownloadIcons(u, out); });
       co_await step.runner();
-      if (step.result() == false) Log::Error("SelfCrossPromo: Failded to load image");
+      if (step.result() == false) Logger().Error("Failded to load image");
     }
   }
 }
 
 Sequence VideoCrossPromotionHandler::DownloadPromos(int index, SequenceWithResult::Slot out) {
-  if (!_currentDesc || static_cast<size_t>(index) >= _currentDesc->Items.size()) {
+  if (!Item(index)) {
     *out = false;
     co_return;
   }
-  std::string url = _currentDesc->Items[static_cast<size_t>(index)].LoadingImageURL.value_or("");
+  std::string url = Item(index)->LoadingImageURL.value_or("");
   if (url == "-") co_return;  // no still: no request and no outcome
   co_await Fetch(index, Media::Promo, out);
 }
 
 Sequence VideoCrossPromotionHandler::DownloadIcons(int index, SequenceWithResult::Slot out) {
-  if (!_currentDesc || static_cast<size_t>(index) >= _currentDesc->Items.size()) {
+  if (!Item(index)) {
     *out = false;
     co_return;
   }
@@ -433,10 +421,9 @@ void VideoCrossPromotionHandler::UpdateHomeCrossPromotion() {
     randomNumberofApps = *r;
     const AppItem& item = _currentDesc->Items[static_cast<size_t>(*r)];
     id = item.Id.value_or("");
-    std::string video = VideoCrossPromoUtils::GetVideoPath(*r);
     if (Cached(*r, Media::Video)) {
       if (CrossPromoVideoPlayer) {
-        CrossPromoVideoPlayer->SetUrl(video);
+        CrossPromoVideoPlayer->SetUrl(item.VideoFile.path);
         CrossPromoVideoPlayer->Prepare();
       }
       if (HomeAdGameNameText) HomeAdGameNameText->SetText(item.AppTitle.value_or(""));
@@ -471,14 +458,13 @@ void VideoCrossPromotionHandler::PlayLoadingCrossPromotion() {
   }
   const AppItem& item = _currentDesc->Items[static_cast<size_t>(*r)];
   id = item.Id.value_or("");
-  std::string video = VideoCrossPromoUtils::GetVideoPath(*r);
   RenderTexturePtr icon;
   if (Cached(*r, Media::Video)) {
     Log::Info("video available");
     if (LoadingPromoVideoPlayer) ShowTexture(LoadingVideoImage, LoadingPromoVideoPlayer->texture());
     icon = LoadPicture(*r, Media::Icon);
     if (LoadingPromoVideoPlayer) {
-      LoadingPromoVideoPlayer->SetUrl(video);
+      LoadingPromoVideoPlayer->SetUrl(item.VideoFile.path);
       LoadingPromoVideoPlayer->Prepare();
       LoadingPromoVideoPlayer->isLooping = true;
     }
@@ -501,9 +487,10 @@ void VideoCrossPromotionHandler::StopLoadingCrossPromotion() {
 
 void VideoCrossPromotionHandler::PlayFullScreenPromoVideo() {
   std::optional<int> r = _currentDesc ? DrawIndex(Place::FullScreen) : std::nullopt;
-  std::string video = r ? VideoCrossPromoUtils::GetVideoPath(*r) : "";
-  bool downloaded = r && Cached(*r, Media::Video);
-  if (r) id = _currentDesc->Items[static_cast<size_t>(*r)].Id.value_or("");
+  const AppItem* item = r ? Item(*r) : nullptr;
+  std::string video = item ? item->VideoFile.path : "";
+  bool downloaded = item && Cached(*r, Media::Video);
+  if (item) id = item->Id.value_or("");
   UiButton* pictureButton = FullScreenVideoPromoImage ? FullScreenVideoPromoImage->gameObject()->GetComponent<UiButton>() : nullptr;
   // Nothing downloaded to show: the publisher's own clip plays instead, and
   // the picture opens the account page.

@@ -17,7 +17,9 @@
 #include "platform/net/HttpDownload.h"
 #include "platform/image/RenderTexture.h"
 #include "platform/video/VideoClip.h"
+#include "promo/PromoCacheFile.h"
 #include "promo/PromoCacheRecords.h"
+#include "promo/PromoLog.h"
 #include "promo/SequenceWithResult.h"
 
 namespace hl {
@@ -29,9 +31,11 @@ class UiText;
 class VideoPlayback;
 
 class VideoCrossPromotionHandler : public Component {
-  HL_COMPONENT(VideoCrossPromotionHandler)
+  HL_COMPONENT_LOGGED_AS(VideoCrossPromotionHandler, kPromoLog)
 
  public:
+  // The three media files of an item.
+  enum class Media { Video, Icon, Promo };
   struct AppItem {
     std::optional<std::string> AppTitle;
     std::optional<std::string> VideoURL;
@@ -41,6 +45,14 @@ class VideoCrossPromotionHandler : public Component {
     std::optional<std::string> AccountName;
     std::optional<std::string> IsFullScreen;
     std::optional<std::string> IsLoading;
+    // Where its media are cached, given when the item is read from its list.
+    PromoCacheFile VideoFile;
+    PromoCacheFile IconFile;
+    PromoCacheFile PromoFile;
+
+    const PromoCacheFile& File(Media kind) const;
+    // The address that media is fetched from ("" when the item has none).
+    std::string Url(Media kind) const;
   };
   struct VideoCrossPromoDescriptor {
     int32_t AppsCount = 0;
@@ -49,8 +61,6 @@ class VideoCrossPromotionHandler : public Component {
   };
   using SequenceWithResult = hl::SequenceWithResult;
   enum class Place { Home, Loading, FullScreen };
-  // The three media files of an item.
-  enum class Media { Video, Icon, Promo };
 
   static constexpr const char* KEY_VERSION = "Version";
   static constexpr const char* KEY_APPLIST = "AppsList";
@@ -138,10 +148,8 @@ class VideoCrossPromotionHandler : public Component {
   // no eligible item (found within kMaxDraws draws, else by a scan).
   std::optional<int> DrawIndex(Place place);
 
-  // The cache name, path and source address of an item's media file.
-  static std::string MediaName(int index, Media kind);
-  std::string MediaPath(int index, Media kind) const;
-  std::string MediaUrl(int index, Media kind) const;
+  // The item at `index` of the current descriptor; none out of range.
+  const AppItem* Item(int index) const;
   // Whether the cached file of that media is the current item's own (so it
   // may be shown under it).
   bool Cached(int index, Media kind) const;

@@ -86,11 +86,16 @@ constexpr bool OverridesCallback() {
 // its log (`Logger()`, whose lines begin with the type name and ": ") and its
 // table of per-frame callbacks:
 //   class PlayUI : public Component { HL_COMPONENT(PlayUI) ... };
-#define HL_COMPONENT(ClassName)                                                                       \
+#define HL_COMPONENT(ClassName) HL_COMPONENT_LOGGED_AS(ClassName, ::hl::ClassLog(#ClassName))
+
+// As HL_COMPONENT, for a class whose lines carry the name of the subsystem
+// it belongs to instead of its own (`TheLog`, a ClassLog), where readers of the
+// log know the subsystem by that one prefix.
+#define HL_COMPONENT_LOGGED_AS(ClassName, TheLog)                                                     \
  public:                                                                                              \
   static constexpr std::string_view StaticTypeName() { return #ClassName; }                           \
   std::string_view TypeName() const override { return StaticTypeName(); }                            \
-  static constexpr ::hl::ClassLog Logger() { return ::hl::ClassLog(#ClassName); }                     \
+  static constexpr ::hl::ClassLog Logger() { return TheLog; }                                         \
   const ::hl::ComponentCallbacks& FrameCallbacks() const override {                                   \
     static const ::hl::ComponentCallbacks table{                                                      \
         &typeid(ClassName),                                                                           \

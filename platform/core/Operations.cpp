@@ -4,6 +4,8 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
 
 namespace hl {
 
@@ -29,6 +31,12 @@ std::string OpEntry::Signature(std::string_view className) const {
   if (isSequence) out += " -> sequence";
   else if (!returns.empty()) out += " -> " + returns;
   return out;
+}
+
+GameObject* OpBinder::NamedObject(const Component& self, const std::string& op, const std::string& name) {
+  GameObject* o = self.world().FindObject(name);
+  if (!o) Log::Error(std::string(self.TypeName()) + "." + op + ": no object named \"" + name + "\"");
+  return o;
 }
 
 Value ObjectReadout(const GameObject* object) {

@@ -158,10 +158,38 @@ class OpBinder {
     if (!Wants(name)) return;
     AddFunction(name, std::function(std::move(fn)), std::move(paramNames));
   }
+  // A member function over scene objects, called with their names (as a
+  // scenario names them): each is looked up in the component's world, a
+  // name that finds nothing gets one error line ("MainView.PopUpOnPanel: no
+  // object named "x"") and then the function is not called.
+  template <class T, class... P>
+  void ObjectOp(std::string_view name, void (T::*fn)(P*...), std::vector<std::string> paramNames = {}) {
+    static_assert((std::is_same_v<P, GameObject> && ...), "the parameters are scene objects");
+    if (!Wants(name)) return;
+    T* t = static_cast<T*>(self_);
+    AddCallable<void, ObjectName<P>...>(
+        name,
+        [t, fn, op = std::string(name)](ObjectName<P>... names) {
+          GameObject* found[] = {NamedObject(*t, op, names)...};  // in order: each missing name is said
+          for (GameObject* o : found)
+            if (!o) return;
+          CallWithObjects(t, fn, found, std::index_sequence_for<P...>{});
+        },
+        std::move(paramNames));
+  }
 
   std::vector<OpEntry>& entries() { return entries_; }
 
  private:
+  template <class>
+  using ObjectName = std::string;
+  // The object named `name` in the world of `self`; none, with the line.
+  static GameObject* NamedObject(const Component& self, const std::string& op, const std::string& name);
+  template <class T, class Fn, std::size_t N, std::size_t... I>
+  static void CallWithObjects(T* t, Fn fn, GameObject* (&objects)[N], std::index_sequence<I...>) {
+    (t->*fn)(objects[I]...);
+  }
+
   OpBinder(Component* self, std::string_view target, bool all) : self_(self), target_(target), all_(all) {}
   bool Wants(std::string_view name) const { return all_ || (entries_.empty() && name == target_); }
   void Add(OpEntry e) { entries_.push_back(std::move(e)); }

@@ -11,7 +11,13 @@ namespace hl {
 glm::mat4 Camera::ViewMatrix() const {
   const Transform& t = transform();
   glm::vec3 eye = t.position();
-  return glm::lookAt(eye, eye + t.forward(), t.up());
+  // The world is left-handed (+z forward, +x to the right, +y up, a
+  // positive yaw turns right), while lookAt builds a right-handed view whose
+  // screen right is forward x up, the object's left. Mirroring the view's x
+  // puts the object's right on screen right, so a right turn on the stick
+  // turns right on screen and the map and the picture agree. Nothing culls
+  // by winding, so the mirrored triangles need no other change.
+  return glm::scale(glm::mat4(1.0f), glm::vec3(-1.0f, 1.0f, 1.0f)) * glm::lookAt(eye, eye + t.forward(), t.up());
 }
 
 glm::mat4 Camera::ProjectionMatrix(float aspect) const {

@@ -24,7 +24,8 @@ class Camera : public Component {
   int depth = 0;
   glm::vec4 backgroundColour{0.53f, 0.72f, 0.90f, 1.0f};
 
-  // World to view space, from the object's world transform (looks along +z).
+  // World to view space, from the object's world transform (looks along +z,
+  // its right() on screen right).
   glm::mat4 ViewMatrix() const;
   // Right-handed perspective projection for a viewport of this aspect ratio.
   glm::mat4 ProjectionMatrix(float aspect) const;

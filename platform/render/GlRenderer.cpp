@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/mat3x3.hpp>
+#include <glm/matrix.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/render/GlRenderer.h"
@@ -166,8 +168,9 @@ void main() {
   vec4 w = uModel * vec4(aPos, 0.0, 1.0);
   vWorld = w.xyz;
   vNormal = normalize(mat3(uModel) * vec3(0.0, 0.0, 1.0));
-  // Pictures run top-down; seen from the +z side, +x is on the right.
-  vUv = vec2(0.5 + aPos.x, 0.5 - aPos.y);
+  // Pictures run top-down; seen from the +z side (looking along -z in a
+  // left-handed world), -x is on the right.
+  vUv = vec2(0.5 - aPos.x, 0.5 - aPos.y);
   gl_Position = uViewProj * w;
 }
 )";
@@ -957,6 +960,10 @@ void GlRenderer::Draw(const RenderFrame& f) {
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
+    // A mirrored view (the world is left-handed) turns every triangle's
+    // winding; the shaders light the face they see by gl_FrontFacing, so
+    // the front face follows the view's handedness.
+    glFrontFace(glm::determinant(glm::mat3(f.view)) < 0.0f ? GL_CW : GL_CCW);
     glm::mat4 vp = f.projection * f.view;
     const Lighting light = LightingOf(f);
     glUseProgram(m.coatProgram);
@@ -983,6 +990,7 @@ void GlRenderer::Draw(const RenderFrame& f) {
       pictureArea();
     }
   }
+  glFrontFace(GL_CCW);
   m.DrawUi(f, uiCover ? first : 0, !uiCover);
   glBindVertexArray(0);
   glDisable(GL_SCISSOR_TEST);

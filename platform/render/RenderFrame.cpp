@@ -7,9 +7,9 @@ namespace hl {
 
 RenderQuality RenderQuality::ForLevel(int level) {
   switch (std::clamp(level, 0, 2)) {
-    case 0: return {0, false, 90.0f, 1e6f};  // every curve coarse
-    case 1: return {2, true, 150.0f, 0.06f};
-    default: return {4, true, 260.0f, 0.035f};
+    case 0: return {0, false, 90.0f, 1e6f, 0.25f};  // every curve coarse, a thin dust
+    case 1: return {2, true, 150.0f, 0.06f, 0.6f};
+    default: return {4, true, 260.0f, 0.035f, 1.0f};
   }
 }
 

@@ -36,6 +36,7 @@ struct RenderQuality {
   bool shadows = false;        // soft shadows under the figures
   float drawDistance = 250.0f; // parts farther from the eye are left out; fog closes before it
   float lowDetailBelow = 0.03f;  // curved parts smaller than this (radius over distance) get coarse meshes
+  float particleShare = 1.0f;  // the share of live particles drawn (dust, bursts)
   static RenderQuality ForLevel(int level);  // 0 Low, 1 Medium, 2 High; outside: the nearest
 };
 

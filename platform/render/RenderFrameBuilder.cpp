@@ -240,7 +240,9 @@ void RenderFrameBuilder::Build(World& world, int width, int height, RenderFrame&
     // No camera in the scene: an overview, so a scene under construction
     // still shows what it holds.
     frame.eye = {0.0f, 12.0f, -18.0f};
-    frame.view = glm::lookAt(frame.eye, glm::vec3(0.0f), {0.0f, 1.0f, 0.0f});
+    // Mirrored in x like Camera::ViewMatrix, so +x is on screen right.
+    frame.view = glm::scale(glm::mat4(1.0f), glm::vec3(-1.0f, 1.0f, 1.0f)) *
+                 glm::lookAt(frame.eye, glm::vec3(0.0f), {0.0f, 1.0f, 0.0f});
     frame.projection = glm::perspective(glm::radians(60.0f), aspect, 0.3f, 500.0f);
   }
   // Planes of the clip volume from the combined matrix (rows summed and
@@ -262,6 +264,10 @@ void RenderFrameBuilder::Build(World& world, int width, int height, RenderFrame&
   world.ForEachComponentOfType<ParticleSystem>([&](ParticleSystem& ps) {
     auto& list = frame.transparent[static_cast<int>(ModelShape::Sphere)];
     for (const Particle& p : ps.particles()) {
+      // A lower quality draws a steady share of them: each particle's own
+      // random life picks it, so the same ones stay shown frame to frame.
+      float pick = p.life * 1000.0f;
+      if (pick - std::floor(pick) >= frame.quality.particleShare) continue;
       glm::vec4 colour = ps.ColourOf(p);
       if (colour.a <= 0.01f) continue;
       colour.a = std::min(colour.a, 0.99f);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sstream>
 
 #include "state/DataProvider.h"
@@ -39,6 +41,33 @@ TEST(MissionAutopilotTest, WinsEveryMissionInOrderFromAFreshStore) {
     }
   }
   EXPECT_EQ(m.world->prefs().GetInt("FreeCash1"), 5500);
+
+  // The missions ask for effort, more as they go on: the bot's share of
+  // each mission's time, its median, and the later missions against the
+  // first ones. (Game time, so the figures replay exactly.)
+  std::vector<double> shares;
+  for (const AutopilotReport& r : reports) shares.push_back(double(r.seconds) / r.limit);
+  for (std::size_t i = 4; i < shares.size(); ++i)
+    EXPECT_GE(shares[i], 0.25) << "mission " << i + 1 << " gives in at once";
+  std::vector<double> sorted = shares;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_GE(sorted[sorted.size() / 2], 0.30) << "median share";
+  auto mean = [&](std::size_t from) { return (shares[from] + shares[from + 1] + shares[from + 2] + shares[from + 3] + shares[from + 4]) / 5; };
+  EXPECT_GT(mean(10), mean(0) + 0.05) << "missions 11 to 15 take a larger share than 1 to 5";
+}
+
+TEST(MissionAutopilotTest, WalkingStraightAtTheTargetFailsAtLeastFiveMissions) {
+  MissionWorld m;
+  MissionAutopilot::Options naive;
+  naive.naive = true;
+  MissionAutopilot bot(*m.world, naive);
+  int failed = 0;
+  for (int mission = 1; mission <= 15; ++mission) {
+    AutopilotReport r = bot.Play(mission);
+    EXPECT_TRUE(r.played) << mission;
+    failed += r.complete ? 0 : 1;
+  }
+  EXPECT_GE(failed, 5);
 }
 
 TEST(MissionAutopilotTest, AnIdlePlayerLosesEveryTimedMission) {

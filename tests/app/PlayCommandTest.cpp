@@ -60,6 +60,15 @@ TEST(PlayCommandTest, RendersMissionSceneOffscreenToAPictureThatIsNotBlank) {
   EXPECT_EQ(bm->height, 360);
   EXPECT_GT(bm->DistinctColours(), 64) << out;
   EXPECT_LT(LargestColourShare(*bm), 0.8) << out;
+  // The bottom of the intro shot is open ground under the sun: lit, not
+  // the dark of a face lit from behind (as when a mirrored view turns
+  // which side of a triangle the shader takes for its front).
+  double sum = 0;
+  int n = 0;
+  for (int y = bm->height * 9 / 10; y < bm->height; ++y)
+    for (int x = 0; x < bm->width; ++x, ++n)
+      for (int k = 0; k < 3; ++k) sum += bm->rgba[(static_cast<std::size_t>(y) * bm->width + x) * 4 + k] / 3.0;
+  EXPECT_GT(sum / n, 70.0) << "the ground is lit";
 }
 
 TEST(PlayCommandTest, WithoutAChoiceTheGameStartsAtTheStartUpScene) {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "promo/SelfCrossPromoUtils.h"
+#include "promo/SelfCrossPromotionHandler.h"
 #include "promo/VideoCrossPromoUtils.h"
+#include "promo/VideoCrossPromotionHandler.h"
 #include "platform/core/Log.h"
 #include "platform/image/RenderImageLoader.h"
 #include "tests/promo/PromoMedia.h"
@@ -37,6 +39,30 @@ TEST(PromoCachePathsTest, EveryCacheFileNameLiesInTheDataFolder) {
   w.PutCache("Velmora_SelfCrossPromo.json", "{}");
   EXPECT_TRUE(SelfCrossPromoUtils::ConfigFileExists());
   EXPECT_FALSE(VideoCrossPromoUtils::ConfigFileExists());
+}
+
+// The handlers use the files an item was read with: those of its position,
+// under the names that caches stored by earlier runs hold.
+TEST(PromoCachePathsTest, ParsedItemsCarryTheFilesOfTheirPosition) {
+  promotest::PromoWorld w;
+  std::string list;
+  for (int i = 0; i < 13; ++i) list += std::string(i ? "," : "") + R"({"Id": "com.a)" + std::to_string(i) + "\"}";
+  const std::string json = R"({"Version": 1, "AppsList-Android": [)" + list + "]}";
+  auto self = SelfCrossPromotionHandler::parseResponse(json);
+  auto video = VideoCrossPromotionHandler::parseResponse(json);
+  ASSERT_TRUE(self && video);
+  using Media = VideoCrossPromotionHandler::Media;
+  const std::pair<PromoCacheFile, std::string> rows[] = {
+      {self->Items[0].IconFile, "SelfCrossPromo_0.png"},
+      {self->Items[12].IconFile, "SelfCrossPromo_12.png"},
+      {video->Items[0].File(Media::Video), "VideoCrossPromo_0.mp4"},
+      {video->Items[3].File(Media::Icon), "Icon_3.png"},
+      {video->Items[12].File(Media::Promo), "Promo_12.png"},
+  };
+  for (auto& [file, name] : rows) {
+    EXPECT_EQ(file.name, name);
+    EXPECT_EQ(file.path, w.data + "/" + name);
+  }
 }
 
 // A PNG whose header claims `width` x `height` and which ends after it, as

@@ -6,6 +6,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/World.h"
 
 namespace hl {
@@ -25,6 +26,8 @@ class Gauge : public Component {
   void Configure(int l, float s, bool o, const std::string& t) { level = l, scale = s, on = o, tag = t; }
   int Doubled(int x) const { return 2 * x; }
   std::size_t Count() const { return 3; }
+  std::vector<std::string> moves;
+  void Move(GameObject* from, GameObject* to) { moves.push_back(from->name + ">" + to->name); }
   void Describe(OpBinder& b) override {
     b.Op("Reset", &Gauge::Reset);
     b.Op("SetOn", &Gauge::SetOn, {"on"});
@@ -32,6 +35,7 @@ class Gauge : public Component {
     b.Op("Doubled", &Gauge::Doubled);
     b.Op("Count", &Gauge::Count);
     b.Func("Label", [this](std::string prefix) { return prefix + std::to_string(level); }, {"prefix"});
+    b.ObjectOp("Move", &Gauge::Move, {"from", "to"});
   }
   void Inspect(Inspector& in) override {
     in.Field("Needle", Needle);
@@ -58,6 +62,7 @@ TEST(OperationsTest, EntriesRecordParametersAndResultForSignatures) {
       {"Configure", "Gauge.Configure(int level, float scale, bool on, string tag)"},
       {"Doubled", "Gauge.Doubled(int) -> int"},
       {"Label", "Gauge.Label(string prefix) -> string"},
+      {"Move", "Gauge.Move(string from, string to)"},
   };
   for (const Case& c : cases) {
     OpBinder b = OpBinder::Finder(g, c.op);
@@ -86,6 +91,36 @@ TEST(OperationsTest, OneArgumentCallsTakeBoolsAndRefuseOperationsOfMore) {
   EXPECT_EQ(g->CallOp("Configure", OpArg(1)), OpStatus::BadArgument);
   EXPECT_EQ(g->CallOp("Configure"), OpStatus::BadArgument);
   EXPECT_EQ(g->level, 0);
+}
+
+TEST(OperationsTest, ObjectOperationsRunOnlyWhenEveryNamedObjectIsFound) {
+  World world;
+  auto* g = world.CreateObject("Gauge")->AddComponent<Gauge>();
+  world.CreateObject("Left");
+  world.CreateObject("Right");
+  struct Case {
+    const char* from;
+    const char* to;
+    std::vector<std::string> lines;  // the error lines, in order
+  };
+  const Case cases[] = {
+      {"Left", "Right", {}},
+      {"Left", "Nowhere", {"Gauge.Move: no object named \"Nowhere\""}},
+      {"Up", "Down", {"Gauge.Move: no object named \"Up\"", "Gauge.Move: no object named \"Down\""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.from) + " " + c.to);
+    Log::Clear();
+    g->moves.clear();
+    OpBinder b = OpBinder::Finder(g, "Move");
+    Find(*g, b).invoke({OpArg(std::string(c.from)), OpArg(std::string(c.to))});
+    std::vector<std::string> lines;
+    for (const LogLine& l : Log::Lines())
+      if (l.level == LogLevel::Error) lines.push_back(l.text);
+    EXPECT_EQ(lines, c.lines);
+    EXPECT_EQ(g->moves, c.lines.empty() ? std::vector<std::string>{std::string(c.from) + ">" + c.to}
+                                        : std::vector<std::string>{});
+  }
 }
 
 TEST(OperationsTest, ReferenceFieldsReadAsTheObjectsState) {

@@ -42,5 +42,27 @@ TEST(CameraTest, ViewLooksAlongForwardAndProjectionSurvivesBadSettings) {
     for (int r = 0; r < 4; ++r) EXPECT_TRUE(std::isfinite(p[c][r]));
 }
 
+// The world is left-handed: what lies at a camera's right() must be drawn
+// on the right of the screen (and ahead above nothing but the centre), or the
+// stick steers mirrored and the minimap disagrees with the picture.
+TEST(CameraTest, TheCameraRightIsScreenRightAtEveryHeading) {
+  World world;
+  auto* cam = world.CreateObject("Cam")->AddComponent<Camera>();
+  for (float yaw : {0.0f, 90.0f, 127.0f, -45.0f, 180.0f}) {
+    cam->transform().SetPosition({3, 1, -2});
+    cam->transform().SetEulerAngles({0, yaw, 0});
+    glm::vec3 eye = cam->transform().position();
+    glm::mat4 vp = cam->ProjectionMatrix(16.0f / 9.0f) * cam->ViewMatrix();
+    auto screenX = [&](glm::vec3 p) {
+      glm::vec4 c = vp * glm::vec4(p, 1.0f);
+      return c.x / c.w;
+    };
+    glm::vec3 ahead = eye + 10.0f * cam->transform().forward();
+    EXPECT_NEAR(screenX(ahead), 0.0f, 1e-4f) << "yaw " << yaw;
+    EXPECT_GT(screenX(ahead + 3.0f * cam->transform().right()), 0.2f) << "yaw " << yaw;
+    EXPECT_LT(screenX(ahead - 3.0f * cam->transform().right()), -0.2f) << "yaw " << yaw;
+  }
+}
+
 }  // namespace
 }  // namespace hl

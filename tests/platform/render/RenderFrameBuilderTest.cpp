@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/ui/Animator.h"
 
 namespace hl {
@@ -185,6 +187,33 @@ TEST(RenderFrameBuilderTest, QualityLevelSetsTheFramesCostsAndDrawDistance) {
     EXPECT_EQ(frame.quality.samples, RenderQuality::ForLevel(level).samples) << level;
     EXPECT_EQ(frame.InstanceCount(), level == 0 ? 0u : 1u) << level;
   }
+}
+
+// Lower qualities draw fewer particles, and the same ones from frame to
+// frame, so a thinned burst does not flicker.
+TEST(RenderFrameBuilderTest, LowerQualitiesDrawASteadyShareOfTheParticles) {
+  World world;
+  RenderFrameBuilder builder;
+  auto* cam = world.CreateObject("Camera")->AddComponent<Camera>();
+  cam->transform().SetPosition({0, 1, -4});
+  auto* burst = world.CreateObject("Burst")->AddComponent<ParticleSystem>();
+  burst->maxParticles = 200;
+  burst->gravity = glm::vec3(0.0f);
+  burst->Emit(200);
+  RenderFrame frame;
+  auto drawn = [&](int level) {
+    world.app().SetQualityLevel(level);
+    builder.Build(world, 1280, 720, frame);
+    std::vector<glm::vec3> at;
+    for (const RenderInstance& i : frame.transparent[static_cast<int>(ModelShape::Sphere)]) at.push_back(i.model[3]);
+    return at;
+  };
+  const std::size_t high = drawn(2).size(), medium = drawn(1).size();
+  std::vector<glm::vec3> low = drawn(0);
+  EXPECT_EQ(high, 200u);
+  EXPECT_NEAR(double(medium), 120.0, 25.0);
+  EXPECT_NEAR(double(low.size()), 50.0, 20.0);
+  EXPECT_EQ(drawn(0), low) << "the same particles again";
 }
 
 TEST(RenderFrameBuilderTest, UsesActiveCameraElseAnOverview) {
