@@ -9,6 +9,7 @@ set(houndline_long_cases
   MissionAutopilotTest.AnIdlePlayerLosesEveryTimedMission 16
   RewardTest.EachCompletionPaysAtMostOneOwedRewardAndCommitsItsFlag 15
   MissionAutopilotTest.WinsEveryMissionInOrderFromAFreshStore 13
+  MissionAutopilotTest.WalkingStraightAtTheTargetFailsAtLeastFiveMissions 13
   PromoFaultMatrixTest.VideoPromotionKeepsAWholeCache 7
   PromoFaultMatrixTest.MoreAppsPageKeepsAWholeCache 5
   PlayUITest.CountdownShowsTheValueBeforeItsDecrementAndFailsAtZero 4)
