@@ -6,10 +6,14 @@ ASAN_BUILD ?= build-asan
 TSAN_BUILD ?= build-tsan
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
-# The sanitizer builds: asserts on, -O1 (the tests run several times faster
-# than at -O0 and the reports keep their frames), line tables only (all a
-# report's stack needs), and only what the tests use.
-SANITIZER_FLAGS ?= -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" -DHOUNDLINE_BENCH=OFF -DHOUNDLINE_TOOLS=OFF
+# The sanitizer builds: asserts on, line tables only (all a report's stack
+# needs), and only what the tests use. The address and undefined-behaviour
+# checks cost the tests little at -O0, which compiles a third faster than
+# -O1; the thread sanitizer watches every access and needs -O1, at which its
+# long cases run some fifteen times faster than at -O0.
+SANITIZER_FLAGS ?= -DCMAKE_BUILD_TYPE=Debug -DHOUNDLINE_BENCH=OFF -DHOUNDLINE_TOOLS=OFF
+ASAN_CXX_FLAGS ?= -O0 -g1
+TSAN_CXX_FLAGS ?= -O1 -g1
 
 .PHONY: play test build deps bench sanitize tsan reliability clean screenshots
 
@@ -30,7 +34,7 @@ test: build
 
 # The tests again under the address and undefined-behaviour sanitizers.
 sanitize: deps
-	cmake -S . -B $(ASAN_BUILD) -G Ninja $(SANITIZER_FLAGS) -DHOUNDLINE_SANITIZE=ON
+	cmake -S . -B $(ASAN_BUILD) -G Ninja $(SANITIZER_FLAGS) "-DCMAKE_CXX_FLAGS_DEBUG=$(ASAN_CXX_FLAGS)" -DHOUNDLINE_SANITIZE=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
@@ -38,7 +42,7 @@ sanitize: deps
 # ad network events, and the main thread's dispatcher); a race report
 # fails the test that caused it.
 tsan: deps
-	cmake -S . -B $(TSAN_BUILD) -G Ninja $(SANITIZER_FLAGS) -DHOUNDLINE_TSAN=ON
+	cmake -S . -B $(TSAN_BUILD) -G Ninja $(SANITIZER_FLAGS) "-DCMAKE_CXX_FLAGS_DEBUG=$(TSAN_CXX_FLAGS)" -DHOUNDLINE_TSAN=ON
 	cmake --build $(TSAN_BUILD) -j $(JOBS)
 	cd $(TSAN_BUILD) && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/scripts/tsan.supp" ctest --output-on-failure -j $(JOBS)
 
