@@ -63,6 +63,20 @@ void BM_DesktopFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_DesktopFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
 
+// The same frame at each graphics quality (0 Low, 1 Medium, 2 High): what
+// the costly parts (shadows, draw distance, detail) add on the software
+// rasteriser, which never multisamples.
+void BM_DesktopFrameAtQuality(benchmark::State& state) {
+  auto session = OpenMissionSession(state);
+  if (!session) return;
+  session->world().app().SetQualityLevel(static_cast<int>(state.range(0)));
+  for (int i = 0; i < 10; ++i) session->Frame(1.0 / 60.0);
+  for (auto _ : state) session->Frame(1.0 / 60.0);
+  state.SetLabel(session->startedScene());
+}
+BENCHMARK(BM_DesktopFrameAtQuality)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Repetitions(5)
+    ->ReportAggregatesOnly(true)->UseRealTime();
+
 // Objects with no callbacks, half of them inactive: scenery, markers,
 // switched-off props.
 class Passive : public hl::Component {

@@ -40,6 +40,9 @@
 #ifndef HOUNDLINE_REF_GL
 #define HOUNDLINE_REF_GL "true"
 #endif
+#ifndef HOUNDLINE_PEAK_MEMORY
+#define HOUNDLINE_PEAK_MEMORY "true"
+#endif
 
 namespace {
 
@@ -103,6 +106,18 @@ Child RunProgram(const std::string& program, const std::vector<std::string>& arg
 }
 
 Child RunGame(const std::vector<std::string>& args) { return RunProgram(HOUNDLINE_BIN, args); }
+
+// The game's own peak resident memory in MiB, through the small launcher
+// (bench/reference/PeakMemory.cpp): a child of this process would count
+// this process's memory too. 0 when the launcher did not report.
+double GamePeakMib(const std::vector<std::string>& args) {
+  std::vector<std::string> command{HOUNDLINE_BIN};
+  command.insert(command.end(), args.begin(), args.end());
+  Child c = RunProgram(HOUNDLINE_PEAK_MEMORY, command);
+  static const std::regex kPeak(R"(peak resident memory (\d+) kB)");
+  std::smatch m;
+  return std::regex_search(c.output, m, kPeak) ? std::stod(m[1]) / 1024.0 : 0.0;
+}
 
 // A headless world of the game with the progress object started.
 std::unique_ptr<hl::World> MissionWorld() {
@@ -193,7 +208,9 @@ BENCHMARK(BM_GoalColdMissionLoad)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // One frame of play in each mission (past the hand-over, dog running).
 // Goal: 15 us for the worst mission, in main-thread processor time (the
-// wall-clock figure is reported beside it).
+// wall-clock figure is reported beside it). A mission's figure is the
+// median of its 240 frames taken in eight runs of 30, so a burst of load
+// from other processes moves one run, not the figure.
 void BM_GoalMissionStep(benchmark::State& state) {
   hl::Log::SetEcho(false);
   double worst = 0, worstWall = 0;
@@ -207,11 +224,16 @@ void BM_GoalMissionStep(benchmark::State& state) {
       world.StepFrames(60 * 7);
       hl::TouchAxes::SetAxis(world, hl::TouchAxes::kVertical, 1.0f);
       hl::TouchAxes::SetAxis(world, hl::TouchAxes::kHorizontal, 0.05f);
-      constexpr int kFrames = 240;
-      double t0 = Now(), c0 = ThreadCpu();
-      world.StepFrames(kFrames);
-      double perFrame = (ThreadCpu() - c0) / kFrames;
-      worstWall = std::max(worstWall, (Now() - t0) / kFrames);
+      constexpr int kRuns = 8, kFrames = 30;
+      std::vector<double> cpu, wall;
+      for (int run = 0; run < kRuns; ++run) {
+        double t0 = Now(), c0 = ThreadCpu();
+        world.StepFrames(kFrames);
+        cpu.push_back((ThreadCpu() - c0) / kFrames);
+        wall.push_back((Now() - t0) / kFrames);
+      }
+      double perFrame = Median(cpu);
+      worstWall = std::max(worstWall, Median(wall));
       if (perFrame > worst) {
         worst = perFrame;
         worstMission = mission;
@@ -347,17 +369,21 @@ BENCHMARK(BM_GoalPlayOneFrame)->Iterations(9)->Unit(benchmark::kMillisecond);
 void BM_GoalPlayMemory(benchmark::State& state) {
   const std::vector<std::string> scenes = {"StartUp", "MainMenu", "GamePlay", "PromoPreview", "BillboardPreview"};
   double worstMib = 0;
-  long short_kb = 0, long_kb = 0;
+  double shortMib = 0, longMib = 0;
   for (auto _ : state) {
     for (const std::string& scene : scenes) {
-      double mib = RunGame({"play", "--frames", "600", "--no-audio", "--scene", scene}).maxRssKb / 1024.0;
+      double mib = GamePeakMib({"play", "--frames", "600", "--no-audio", "--scene", scene});
       state.counters["mib_" + scene] = mib;
       worstMib = std::max(worstMib, mib);
     }
-    short_kb = RunGame({"play", "--frames", "300", "--no-audio"}).maxRssKb;
-    long_kb = RunGame({"play", "--frames", "10000", "--no-audio"}).maxRssKb;
+    shortMib = GamePeakMib({"play", "--frames", "300", "--no-audio"});
+    longMib = GamePeakMib({"play", "--frames", "10000", "--no-audio"});
   }
-  double growth = short_kb > 0 ? static_cast<double>(long_kb) / static_cast<double>(short_kb) - 1.0 : 1.0;
+  if (worstMib <= 0 || shortMib <= 0) {
+    state.SkipWithError("the peak-memory launcher reported nothing");
+    return;
+  }
+  double growth = longMib / shortMib - 1.0;
   state.counters["peak_mib"] = worstMib;
   state.counters["growth_pct"] = growth * 100;
   state.counters["goal_ratio"] = std::max(worstMib / 120.0, growth / 0.10);

@@ -83,6 +83,7 @@ void DogFollowCamera::Follow(float dt) {
     side = glm::normalize(side);
     const glm::vec3 lift = glm::normalize(glm::cross(side, dir));
     const float reach = length + WallMargin;
+    PhysicsWorld::QueryBatch probe(PhysicsWorld::Of(world()));  // nothing moves between its rays
     float clear = ClearDistance(pivot, dir, reach);
     for (glm::vec3 o : {side, -side, lift, -lift}) clear = std::min(clear, ClearDistance(pivot + o * ProbeRadius, dir, reach));
     if (clear < reach) {

@@ -130,6 +130,10 @@ void Obstacle(Scene& scene, GameObject* parent, const LayoutBox& box, const std:
     UnitModel(scene, o, "Wall", box.size, {0.5f, 0.45f, 0.42f, 1.0f});
   } else if (k == "wall") {
     UnitModel(scene, o, "Wall", box.size);
+  } else if (k == "window wall") {
+    auto* model = Make(scene, "Model", o)->AddComponent<ModelRenderer>();
+    model->parts = RenderModelLibrary::WindowWall(box.size);
+    model->modelName = "WindowWall";
   } else {
     // Laid out for its size, so windows and doors keep theirs; the seed
     // from its place picks the colour and the roof.
@@ -147,6 +151,32 @@ GameObject* Zone(Scene& scene, GameObject* parent, const LayoutBox& box, const s
   Box(o, box.size, true);
   if (model) UnitModel(scene, o, model, {box.size.x, 1.0f, box.size.z}, colour);
   return o;
+}
+
+// The terminal looks out onto the apron: an airliner parked beyond the
+// boundary wall nearest the dog's start, side on to it and turned a
+// little, so it stands over the wall close by from the first moment. Only
+// scenery: it stands outside the level and has no collider.
+void Apron(Scene& scene, GameObject* parent, const LevelLayout& L) {
+  const glm::vec2 half = L.ground * 0.5f;
+  const glm::vec2 dog{L.dogStart.at.x, L.dogStart.at.z};
+  // Distances to the walls at +x, -x, +z, -z.
+  const float gaps[] = {half.x - dog.x, half.x + dog.x, half.y - dog.y, half.y + dog.y};
+  const int wall = static_cast<int>(std::min_element(std::begin(gaps), std::end(gaps)) - std::begin(gaps));
+  constexpr float kOut = 26.0f;  // beyond the wall by more than half a wing
+  const float side = wall % 2 == 0 ? 1.0f : -1.0f;
+  glm::vec2 at = dog;
+  if (wall < 2) at.x = side * (half.x + kOut);
+  else at.y = side * (half.y + kOut);
+  // Along the wall, nose towards the level's middle so the whole length shows.
+  float yaw = wall < 2 ? (dog.y > 0 ? 180.0f : 0.0f) : (dog.x > 0 ? -90.0f : 90.0f);
+  yaw += 15.0f * side;
+  GameObject* plane = Make(scene, "ParkedAirplane", parent, {at.x, 0.0f, at.y}, yaw);
+  Model(plane, "Airplane");
+  // The apron's tarmac under it, reaching back to the terminal.
+  const glm::vec3 tarmac = wall < 2 ? glm::vec3{2 * kOut + 8, 1, L.ground.y + 60} : glm::vec3{L.ground.x + 60, 1, 2 * kOut + 8};
+  UnitModel(scene, Make(scene, "Apron", parent, {wall < 2 ? at.x : 0.0f, -0.02f, wall < 2 ? 0.0f : at.y}), "Ground",
+            tarmac, {0.36f, 0.37f, 0.39f, 1});
 }
 
 struct BuiltLevel {
@@ -207,13 +237,17 @@ BuiltLevel BuildLevel(Scene& scene, const LevelLayout& L) {
   built.obstacles = obstacles;
   float wallHeight = cabin ? 2.6f : 3.0f;
   float hw = L.ground.x * 0.5f, hd = L.ground.y * 0.5f;
-  const LayoutBox walls[] = {{"wall", {0, 0, hd + 0.5f}, {L.ground.x + 2, wallHeight, 1}, 0},
-                             {"wall", {0, 0, -hd - 0.5f}, {L.ground.x + 2, wallHeight, 1}, 0},
-                             {"wall", {hw + 0.5f, 0, 0}, {1, wallHeight, L.ground.y}, 0},
-                             {"wall", {-hw - 0.5f, 0, 0}, {1, wallHeight, L.ground.y}, 0}};
+  // The terminal's outer walls are glass, onto the apron.
+  const char* boundary = L.setting == "airport" ? "window wall" : "wall";
+  const LayoutBox walls[] = {{boundary, {0, 0, hd + 0.5f}, {L.ground.x + 2, wallHeight, 1}, 0},
+                             {boundary, {0, 0, -hd - 0.5f}, {L.ground.x + 2, wallHeight, 1}, 0},
+                             {boundary, {hw + 0.5f, 0, 0}, {1, wallHeight, L.ground.y}, 0},
+                             {boundary, {-hw - 0.5f, 0, 0}, {1, wallHeight, L.ground.y}, 0}};
   for (const LayoutBox& w : walls) Obstacle(scene, obstacles, w, "BoundaryWall");
   for (std::size_t i = 0; i < L.obstacles.size(); ++i)
     Obstacle(scene, obstacles, L.obstacles[i], L.obstacles[i].kind + std::to_string(i + 1));
+
+  if (L.setting == "airport") Apron(scene, root, L);
 
   GameObject* start = Make(scene, "DogStartPoint", root, L.dogStart.at, L.dogStart.yaw);
   data->DogStartPoint = start;

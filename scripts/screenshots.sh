@@ -65,6 +65,9 @@ for lang in en de; do
   shot pause "$lang" --mission 3 --dog 1 --run "advance 6.8" --run "call PlayUI.OnPauseClick"
 done
 shot lineup en --scene ModelLineup
+# The airliner on the apron, seen through the terminal's window wall.
+shot apron en --mission 10 --dog 1 --run "advance 6.8" --run "call PlayUI.OnSkipClick" --run "axes 1 0" \
+  --run "advance 1.2" --run "axes 0 1" --run "advance 0.4"
 # One moment at each graphics quality (draw distance, shadows, detail).
 for quality in 0 1 2; do
   shot "quality-$quality" en --mission 4 --dog 3 --run "setting quality $quality" --run "advance 6.8"

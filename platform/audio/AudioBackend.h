@@ -26,8 +26,9 @@ class AudioBackend {
   virtual const char* name() const = 0;
 };
 
-// SDL2_mixer on the default output device; null (with an error line) when
-// no device can be opened.
+// SDL2_mixer on the default output device, opened when the first voice is
+// played; when it cannot be, an error line says so once and every voice
+// after it is refused (0).
 std::unique_ptr<AudioBackend> MakeSdlMixerAudioBackend();
 
 }  // namespace hl

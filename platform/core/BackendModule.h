@@ -1,4 +1,4 @@
-// Backends over heavy libraries (video, HTTP, desktop notifications) are
+// Backends over heavy libraries (sound, video, HTTP, desktop notifications) are
 // built as small shared modules of ours and loaded the first time they are
 // used, so a start that never needs them never maps those libraries. Each
 // module exports one C entry point that hands back its functions.

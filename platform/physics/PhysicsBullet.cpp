@@ -1,6 +1,9 @@
-// The physics backend on Bullet. Every collider becomes a compound shape of
-// one child (lone volumes) or a body's compound of its solid shapes, so a
-// hit on child i names the user of shape i.
+// The physics backend on Bullet. A trigger is its one shape, placed at its
+// owner's pose times the shape's offset, so its contact test walks no
+// compound; a solid volume is a compound of one child and a body a compound
+// of its solid shapes (the solver's contacts are worked out in that frame,
+// which keeps the simulation's results as they were), so a hit on child i
+// names the user of shape i.
 //
 // Trigger contacts are not taken from Bullet's ghost objects: their overlap
 // list compares bounding boxes only and so reports a contact steps before
@@ -35,9 +38,10 @@ glm::quat FromBt(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), 
 btTransform ToBt(const PhysicsPose& p) { return btTransform(ToBt(p.rotation), ToBt(p.position)); }
 
 struct Entry {
-  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btCompoundShape> compound;  // none for a trigger
   std::vector<std::unique_ptr<btCollisionShape>> children;
   std::vector<uint32_t> users;
+  btTransform local = btTransform::getIdentity();  // a trigger's shape from its owner
   std::unique_ptr<btCollisionObject> object;  // a btRigidBody for bodies
   std::unique_ptr<btDefaultMotionState> motion;
   bool body = false;
@@ -57,6 +61,11 @@ std::unique_ptr<btCollisionShape> MakeShape(const PhysicsShape& s) {
     }
   }
   return std::make_unique<btSphereShape>(0.5f);
+}
+
+// Where a lone volume's collision object goes for its owner at `pose`.
+btTransform Placed(const Entry& e, const PhysicsPose& pose) {
+  return e.compound ? ToBt(pose) : ToBt(pose) * e.local;
 }
 
 void FillCompound(Entry& e, const std::vector<PhysicsShape>& shapes) {
@@ -96,10 +105,21 @@ struct TouchCollector : btCollisionWorld::ContactResultCallback {
   std::vector<uint32_t>& out;
 };
 
+// Pools for contact manifolds and collision algorithms. Bullet's default
+// of 4,096 each fills 3.6 MB up front in every world; a level meets a few
+// dozen at a time, and past the pool Bullet allocates one by one.
+btDefaultCollisionConstructionInfo PoolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 256;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  return info;
+}
+
 class BulletBackend final : public PhysicsBackend {
  public:
   BulletBackend()
-      : dispatcher_(&config_),
+      : config_(PoolSizes()),
+        dispatcher_(&config_),
         world_(&dispatcher_, &broadphase_, &solver_, &config_) {
     world_.setGravity(btVector3(0, -9.81f, 0));
     world_.setForceUpdateAllAabbs(false);
@@ -115,10 +135,17 @@ class BulletBackend final : public PhysicsBackend {
 
   Id AddVolume(const PhysicsShape& shape, Motion motion, bool trigger, const PhysicsPose& pose) override {
     auto e = std::make_unique<Entry>();
-    FillCompound(*e, {shape});
     e->object = std::make_unique<btCollisionObject>();
-    e->object->setCollisionShape(e->compound.get());
-    e->object->setWorldTransform(ToBt(pose));
+    if (trigger) {
+      e->children.push_back(MakeShape(shape));
+      e->users.push_back(shape.user);
+      e->local = btTransform(ToBt(shape.rotation), ToBt(shape.offset));
+      e->object->setCollisionShape(e->children.back().get());
+    } else {
+      FillCompound(*e, {shape});
+      e->object->setCollisionShape(e->compound.get());
+    }
+    e->object->setWorldTransform(Placed(*e, pose));
     int flags = motion == Motion::Static ? btCollisionObject::CF_STATIC_OBJECT
                                          : btCollisionObject::CF_KINEMATIC_OBJECT;
     if (trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
@@ -141,7 +168,7 @@ class BulletBackend final : public PhysicsBackend {
 
   void SetVolumePose(Id id, const PhysicsPose& pose) override {
     if (Entry* e = Get(id)) {
-      e->object->setWorldTransform(ToBt(pose));
+      e->object->setWorldTransform(Placed(*e, pose));
       world_.updateSingleAabb(e->object.get());
     }
   }
@@ -285,10 +312,17 @@ class BulletBackend final : public PhysicsBackend {
 
   bool Contains(const btCollisionObject* o, int child, const btVector3& point) const {
     const Entry* e = static_cast<const Entry*>(o->getUserPointer());
-    if (!e || child < 0 || child >= e->compound->getNumChildShapes()) return false;
-    auto* convex = dynamic_cast<const btConvexShape*>(e->compound->getChildShape(child));
+    if (!e) return false;
+    const btCollisionShape* shape = nullptr;
+    btTransform t = o->getWorldTransform();
+    if (!e->compound) {
+      shape = e->children.empty() ? nullptr : e->children.front().get();
+    } else if (child >= 0 && child < e->compound->getNumChildShapes()) {
+      shape = e->compound->getChildShape(child);
+      t = t * e->compound->getChildTransform(child);
+    }
+    auto* convex = dynamic_cast<const btConvexShape*>(shape);
     if (!convex) return false;
-    btTransform t = o->getWorldTransform() * e->compound->getChildTransform(child);
     btGjkEpaSolver2::sResults results;
     return btGjkEpaSolver2::SignedDistance(point, 0, convex, t, results) < 0;
   }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <utility>
 
@@ -29,6 +30,41 @@ bool SamePose(const PhysicsPose& a, const PhysicsPose& b) {
 }
 
 PhysicsPose PoseOf(const Transform& t) { return {t.position(), t.rotation()}; }
+
+// The local values of a transform and of each of its parents: a world pose
+// is a function of these alone, so while they stay equal the pose does too,
+// and a comparison of them costs far less than working the pose out again
+// (a ray cast checks every volume's pose, several times a frame).
+class LocalChain {
+ public:
+  // True when the chain from `t` up holds what Capture last saw. Values are
+  // compared bit for bit: equal bits give the very pose worked out before.
+  bool Holds(const Transform& t) const {
+    std::size_t i = 0;
+    for (const Transform* p = &t; p; p = p->parent(), ++i)
+      if (i == links_.size() || !links_[i].Holds(*p)) return false;
+    return i == links_.size();
+  }
+  void Capture(const Transform& t) {
+    links_.clear();
+    for (const Transform* p = &t; p; p = p->parent()) links_.push_back(Link(*p));
+  }
+
+ private:
+  struct Link {
+    explicit Link(const Transform& p) : t(&p), position(p.localPosition), rotation(p.localRotation), scale(p.localScale) {}
+    bool Holds(const Transform& p) const {
+      return t == &p && std::memcmp(&position, &p.localPosition, sizeof position) == 0 &&
+             std::memcmp(&rotation, &p.localRotation, sizeof rotation) == 0 &&
+             std::memcmp(&scale, &p.localScale, sizeof scale) == 0;
+    }
+    const Transform* t;
+    glm::vec3 position;
+    glm::quat rotation;
+    glm::vec3 scale;
+  };
+  std::vector<Link> links_;
+};
 
 void CollectColliders(GameObject* o, std::vector<Collider*>& out) {
   for (Collider* c : o->GetComponents<Collider>()) out.push_back(c);
@@ -57,6 +93,7 @@ struct PhysicsWorld::Impl {
     PhysicsBackend::Id volume = 0;  // 0 while part of a body's compound
     Rigidbody* body = nullptr;      // the body it belongs to or follows
     PhysicsPose pose;
+    LocalChain seen;                // the locals `pose` was last checked against
   };
   struct BodySlot {
     Rigidbody* rb = nullptr;
@@ -126,6 +163,18 @@ struct PhysicsWorld::Impl {
 
   bool Simulated(const Rigidbody* rb) const { return rb && !rb->isKinematic(); }
 
+  // Moves a lone volume to its owner's pose when that has moved.
+  void FollowOwner(ColliderSlot& slot) {
+    const Transform& t = slot.collider->gameObject()->transform;
+    if (slot.seen.Holds(t)) return;
+    slot.seen.Capture(t);
+    PhysicsPose now = PoseOf(t);
+    if (!SamePose(now, slot.pose)) {
+      backend->SetVolumePose(slot.volume, now);
+      slot.pose = now;
+    }
+  }
+
   // The body is rebuilt before the next step; its velocities wait on the
   // Rigidbody meanwhile.
   void MarkDirty(BodySlot& b) {
@@ -178,6 +227,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
   }
   const Transform& t = c.gameObject()->transform;
   slot.pose = PoseOf(t);
+  slot.seen.Capture(t);
   auto motion = rb ? PhysicsBackend::Motion::Kinematic : PhysicsBackend::Motion::Static;
   slot.volume = m.backend->AddVolume(Impl::ShapeOf(c, t), motion, c.isTrigger, slot.pose);
 }
@@ -303,14 +353,8 @@ void PhysicsWorld::SyncPoses() {
       }
     }
   }
-  for (auto& slot : m.colliders) {
-    if (!slot.collider || !slot.volume) continue;
-    PhysicsPose now = PoseOf(slot.collider->gameObject()->transform);
-    if (!SamePose(now, slot.pose)) {
-      m.backend->SetVolumePose(slot.volume, now);
-      slot.pose = now;
-    }
-  }
+  for (auto& slot : m.colliders)
+    if (slot.collider && slot.volume) m.FollowOwner(slot);
   m.backend->UpdateBounds();
 }
 
@@ -330,14 +374,8 @@ void PhysicsWorld::OnPhysicsStep(World& world, double fixedDelta) {
     b.written = PoseOf(t);
   }
   // Trigger volumes on moving bodies follow them before they are tested.
-  for (auto& slot : m.colliders) {
-    if (!slot.collider || !slot.volume || !slot.body) continue;
-    PhysicsPose now = PoseOf(slot.collider->gameObject()->transform);
-    if (!SamePose(now, slot.pose)) {
-      m.backend->SetVolumePose(slot.volume, now);
-      slot.pose = now;
-    }
-  }
+  for (auto& slot : m.colliders)
+    if (slot.collider && slot.volume && slot.body) m.FollowOwner(slot);
   m.backend->UpdateBounds();
   ++steps_;
   Deliver(world);
@@ -461,11 +499,17 @@ std::vector<Collider*> PhysicsWorld::ContactsOf(const Collider& collider) const 
 
 // ------------------------------------------------------------- queries
 
+void PhysicsWorld::SyncForQuery() {
+  if (batchDepth_ > 0 && batchSynced_) return;
+  SyncPoses();
+  batchSynced_ = batchDepth_ > 0;
+}
+
 bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float length, RaycastHit* hit) {
   float len = glm::length(direction);
   if (!(len > 1e-6f) || !(length >= 0.0f) || !std::isfinite(length)) return false;
   glm::vec3 dir = direction / len;
-  SyncPoses();
+  SyncForQuery();
   PhysicsRayResult r;
   if (!impl_->backend->Raycast(origin, origin + dir * length, r)) return false;
   if (r.user == 0 || r.user > impl_->colliders.size()) return false;
@@ -476,7 +520,7 @@ bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float length, 
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(glm::vec3 center, float radius) {
-  SyncPoses();
+  SyncForQuery();
   std::vector<uint32_t> users;
   impl_->backend->OverlapSphere(center, radius, users);
   std::vector<Collider*> out;

@@ -36,6 +36,22 @@ class PhysicsWorld : public WorldSystem {
 
   glm::vec3 gravity{0.0f, -9.81f, 0.0f};
 
+  // A stretch of queries during which the caller moves nothing (a probe of
+  // several rays): the volumes are brought to their owners' poses once, at
+  // the first query, instead of at every one. Batches nest.
+  class QueryBatch {
+   public:
+    explicit QueryBatch(PhysicsWorld& physics) : physics_(physics) { ++physics_.batchDepth_; }
+    ~QueryBatch() {
+      if (--physics_.batchDepth_ == 0) physics_.batchSynced_ = false;
+    }
+    QueryBatch(const QueryBatch&) = delete;
+    QueryBatch& operator=(const QueryBatch&) = delete;
+
+   private:
+    PhysicsWorld& physics_;
+  };
+
   // The first collider (trigger or not) that a ray from `origin` along
   // `direction` meets within `length` units. A zero direction or a
   // negative length hits nothing.
@@ -69,12 +85,15 @@ class PhysicsWorld : public WorldSystem {
   struct Pair;
   struct Impl;
   void SyncPoses();
+  void SyncForQuery();
   void Unregister(Collider& c, bool endContacts);
   void Deliver(World& world);
   void Notify(World& world, Collider& a, Collider& b, int kind);
 
   std::unique_ptr<Impl> impl_;
   uint64_t steps_ = 0;
+  int batchDepth_ = 0;
+  bool batchSynced_ = false;  // within a batch, poses are already in step
 };
 
 // Adds the physics system to `world` once. Safe to call again. Worlds with

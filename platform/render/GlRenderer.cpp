@@ -27,7 +27,7 @@
 namespace hl {
 namespace {
 
-const char* kSceneVertex = R"(#version 330 core
+const char* kSceneVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in mat4 iModel;
@@ -41,9 +41,16 @@ out vec3 vWorld;
 out vec3 vLocal;
 flat out vec4 vCoat;
 flat out vec3 vColour2;
+#ifdef SHADOW
+uniform mat4 uWorldToMap;
+out vec3 vShadow;
+#endif
 void main() {
   vec4 w = iModel * vec4(aPos, 1.0);
   vWorld = w.xyz;
+#ifdef SHADOW
+  vShadow = (uWorldToMap * w).xyz;
+#endif
   // Parts are rotated and scaled, never sheared: the normal matrix is the
   // model matrix over the squared scales, with no inverse per vertex. A
   // flattened part (scale 0 on an axis) keeps its own matrix's normal.
@@ -81,6 +88,12 @@ uniform vec3 uGround;
 uniform vec3 uSun;
 uniform vec2 uFogRange;
 out vec4 fragColour;
+#ifdef SHADOW
+// Depth compared in the sampler, with linear filtering: a 2x2 soft edge
+// from one fetch. Past the map's far plane is as lit as the cleared map.
+uniform highp sampler2DShadow uShadowMap;
+in vec3 vShadow;
+#endif
 #ifdef COAT
 float hash(vec3 p) {
   p = fract(p * 0.3183099 + 0.1);
@@ -115,12 +128,31 @@ void main() {
 #endif
   vec3 albedo = base * base;
   float sun = max(dot(n, -uLightDir), 0.0);
+#ifdef SHADOW
+  sun *= texture(uShadowMap, vec3(vShadow.xy, min(vShadow.z, 1.0)));
+#endif
   vec3 ambient = mix(uGround, uSky, 0.5 + 0.5 * n.y);
   vec3 c = albedo * (ambient + uSun * sun);
   float fog = clamp((length(vWorld - uEye) - uFogRange.x) * uFogRange.y, 0.0, 1.0);
   c = mix(c, uFog, fog * fog);
   fragColour = vec4(sqrt(c), alpha);
 }
+)";
+
+// The shadow casters as the sun sees them: depth only.
+const char* kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 2) in mat4 iModel;
+uniform mat4 uWorldToMap;
+void main() {
+  // The map's 0..1 back to clip space's -1..1.
+  vec4 p = uWorldToMap * (iModel * vec4(aPos, 1.0));
+  gl_Position = vec4(p.xyz * 2.0 - 1.0, 1.0);
+}
+)";
+
+const char* kDepthFragment = R"(#version 330 core
+void main() {}
 )";
 
 // The sky behind everything: a full-screen triangle at the far plane that
@@ -287,7 +319,7 @@ GLuint Compile(GLenum type, const char* source, const char* defines = "") {
 }
 
 GLuint Link(const char* vs, const char* fs, const char* defines = "") {
-  GLuint v = Compile(GL_VERTEX_SHADER, vs), f = Compile(GL_FRAGMENT_SHADER, fs, defines);
+  GLuint v = Compile(GL_VERTEX_SHADER, vs, defines), f = Compile(GL_FRAGMENT_SHADER, fs, defines);
   if (!v || !f) return 0;
   GLuint p = glCreateProgram();
   glAttachShader(p, v);
@@ -396,7 +428,16 @@ struct GlRenderer::Impl {
   bool software = false;
   // Each shape at full detail and at low detail, for parts small on screen.
   Mesh meshes[2][kRenderShapeCount];
-  std::array<std::vector<RenderInstance>, 4> buckets;  // plain/coated x near/far
+  std::array<std::vector<RenderInstance>, 6> buckets;  // plain/coated/shadowed x near/far
+  // The sun's shadow map: a depth texture compared on sampling, and the
+  // scene program's build that samples it (SHADOW).
+  GLuint shadowProgram = 0, depthProgram = 0;
+  GLint shadowViewProj = -1, shadowWorldToMap = -1, shadowSampler = -1, depthWorldToMap = -1;
+  LightingUniforms shadowLight;
+  GLuint shadowFbo = 0, shadowDepth = 0;
+  int shadowSize = 0;
+  bool shadowFailed = false;
+  bool shadowThisFrame = false;  // the map was drawn for the frame in hand
   GLuint uiVao = 0, uiVbo = 0;
   GLuint white = 0;
   std::map<std::string, Texture> texts;
@@ -417,6 +458,9 @@ struct GlRenderer::Impl {
         glDeleteVertexArrays(1, &m.vao);
       }
     DropMultisample();
+    DropShadowMap();
+    glDeleteProgram(shadowProgram);
+    glDeleteProgram(depthProgram);
     glDeleteBuffers(1, &skyVbo);
     glDeleteVertexArrays(1, &skyVao);
     glDeleteProgram(skyProgram);
@@ -459,6 +503,7 @@ struct GlRenderer::Impl {
       for (auto& b : buckets) b.clear();
       for (const RenderInstance& i : list) {
         bool coated = i.coat.x > 0.5f && i.coat.x < 4.5f;
+        int kind = coated ? 2 : shadowThisFrame && i.coat.w == kShadowReceiver ? 4 : 0;
         bool small = false;
         if (curved) {
           float r2 = std::max({glm::dot(glm::vec3(i.model[0]), glm::vec3(i.model[0])),
@@ -467,17 +512,85 @@ struct GlRenderer::Impl {
           glm::vec3 d = glm::vec3(i.model[3]) - eye;
           small = r2 < kSmall * kSmall * 4.0f * glm::dot(d, d);
         }
-        buckets[(coated ? 2 : 0) + (small ? 1 : 0)].push_back(i);
+        buckets[kind + (small ? 1 : 0)].push_back(i);
       }
       DrawList(meshes[0][s], buckets[0]);
       DrawList(meshes[1][s], buckets[1]);
-      if (!buckets[2].empty() || !buckets[3].empty()) {
-        glUseProgram(coatProgram);
-        DrawList(meshes[0][s], buckets[2]);
-        DrawList(meshes[1][s], buckets[3]);
+      for (int kind : {2, 4}) {
+        if (buckets[kind].empty() && buckets[kind + 1].empty()) continue;
+        glUseProgram(kind == 2 ? coatProgram : shadowProgram);
+        DrawList(meshes[0][s], buckets[kind]);
+        DrawList(meshes[1][s], buckets[kind + 1]);
         glUseProgram(sceneProgram);
       }
     }
+  }
+
+  void DropShadowMap() {
+    if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
+    if (shadowDepth) glDeleteTextures(1, &shadowDepth);
+    shadowFbo = shadowDepth = 0;
+    shadowSize = 0;
+  }
+
+  // A depth texture of `size` texels a side with its framebuffer, made
+  // again when the size changes; false when the context cannot make one
+  // (then the frame goes without, and it is not asked again).
+  bool UseShadowMap(int size) {
+    if (shadowFailed || size <= 0) return false;
+    if (shadowFbo && shadowSize == size) {
+      glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+      return true;
+    }
+    DropShadowMap();
+    glGenTextures(1, &shadowDepth);
+    glBindTexture(GL_TEXTURE_2D, shadowDepth);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowDepth, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      Log::Warning("GlRenderer: no shadow map of " + std::to_string(size) + " texels; drawing without shadows");
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      DropShadowMap();
+      shadowFailed = true;
+      return false;
+    }
+    shadowSize = size;
+    return true;
+  }
+
+  // The casters' depth from the sun, into the map; leaves the default
+  // framebuffer bound and the map on texture unit 1.
+  bool DrawShadowMap(const RenderShadowMap& map) {
+    if (map.size <= 0 || map.empty() || !UseShadowMap(map.size)) return false;
+    glViewport(0, 0, map.size, map.size);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glUseProgram(depthProgram);
+    glUniformMatrix4fv(depthWorldToMap, 1, GL_FALSE, glm::value_ptr(map.worldToMap));
+    // Shadows are soft at the edge anyway: coarse curves serve.
+    for (int s = 0; s < kRenderShapeCount; ++s) {
+      const bool curved = s != static_cast<int>(ModelShape::Box) && s != static_cast<int>(ModelShape::Plane);
+      DrawList(meshes[curved ? 1 : 0][s], map.casters[s]);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowDepth);
+    glActiveTexture(GL_TEXTURE0);
+    return true;
   }
 
   // Panels face the camera from either side; one draw call each (a scene
@@ -814,6 +927,18 @@ bool GlRenderer::Init() {
   if (!m.coatProgram) return false;
   m.coatViewProj = glGetUniformLocation(m.coatProgram, "uViewProj");
   m.coatLight.Find(m.coatProgram);
+  m.shadowProgram = Link(kSceneVertex, kSceneFragment, "#define SHADOW 1\n");
+  m.depthProgram = Link(kDepthVertex, kDepthFragment);
+  if (m.shadowProgram && m.depthProgram) {
+    m.shadowViewProj = glGetUniformLocation(m.shadowProgram, "uViewProj");
+    m.shadowWorldToMap = glGetUniformLocation(m.shadowProgram, "uWorldToMap");
+    m.shadowSampler = glGetUniformLocation(m.shadowProgram, "uShadowMap");
+    m.shadowLight.Find(m.shadowProgram);
+    m.depthWorldToMap = glGetUniformLocation(m.depthProgram, "uWorldToMap");
+  } else {
+    Log::Warning("GlRenderer: the shadow programs do not build; drawing without shadows");
+    m.shadowFailed = true;
+  }
   m.uiProgram = Link(kUiVertex, kUiFragment);
   m.panelProgram = Link(kPanelVertex, kPanelFragment);
   m.shapeProgram = Link(kShapeVertex, kShapeFragment);
@@ -945,6 +1070,8 @@ void GlRenderer::Draw(const RenderFrame& f) {
       glScissor(f.originX, glY, f.width, f.height);
     }
   };
+  m.shadowThisFrame = !covered && m.DrawShadowMap(f.shadow);
+  m.stats.shadowMap = m.shadowThisFrame ? m.shadowSize : 0;
   pictureArea();
   if (!covered) {
     const bool msaa = m.UseMultisample(f.width, f.height, f.quality.samples);
@@ -969,6 +1096,13 @@ void GlRenderer::Draw(const RenderFrame& f) {
     glUseProgram(m.coatProgram);
     glUniformMatrix4fv(m.coatViewProj, 1, GL_FALSE, glm::value_ptr(vp));
     m.coatLight.Set(f, light);
+    if (m.shadowThisFrame) {
+      glUseProgram(m.shadowProgram);
+      glUniformMatrix4fv(m.shadowViewProj, 1, GL_FALSE, glm::value_ptr(vp));
+      glUniformMatrix4fv(m.shadowWorldToMap, 1, GL_FALSE, glm::value_ptr(f.shadow.worldToMap));
+      glUniform1i(m.shadowSampler, 1);
+      m.shadowLight.Set(f, light);
+    }
     glUseProgram(m.sceneProgram);
     glUniformMatrix4fv(m.uViewProj, 1, GL_FALSE, glm::value_ptr(vp));
     m.sceneLight.Set(f, light);

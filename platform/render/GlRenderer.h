@@ -1,5 +1,6 @@
 // Draws a RenderFrame with OpenGL 3.3 core: the scene's shapes instanced,
-// one draw call per shape and pass, lit by a sun and a sky term, then the
+// one draw call per shape and pass, lit by a sun and a sky term, with the
+// actors' shadows from a depth map of them seen from the sun, then the
 // fade cover and the UI as textured quads batched by texture. Needs a
 // current context (DesktopWindow makes one); holds no game state.
 #pragma once
@@ -20,6 +21,7 @@ class GlRenderer {
     int uiItems = 0;
     int cachedTextures = 0;
     int samples = 0;            // multisampling the scene was drawn with
+    int shadowMap = 0;          // texels a side of the shadow map drawn, 0 for none
     bool sceneSkipped = false;  // hidden under an opaque full-screen item
   };
 

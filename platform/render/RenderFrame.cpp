@@ -7,10 +7,16 @@ namespace hl {
 
 RenderQuality RenderQuality::ForLevel(int level) {
   switch (std::clamp(level, 0, 2)) {
-    case 0: return {0, false, 90.0f, 1e6f, 0.25f};  // every curve coarse, a thin dust
-    case 1: return {2, true, 150.0f, 0.06f, 0.6f};
-    default: return {4, true, 260.0f, 0.035f, 1.0f};
+    case 0: return {0, false, 90.0f, 1e6f, 0.25f, 0, 0.0f};  // every curve coarse, a thin dust, no shadows
+    case 1: return {2, true, 150.0f, 0.06f, 0.6f, 1024, 30.0f};
+    default: return {4, true, 260.0f, 0.035f, 1.0f, 2048, 50.0f};
   }
+}
+
+bool RenderShadowMap::empty() const {
+  for (const auto& list : casters)
+    if (!list.empty()) return false;
+  return true;
 }
 
 std::size_t RenderFrame::InstanceCount() const {
@@ -39,6 +45,8 @@ void RenderFrame::Clear() {
   for (auto& list : transparent) list.clear();
   ui.clear();
   panels.clear();
+  shadow.size = 0;
+  for (auto& list : shadow.casters) list.clear();
   fade = glm::vec4(0.0f);
   hasCamera = false;
   culled = 0;

@@ -24,11 +24,28 @@ namespace hl {
 struct RenderInstance {
   glm::mat4 model{1.0f};
   glm::vec4 colour{1.0f};
-  glm::vec4 coat{0.0f};     // pattern (ModelCoat), scale, seed
+  glm::vec4 coat{0.0f};     // pattern (ModelCoat), scale, seed, shadow role (kShadowCaster, kShadowReceiver)
   glm::vec4 colour2{0.0f};  // the pattern's colour
 };
 
 constexpr int kRenderShapeCount = 6;
+
+// RenderInstance::coat.w: a part that casts into the shadow map (and does
+// not sample it: a figure never shades itself, so it shows no acne), and a
+// part that the map's area reaches and that samples it.
+constexpr float kShadowCaster = -1.0f;
+constexpr float kShadowReceiver = 1.0f;
+
+// The sun's shadow map of a frame: the casters' parts, drawn by depth as
+// the sun sees them, and the matrix from world space to the map (x, y in
+// 0..1 across the map, z the depth in 0..1 from the sun). Empty when no
+// actor is near enough or the quality has no map.
+struct RenderShadowMap {
+  int size = 0;  // texels a side
+  glm::mat4 worldToMap{1.0f};
+  std::array<std::vector<RenderInstance>, kRenderShapeCount> casters;
+  bool empty() const;
+};
 
 // What the graphics quality level buys: the costly parts of a frame.
 struct RenderQuality {
@@ -37,6 +54,11 @@ struct RenderQuality {
   float drawDistance = 250.0f; // parts farther from the eye are left out; fog closes before it
   float lowDetailBelow = 0.03f;  // curved parts smaller than this (radius over distance) get coarse meshes
   float particleShare = 1.0f;  // the share of live particles drawn (dust, bursts)
+  // Actors within `shadowDistance` of the eye cast real shadows into a map
+  // of `shadowMapSize` texels a side; farther ones (and every one when the
+  // size is 0) get the soft round blob, if `shadows` holds.
+  int shadowMapSize = 0;
+  float shadowDistance = 0.0f;
   static RenderQuality ForLevel(int level);  // 0 Low, 1 Medium, 2 High; outside: the nearest
 };
 
@@ -96,6 +118,7 @@ struct RenderFrame {
   std::array<std::vector<RenderInstance>, kRenderShapeCount> opaque;
   std::array<std::vector<RenderInstance>, kRenderShapeCount> transparent;
   std::vector<RenderPanel> panels;
+  RenderShadowMap shadow;
   std::vector<RenderUiItem> ui;
   glm::vec4 fade{0.0f};  // full-screen cover drawn over the scene, under the UI
   int culled = 0;         // instances left out as outside the camera's view

@@ -164,9 +164,13 @@ void RenderFrameBuilder::AddModel(const ModelRenderer& renderer, double now, boo
   } else {
     world = objectWorld * PoseMatrix(look, now);
   }
-  // Actors (models with look rules) get a soft round shadow at their feet;
-  // the lowest graphics quality leaves them out.
-  if (shadows && !renderer.lookRules.empty() && !renderer.parts.empty()) {
+  // Actors (models with look rules) near the eye cast into the sun's shadow
+  // map; farther ones get a soft round shadow at their feet; the lowest
+  // graphics quality leaves both out.
+  const bool actor = !renderer.lookRules.empty() && !renderer.parts.empty();
+  const bool caster = actor && frame.quality.shadowMapSize > 0 &&
+                      glm::length(glm::vec3(objectWorld[3]) - eye_) <= frame.quality.shadowDistance;
+  if (shadows && actor && !caster) {
     glm::vec2 half{0.0f};
     for (const ModelPart& part : renderer.parts)
       half = glm::max(half, glm::abs(glm::vec2{part.offset.x, part.offset.z}) + glm::vec2{part.size.x, part.size.z} * 0.5f);
@@ -200,7 +204,73 @@ void RenderFrameBuilder::AddModel(const ModelRenderer& renderer, double now, boo
       list.back().coat = {static_cast<float>(part.coat), part.patternScale, seed, 0.0f};
       list.back().colour2 = part.colour2 * glm::vec4(glm::vec3(tint), 1.0f);
     }
+    // A caster's parts go into the map whether or not they are in view:
+    // a figure just off screen still throws its shadow onto it.
+    if (caster && colour.a >= 0.999f) {
+      if (list.size() > before) list.back().coat.w = kShadowCaster;
+      frame.shadow.casters[static_cast<int>(part.shape)].push_back({model, colour});
+    }
   }
+}
+
+namespace {
+
+// An instance's centre and the radius of a sphere that holds it (every
+// shape fits the unit cube about its origin).
+float BoundingRadius(const glm::mat4& model) {
+  return 0.8661f * std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                             glm::length(glm::vec3(model[2]))});
+}
+
+}  // namespace
+
+void RenderFrameBuilder::FitShadowMap(RenderFrame& frame) const {
+  RenderShadowMap& map = frame.shadow;
+  if (frame.quality.shadowMapSize <= 0 || map.empty()) return;
+  map.size = frame.quality.shadowMapSize;
+  // The sun's view: looking along the light, so a point and its shadow
+  // share the map's x, y, and the depth grows away from the sun.
+  const glm::vec3 d = glm::normalize(frame.lightDirection);
+  const glm::vec3 up = std::fabs(d.y) > 0.99f ? glm::vec3(0.0f, 0.0f, 1.0f) : glm::vec3(0.0f, 1.0f, 0.0f);
+  const glm::mat4 sunView = glm::lookAt(glm::vec3(0.0f), d, up);
+  glm::vec3 lo{1e30f}, hi{-1e30f};
+  for (const auto& list : map.casters)
+    for (const RenderInstance& i : list) {
+      glm::vec3 c = glm::vec3(sunView * i.model[3]);
+      float r = BoundingRadius(i.model);
+      lo = glm::min(lo, c - glm::vec3(r));
+      hi = glm::max(hi, c + glm::vec3(r));
+    }
+  // A square area, its side in whole half metres and its centre on the
+  // texel grid, so a still figure's shadow edge does not crawl as others
+  // move; a margin keeps the casters off the map's edge texels, which
+  // clamp to everything beyond it.
+  const float side = std::ceil((std::max(hi.x - lo.x, hi.y - lo.y) + 0.5f) * 2.0f) * 0.5f;
+  const float texel = side / static_cast<float>(map.size);
+  glm::vec2 centre = (glm::vec2(lo) + glm::vec2(hi)) * 0.5f;
+  centre = glm::floor(centre / texel) * texel;
+  // The view looks down -z: the nearest caster point is at -hi.z. The
+  // shadows reach receivers well past the casters, but beyond the far
+  // plane is as unshadowed as the cleared map, so the range only needs to
+  // cover the casters themselves with some room.
+  const float nearPlane = -hi.z - 0.5f, farPlane = -lo.z + 0.5f;
+  const glm::mat4 ortho = glm::ortho(centre.x - side / 2, centre.x + side / 2, centre.y - side / 2,
+                                     centre.y + side / 2, nearPlane, farPlane);
+  // Clip space (-1..1) to the map's 0..1.
+  const glm::mat4 toUnit = glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)), glm::vec3(0.5f));
+  map.worldToMap = toUnit * ortho * sunView;
+  // Parts that the map's area reaches from the casters' height down sample
+  // it; the rest keep the cheaper program.
+  const float sideHalf = side / 2;
+  for (auto& list : frame.opaque)
+    for (RenderInstance& i : list) {
+      if (i.coat.w == kShadowCaster) continue;
+      glm::vec3 c = glm::vec3(sunView * i.model[3]);
+      float r = BoundingRadius(i.model);
+      if (std::fabs(c.x - centre.x) > sideHalf + r) continue;
+      if (-c.z + r < nearPlane) continue;  // wholly between the sun and the casters
+      i.coat.w = kShadowReceiver;
+    }
 }
 
 // Every shape fits the unit cube about its origin, so a sphere of half the
@@ -258,6 +328,7 @@ void RenderFrameBuilder::Build(World& world, int width, int height, RenderFrame&
   drawDistance_ = frame.quality.drawDistance;
   ++frameCount_;
   world.ForEachComponentOfType<ModelRenderer>([&](ModelRenderer& r) { AddModel(r, now, frame.quality.shadows, frame); });
+  FitShadowMap(frame);
   std::erase_if(motion_, [&](const auto& entry) { return entry.second.frame != frameCount_; });
   // Particles are unlit-looking soft spheres in the transparent pass: one
   // instance each, no shadow, so an effect costs what a few props do.

@@ -41,6 +41,9 @@ class RenderFrameBuilder {
 
  private:
   void AddModel(const ModelRenderer& renderer, double now, bool shadows, RenderFrame& frame) const;
+  // The sun's view around the frame's shadow casters, and which opaque
+  // parts lie in its reach.
+  void FitShadowMap(RenderFrame& frame) const;
   // The view volume's six planes (inward normals), for culling.
   mutable std::array<glm::vec4, 6> planes_{};
   bool InView(const glm::mat4& model) const;

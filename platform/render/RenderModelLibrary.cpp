@@ -397,6 +397,72 @@ Parts AirplaneCabin(glm::vec4 c) {
   return p;
 }
 
+// An airliner parked on the apron, about 37 m long and 34 m across, nose
+// towards +z: a round fuselage with a nose and an upswept tail cone, swept
+// low wings with an engine under each, the fin and tailplanes, a row of
+// windows and the doors along each side, the windscreen, and its gear.
+Parts Airplane(glm::vec4 c) {
+  glm::vec4 body = c.a > 0 ? c : glm::vec4{0.93f, 0.94f, 0.95f, 1};
+  const glm::vec4 accent{0.12f, 0.3f, 0.62f, 1}, belly{0.7f, 0.72f, 0.75f, 1}, grey{0.55f, 0.57f, 0.6f, 1};
+  const glm::vec4 window{0.1f, 0.13f, 0.18f, 1};
+  const float y = 3.3f, r = 2.0f;  // the fuselage's axis height and radius
+  Parts p;
+  p.push_back(P(kCylinder, {2 * r, 24.0f, 2 * r}, {0, y, 0}, body, true, {90, 0, 0}));
+  p.push_back(P(kSphere, {2 * r, 2 * r, 7.0f}, {0, y, 12.0f}, body));
+  p.push_back(P(kTaper, {2 * r, 9.0f, 2 * r}, {0, y + 0.55f, -16.3f}, body, true, {97, 0, 0}));
+  // The cheat line and the lighter belly.
+  p.push_back(P(kBox, {2 * r + 0.06f, 0.32f, 24.0f}, {0, y - 0.35f, 0}, accent, false));
+  p.push_back(P(kCylinder, {2 * r - 0.3f, 23.8f, 1.2f}, {0, y - 1.45f, 0}, belly, false, {90, 0, 0}));
+  // The windscreen wraps round the top of the nose.
+  p.push_back(P(kSphere, {3.1f, 1.0f, 3.2f}, {0, y + 0.95f, 13.1f}, window, false, {-14, 0, 0}));
+  // Cabin windows along both sides, doors fore and aft.
+  for (float side : {-1.0f, 1.0f}) {
+    for (int i = 0; i < 22; ++i) {
+      float z = -10.0f + static_cast<float>(i) * 0.95f;
+      p.push_back(P(kSphere, {0.12f, 0.36f, 0.26f}, {side * (r - 0.02f), y + 0.45f, z}, window, false));
+    }
+    for (float z : {11.2f, -12.0f}) {
+      p.push_back(P(kBox, {0.06f, 1.9f, 0.95f}, {side * (r + 0.0f), y + 0.05f, z}, grey, false));
+      p.push_back(P(kBox, {0.07f, 1.75f, 0.8f}, {side * (r + 0.01f), y + 0.05f, z}, body, false));
+    }
+  }
+  // Swept low wings with a little dihedral, and an engine under each on
+  // its pylon, dark intake in front and exhaust cone behind.
+  const float sweep = 27.0f, span = 15.0f;
+  for (float side : {-1.0f, 1.0f}) {
+    const float a = glm::radians(sweep);
+    const glm::vec3 root{side * (r - 0.3f), y - 1.2f, 1.5f};
+    const glm::vec3 along{side * std::cos(a), 0.08f, -std::sin(a)};  // root to tip
+    p.push_back(P(kBox, {span, 0.42f, 4.6f}, root + along * (span * 0.5f), body, true, {0, side * sweep, side * 4.0f}));
+    p.push_back(P(kBox, {0.5f, 1.2f, 1.4f}, root + along * (span + 0.1f) + glm::vec3{0, 0.5f, -0.2f}, accent, false,
+                  {0, side * sweep, 0}));  // winglet
+    glm::vec3 engine = root + along * 5.2f + glm::vec3{0, -1.25f, 1.8f};
+    p.push_back(P(kBox, {0.35f, 1.0f, 2.4f}, engine + glm::vec3{0, 0.8f, -0.4f}, grey, false));
+    p.push_back(P(kCylinder, {1.9f, 3.8f, 1.9f}, engine, grey, false, {90, 0, 0}));
+    p.push_back(P(kCylinder, {1.6f, 0.06f, 1.6f}, engine + glm::vec3{0, 0, 1.9f}, window, false, {90, 0, 0}));
+    p.push_back(P(kCylinder, {0.5f, 0.08f, 0.5f}, engine + glm::vec3{0, 0, 1.92f}, grey, false, {90, 0, 0}));
+    p.push_back(P(kTaper, {1.4f, 1.4f, 1.4f}, engine + glm::vec3{0, 0, -2.4f}, kDark, false, {90, 0, 0}));
+    // Tailplanes.
+    p.push_back(P(kBox, {6.2f, 0.26f, 2.4f}, {side * 3.6f, y + 0.9f, -18.3f}, body, true, {0, side * 32.0f, 0}));
+  }
+  // The fin leans back, in the airline's colour.
+  p.push_back(P(kBox, {0.4f, 6.4f, 4.2f}, {0, y + 4.6f, -18.6f}, accent, false, {-36, 0, 0}));
+  // Gear: the nose leg under the cockpit, two legs of two wheels under the wings.
+  p.push_back(P(kCylinder, {0.22f, 1.6f, 0.22f}, {0, 1.1f, 10.2f}, kChrome, false));
+  for (float x : {-0.25f, 0.25f})
+    p.push_back(P(kCylinder, {0.75f, 0.24f, 0.75f}, {x, 0.38f, 10.2f}, kDark, false, {0, 0, 90}));
+  for (float side : {-1.0f, 1.0f}) {
+    p.push_back(P(kCylinder, {0.3f, 1.6f, 0.3f}, {side * 2.6f, 1.2f, -1.8f}, kChrome, false));
+    for (float dx : {-0.35f, 0.35f})
+      p.push_back(P(kCylinder, {1.1f, 0.34f, 1.1f}, {side * 2.6f + dx, 0.55f, -1.8f}, kDark, false, {0, 0, 90}));
+  }
+  // Lights: red on the left wing tip, green on the right, a beacon on top.
+  p.push_back(P(kSphere, {0.3f, 0.3f, 0.3f}, {-(r + span * 0.89f), y - 0.2f, 1.5f - span * 0.45f}, {0.9f, 0.1f, 0.1f, 1}, false));
+  p.push_back(P(kSphere, {0.3f, 0.3f, 0.3f}, {r + span * 0.89f, y - 0.2f, 1.5f - span * 0.45f}, {0.1f, 0.8f, 0.2f, 1}, false));
+  p.push_back(P(kSphere, {0.3f, 0.2f, 0.3f}, {0, y + r, 0}, {0.95f, 0.2f, 0.1f, 1}, false));
+  return p;
+}
+
 Parts MetalDetector(glm::vec4 c) {
   glm::vec4 col = c.a > 0 ? c : glm::vec4{0.6f, 0.62f, 0.66f, 1};
   return {P(kBox, {0.15f, 2.2f, 0.5f}, {-0.6f, 1.1f, 0}, col), P(kBox, {0.15f, 2.2f, 0.5f}, {0.6f, 1.1f, 0}, col),
@@ -464,6 +530,7 @@ const std::map<std::string, Builder, std::less<>>& Builders() {
       {"Wall", Wall},
       {"Seat", Seat},
       {"AirplaneCabin", AirplaneCabin},
+      {"Airplane", Airplane},
       {"MetalDetector", MetalDetector},
       {"Lamp", Lamp},
       {"Bench", Bench},
@@ -499,6 +566,26 @@ ModelRig RenderModelLibrary::RigOf(std::string_view name) {
 // Storeys of windows on every face, a door on the front, and one of three
 // roofs (a parapet with plant, a pitched roof, a stepped top) picked by
 // `seed`, so a street of boxes reads as a street of houses.
+std::vector<ModelPart> RenderModelLibrary::WindowWall(glm::vec3 size) {
+  const glm::vec4 frame{0.32f, 0.34f, 0.37f, 1}, glass{0.62f, 0.78f, 0.88f, 0.22f};
+  const bool alongX = size.x >= size.z;
+  const float length = alongX ? size.x : size.z, thick = alongX ? size.z : size.x;
+  auto box = [&](float l, float h, float t, float at, float y, glm::vec4 c) {
+    return P(kBox, alongX ? glm::vec3{l, h, t} : glm::vec3{t, h, l}, alongX ? glm::vec3{at, y, 0} : glm::vec3{0, y, at}, c);
+  };
+  const float sill = std::min(0.8f, size.y * 0.3f), top = 0.15f;
+  std::vector<ModelPart> p;
+  p.push_back(box(length, sill, thick, 0, sill / 2, frame));
+  p.push_back(box(length, top, thick, 0, size.y - top / 2, frame));
+  p.push_back(box(length, size.y - sill - top, thick * 0.3f, 0, (size.y + sill - top) / 2, glass));
+  const int bays = std::max(1, static_cast<int>(std::lround(length / 4.0f)));
+  for (int i = 0; i <= bays; ++i) {
+    float at = -length / 2 + length * static_cast<float>(i) / static_cast<float>(bays);
+    p.push_back(box(0.12f, size.y - sill - top, thick * 0.6f, at, (size.y + sill - top) / 2, frame));
+  }
+  return p;
+}
+
 std::vector<ModelPart> RenderModelLibrary::SizedBuilding(glm::vec3 size, uint32_t seed, glm::vec4 colour) {
   static const glm::vec4 tones[] = {{0.78f, 0.72f, 0.62f, 1}, {0.62f, 0.66f, 0.72f, 1}, {0.72f, 0.58f, 0.5f, 1},
                                     {0.84f, 0.8f, 0.7f, 1},   {0.58f, 0.44f, 0.38f, 1}};

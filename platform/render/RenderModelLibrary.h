@@ -24,6 +24,9 @@ class RenderModelLibrary {
   static ModelRig RigOf(std::string_view name);
   // A building laid out for its real size (storeys of windows, a door, a
   // roof picked by `seed`), so windows keep their size on any box.
+  // A window wall of `size` along its long side: a sill, glass above it
+  // and a frame every few metres, so what lies beyond shows through.
+  static std::vector<ModelPart> WindowWall(glm::vec3 size);
   static std::vector<ModelPart> SizedBuilding(glm::vec3 size, uint32_t seed, glm::vec4 colour = {0, 0, 0, 0});
 };
 

@@ -54,6 +54,8 @@ TEST(MissionAutopilotTest, WinsEveryMissionInOrderFromAFreshStore) {
   EXPECT_GE(sorted[sorted.size() / 2], 0.30) << "median share";
   auto mean = [&](std::size_t from) { return (shares[from] + shares[from + 1] + shares[from + 2] + shares[from + 3] + shares[from + 4]) / 5; };
   EXPECT_GT(mean(10), mean(0) + 0.05) << "missions 11 to 15 take a larger share than 1 to 5";
+  EXPECT_GT(mean(5), mean(0)) << "missions 6 to 10 take a larger share than 1 to 5";
+  EXPECT_GT(mean(10), mean(5) + 0.05) << "missions 11 to 15 take a larger share than 6 to 10";
 }
 
 TEST(MissionAutopilotTest, WalkingStraightAtTheTargetFailsAtLeastFiveMissions) {

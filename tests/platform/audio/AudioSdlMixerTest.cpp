@@ -1,12 +1,15 @@
 // The SDL2_mixer backend on SDL's silent "dummy" driver: voices start, are
-// tracked and stop, without a sound card.
+// tracked and stop, without a sound card; a device that cannot be opened
+// is said once and refuses every voice.
 #include "platform/audio/AudioBackend.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/audio/AudioClipLibrary.h"
+#include "platform/core/Log.h"
 
 namespace hl {
 namespace {
@@ -27,6 +30,27 @@ TEST(AudioSdlMixerTest, VoicesPlayAndStopOnTheDummyDevice) {
   backend->Update(0.0);
   EXPECT_FALSE(backend->IsPlaying(a));
   EXPECT_EQ(backend->Play(nullptr, false, 1.0f, 1.0f), 0u);
+}
+
+TEST(AudioSdlMixerTest, DeviceThatCannotOpenIsSaidOnceAndRefusesEveryVoice) {
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  Log::SetEcho(false);
+  Log::Clear();
+  {
+    auto backend = MakeSdlMixerAudioBackend();
+    ASSERT_NE(backend, nullptr);
+    AudioClipRef click = AudioClipLibrary::Get("ButtonClick");
+    EXPECT_EQ(backend->Play(click, false, 1.0f, 1.0f), 0u);
+    EXPECT_EQ(backend->Play(click, true, 1.0f, 1.0f), 0u);
+    EXPECT_FALSE(backend->IsPlaying(1));
+    backend->Update(0.0);
+  }
+  std::vector<LogLine> lines = Log::Lines();
+  auto said = std::count_if(lines.begin(), lines.end(), [](const LogLine& l) {
+    return l.level == LogLevel::Error && l.text.find("without sound") != std::string::npos;
+  });
+  EXPECT_EQ(said, 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -284,6 +285,65 @@ TEST_F(PhysicsWorldTest, RayHitsTriggersAndTheNearestColliderButNotTheOneItStart
   EXPECT_FALSE(physics->Raycast({0, 1, -3}, {0, 0, 1}, 1.0f));
   EXPECT_FALSE(physics->Raycast({0, 1, 0}, {0, 0, 0}, 2.0f)) << "no direction";
   EXPECT_FALSE(physics->Raycast({0, 1, 0}, {0, 0, 1}, -1.0f)) << "negative length";
+}
+
+// A wall under two parents; each change anywhere up its chain moves it
+// between ray casts, with no step between them.
+TEST_F(PhysicsWorldTest, StaticColliderFollowsEveryChangeUpItsParentChain) {
+  GameObject* outer = world.CreateObject("outer");
+  GameObject* inner = world.CreateObject("inner");
+  inner->SetParent(outer);
+  GameObject* wall = MakeBox(world, "wall", {0, 1, 3}, {4, 4, 0.02f}, false);
+  wall->SetParent(inner);
+  GameObject* other = world.CreateObject("other");
+  other->transform.localPosition = {0, 0, -2};
+  struct Case {
+    const char* change;
+    std::function<void()> apply;
+    float distance;  // along +z from the origin to the thin wall; 0: no hit
+  };
+  const Case cases[] = {
+      {"none", [] {}, 3.0f},
+      {"grandparent moved", [&] { outer->transform.localPosition.z = 1.0f; }, 4.0f},
+      {"parent scaled", [&] { inner->transform.localScale = {1, 1, 0.5f}; }, 2.5f},
+      {"grandparent turned away", [&] { outer->transform.localRotation = EulerToQuat({0, 180, 0}); }, 0.0f},
+      {"back again", [&] { outer->transform.localRotation = glm::quat(1, 0, 0, 0); }, 2.5f},
+      {"moved to another parent", [&] { wall->SetParent(other, false); }, 1.0f},
+  };
+  for (const Case& c : cases) {
+    c.apply();
+    RaycastHit hit;
+    bool got = physics->Raycast({0, 1, 0}, {0, 0, 1}, 10.0f, &hit);
+    EXPECT_EQ(got, c.distance > 0) << c.change;
+    if (got && c.distance > 0) EXPECT_NEAR(hit.distance, c.distance, 0.02f) << c.change;
+  }
+}
+
+// A batch of rays takes the poses once, at its first ray: a move made
+// before the batch is seen, and so is one made after it ends.
+TEST_F(PhysicsWorldTest, QueryBatchSeesMovesBeforeItAndAfterIt) {
+  GameObject* wall = MakeBox(world, "wall", {0, 1, 3}, {4, 4, 0.02f}, false);
+  auto distance = [&] {
+    RaycastHit hit;
+    return physics->Raycast({0, 1, 0}, {0, 0, 1}, 10.0f, &hit) ? hit.distance : -1.0f;
+  };
+  EXPECT_NEAR(distance(), 3.0f, 0.02f);
+  wall->transform.SetPosition({0, 1, 5});
+  {
+    PhysicsWorld::QueryBatch outer(*physics);
+    EXPECT_NEAR(distance(), 5.0f, 0.02f) << "first ray of the batch";
+    PhysicsWorld::QueryBatch inner(*physics);
+    EXPECT_NEAR(distance(), 5.0f, 0.02f);
+  }
+  wall->transform.SetPosition({0, 1, 2});
+  EXPECT_NEAR(distance(), 2.0f, 0.02f) << "after the batch";
+  {
+    PhysicsWorld::QueryBatch again(*physics);
+    EXPECT_NEAR(distance(), 2.0f, 0.02f);
+  }
+  wall->transform.SetPosition({0, 1, 4});
+  PhysicsWorld::QueryBatch last(*physics);
+  EXPECT_NEAR(distance(), 4.0f, 0.02f) << "a later batch";
 }
 
 TEST_F(PhysicsWorldTest, BodyFallsOntoTheGroundAndMovesAtItsVelocity) {

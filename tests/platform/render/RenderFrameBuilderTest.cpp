@@ -153,21 +153,98 @@ TEST(RenderFrameBuilderTest, AnimatorParametersAndSpeedPoseTheRiggedDog) {
   EXPECT_GT(fast, slow);
 }
 
-TEST(RenderFrameBuilderTest, ActorsCastShadowsExceptAtLowestQuality) {
-  World world;
-  RenderFrameBuilder builder;
-  auto* actor = world.CreateObject("Officer")->AddComponent<ModelRenderer>();
-  actor->SetModel("Officer");
-  actor->AddActorLookRules();
-  world.CreateObject("Crate")->AddComponent<ModelRenderer>()->SetModel("Crate");
-  auto shadows = [&] {
+// Actors near the eye cast into the shadow map, farther ones get a round
+// blob, and the lowest quality draws neither; props never cast.
+TEST(RenderFrameBuilderTest, ActorsCastIntoTheMapNearTheEyeAndGetBlobsFarther) {
+  struct Case {
+    int quality;
+    float distance;  // of the officer from the camera
+    bool mapped;
+    bool blob;
+  } cases[] = {{2, 8.0f, true, false}, {1, 8.0f, true, false}, {1, 45.0f, false, true},
+               {2, 45.0f, true, false}, {2, 80.0f, false, true}, {0, 8.0f, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("quality " + std::to_string(c.quality) + " at " + std::to_string(c.distance) + " m");
+    World world;
+    RenderFrameBuilder builder;
+    auto* cam = world.CreateObject("Camera")->AddComponent<Camera>();
+    cam->transform().SetPosition({0, 2, 0});
+    auto* actor = world.CreateObject("Officer")->AddComponent<ModelRenderer>();
+    actor->SetModel("Officer");
+    actor->AddActorLookRules();
+    actor->transform().SetPosition({0, 0, c.distance});
+    auto* crate = world.CreateObject("Crate")->AddComponent<ModelRenderer>();
+    crate->SetModel("Crate");
+    crate->transform().SetPosition({1.5f, 0, 6});
+    world.app().SetQualityLevel(c.quality);
     RenderFrame f;
     builder.Build(world, 640, 360, f);
-    return f.transparent[static_cast<int>(ModelShape::Cylinder)].size();
+    std::size_t casters = 0;
+    for (const auto& list : f.shadow.casters) casters += list.size();
+    EXPECT_EQ(casters, c.mapped ? actor->parts.size() : 0u);
+    EXPECT_EQ(f.shadow.size, c.mapped ? f.quality.shadowMapSize : 0);
+    EXPECT_EQ(f.transparent[static_cast<int>(ModelShape::Cylinder)].size(), c.blob ? 1u : 0u);
+  }
+}
+
+// The sun's map: a point of the figure and the spot on the ground that its
+// shadow falls on share the map's x, y, the ground lies deeper from the
+// sun, the figure sits inside the map clear of its edge, and only parts in
+// the map's reach sample it (the figure itself never does).
+TEST(RenderFrameBuilderTest, ShadowMapLooksAlongTheSunAndMarksWhatItReaches) {
+  World world;
+  RenderFrameBuilder builder;
+  auto* cam = world.CreateObject("Camera")->AddComponent<Camera>();
+  cam->transform().SetPosition({0, 3, -8});
+  auto* ground = world.CreateObject("Ground")->AddComponent<ModelRenderer>();
+  ground->SetShape(ModelShape::Box, {40, 1, 40}, {0.5f, 0.5f, 0.5f, 1});
+  ground->transform().SetPosition({0, -0.5f, 0});
+  auto* away = world.CreateObject("FarCrate")->AddComponent<ModelRenderer>();
+  away->SetShape(ModelShape::Box, {1, 1, 1}, {1, 0, 0, 1});
+  away->transform().SetPosition({6, 0.5f, 12});
+  auto* dog = world.CreateObject("Dog")->AddComponent<ModelRenderer>();
+  dog->SetModel("Dog");
+  dog->AddActorLookRules();
+  dog->transform().SetPosition({2, 0, 3});
+  RenderFrame f;
+  builder.Build(world, 640, 360, f);
+  ASSERT_FALSE(f.shadow.empty());
+  const glm::mat4& m = f.shadow.worldToMap;
+  auto map = [&](glm::vec3 p) { return glm::vec3(m * glm::vec4(p, 1.0f)); };
+
+  const glm::vec3 d = glm::normalize(f.lightDirection);
+  const glm::vec3 head{2.0f, 0.9f, 3.4f};
+  const glm::vec3 spot = head + d * (head.y / -d.y);  // where its shadow lands
+  EXPECT_NEAR(map(head).x, map(spot).x, 1e-4f);
+  EXPECT_NEAR(map(head).y, map(spot).y, 1e-4f);
+  EXPECT_LT(map(head).z, map(spot).z);
+  EXPECT_GT(map(head + d).z, map(head).z);  // depth grows away from the sun
+
+  for (const auto& list : f.shadow.casters)
+    for (const RenderInstance& i : list) {
+      glm::vec3 c = map(glm::vec3(i.model[3]));
+      EXPECT_GT(c.x, 0.02f);
+      EXPECT_LT(c.x, 0.98f);
+      EXPECT_GT(c.y, 0.02f);
+      EXPECT_LT(c.y, 0.98f);
+      EXPECT_GT(c.z, 0.0f);
+      EXPECT_LT(c.z, 1.0f);
+    }
+  auto role = [&](ModelShape s, glm::vec3 at) {
+    for (const RenderInstance& i : f.opaque[static_cast<int>(s)])
+      if (glm::length(glm::vec3(i.model[3]) - at) < 1e-3f) return i.coat.w;
+    return -99.0f;
   };
-  EXPECT_EQ(shadows(), 1u);  // the officer's, not the crate's
-  world.app().SetQualityLevel(0);
-  EXPECT_EQ(shadows(), 0u);
+  EXPECT_EQ(role(ModelShape::Box, {0, -0.5f, 0}), kShadowReceiver);
+  EXPECT_EQ(role(ModelShape::Box, {6, 0.5f, 12}), 0.0f);
+  int casterParts = 0, sampling = 0;
+  for (const auto& list : f.opaque)
+    for (const RenderInstance& i : list) {
+      casterParts += i.coat.w == kShadowCaster;
+      sampling += i.coat.w == kShadowReceiver;
+    }
+  EXPECT_GT(casterParts, 10);
+  EXPECT_EQ(sampling, 1);  // the ground alone
 }
 
 // The quality level reaches the frame, and its draw distance leaves out

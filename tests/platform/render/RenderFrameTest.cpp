@@ -13,6 +13,9 @@ TEST(RenderFrameTest, QualityLevelsSwitchShadowsSamplesAndDrawDistance) {
   RenderQuality low = RenderQuality::ForLevel(0), mid = RenderQuality::ForLevel(1), high = RenderQuality::ForLevel(2);
   EXPECT_FALSE(low.shadows);
   EXPECT_TRUE(mid.shadows);
+  EXPECT_EQ(low.shadowMapSize, 0);
+  EXPECT_LT(mid.shadowMapSize, high.shadowMapSize);
+  EXPECT_LT(mid.shadowDistance, high.shadowDistance);
   EXPECT_EQ(low.samples, 0);
   EXPECT_LT(low.samples, mid.samples);
   EXPECT_LT(mid.samples, high.samples);
