@@ -6,13 +6,13 @@ ASAN_BUILD ?= build-asan
 TSAN_BUILD ?= build-tsan
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
-# The sanitizer builds: asserts on, line tables only (all a report's stack
-# needs), and only what the tests use. The address and undefined-behaviour
-# checks cost the tests little at -O0, which compiles a third faster than
-# -O1; the thread sanitizer watches every access and needs -O1, at which its
-# long cases run some fifteen times faster than at -O0.
+# The sanitizer builds: asserts on, -O1 (the long bot cases run several
+# times faster than at -O0, fifteen times under the thread sanitizer),
+# line tables only (all a report's stack needs), and only what the tests
+# use. Under the address sanitizer the test files themselves build at -O0
+# (tests/CMakeLists.txt).
 SANITIZER_FLAGS ?= -DCMAKE_BUILD_TYPE=Debug -DHOUNDLINE_BENCH=OFF -DHOUNDLINE_TOOLS=OFF
-ASAN_CXX_FLAGS ?= -O0 -g1
+ASAN_CXX_FLAGS ?= -O1 -g1
 TSAN_CXX_FLAGS ?= -O1 -g1
 
 .PHONY: play test build deps bench sanitize tsan reliability clean screenshots
