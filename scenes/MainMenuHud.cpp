@@ -201,7 +201,7 @@ void BuildLevelsPanel(Scene& scene, GameObject* canvas, MainView& view) {
     Label(scene, button, "Number", n, kCenter, {0, 18}, {200, 90}, 64.0f);
     Label(scene, button, "Stars", "", kBottom, {0, 26}, {220, 44}, 34.0f, {1.0f, 0.85f, 0.2f, 1.0f});
     GameObject* lock = Stretched(scene, button, "Lock");
-    Image(lock, {0.0f, 0.0f, 0.0f, 0.65f}, false);
+    Image(lock, sceneui::kLockedTile, false);
     Label(scene, lock, "LockLabel", "LOCKED", kBottom, {0, 28}, {220, 44}, 30.0f, {0.85f, 0.85f, 0.85f, 1.0f});
     view.Levels.push_back(button);
   }

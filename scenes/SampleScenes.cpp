@@ -94,7 +94,7 @@ void BuildLevelGrid(Scene& scene, GameObject* canvas) {
     b->interactable = false;
     Text(Stretched(scene, button, "Number"), n, 56.0f);
     GameObject* lock = Stretched(scene, button, "Lock");
-    Image(lock, {0.0f, 0.0f, 0.0f, 0.65f}, false);
+    Image(lock, sceneui::kLockedTile, false);
     grid->Levels.push_back(button);
   }
   // The grid reads the missions as it wakes; a run that starts in this scene

@@ -24,6 +24,8 @@ inline const glm::vec4 kPanel{0.08f, 0.1f, 0.16f, 0.92f};
 inline const glm::vec4 kButton{0.95f, 0.75f, 0.1f, 1.0f};
 inline const glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 inline const glm::vec4 kInk{0.1f, 0.1f, 0.1f, 1.0f};
+// A locked mission tile: dark enough that its number does not show through the padlock.
+inline const glm::vec4 kLockedTile{0.02f, 0.04f, 0.09f, 0.9f};
 
 // A canvas root object in `scene`.
 GameObject* Canvas(Scene& scene, const std::string& name, int sortingOrder = 0);
