@@ -15,7 +15,7 @@ SANITIZER_FLAGS ?= -DCMAKE_BUILD_TYPE=Debug -DHOUNDLINE_BENCH=OFF -DHOUNDLINE_TO
 ASAN_CXX_FLAGS ?= -O1 -g1
 TSAN_CXX_FLAGS ?= -O1 -g1
 
-.PHONY: play test build deps bench sanitize tsan reliability clean screenshots
+.PHONY: play test build deps bench sanitize tsan reliability clean screenshots web web-check
 
 deps:
 	@scripts/install-deps.sh
@@ -57,6 +57,19 @@ RELIABILITY_RUNS ?= 1000
 reliability: build
 	scripts/reliability/kill-test.sh $(BUILD) $(RELIABILITY_RUNS) $(JOBS)
 	scripts/reliability/power-cut-test.sh $(BUILD) $(RELIABILITY_RUNS) $(JOBS)
+
+# The browser build with emscripten: build-web/houndline.html (and its .js,
+# .wasm, .data) and build-web/houndline-node.js, the command-line game under
+# Node. Libraries are built once per version into $(HOUNDLINE_WEB_CACHE)
+# (build-web/cache unless set: point it at another checkout's to share).
+web:
+	@scripts/install-deps.sh scripts/debian-packages-web.txt
+	JOBS=$(JOBS) scripts/web/make-web.sh
+
+# The Node build prints what the desktop build prints (every scenario and
+# both autoplay runs), and how fast it runs beside it.
+web-check: web build
+	JOBS=$(JOBS) scripts/web/identity-check.sh $(BUILD) build-web
 
 bench: build
 	$(BUILD)/bench/houndline_bench

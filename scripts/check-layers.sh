@@ -12,8 +12,9 @@ src() { find "$@" -type f \( -name '*.h' -o -name '*.cpp' \) 2>/dev/null | sort;
 
 # Layers: each folder includes only the folders before it in its list (and
 # itself). The engine's folders, bottom first; the runner is the scenario
-# harness and desktop the play front end, which only app/ reaches.
-platform_order=(core image net storage i18n audio notify ads ui physics navigation video render services runner desktop)
+# harness, desktop the play front end and web the page's frame loop and
+# toolchain bridge, which only app/ reaches.
+platform_order=(core image net storage i18n audio notify ads ui physics navigation video render services runner desktop web)
 # The game's folders by role, bottom first; each may include platform/ too.
 game_order=(state analytics sound loading ads rewards promo notify startup menu mission samples scenes app)
 
@@ -53,7 +54,7 @@ for dir in */; do
 done
 
 # Game code never includes a library that a facade stands for.
-libs='<(SDL2?/|GL/|EGL/|bullet/|btBullet|Bullet|Recast|Detour|DetourNav|curl/|sqlite3|libav|libsw|nlohmann/|re2/|libnotify/)'
+libs='<(SDL2?/|GL/|EGL/|bullet/|btBullet|Bullet|Recast|Detour|DetourNav|curl/|sqlite3|libav|libsw|nlohmann/|re2/|libnotify/|emscripten)'
 while IFS= read -r line; do fail "game code includes a library: $line"; done < <(
   src "${game_order[@]}" | xargs grep -nE "#include $libs")
 
@@ -73,4 +74,5 @@ only 'sqlite3' 'platform/*/*Sqlite*.cpp'
 only 'libnotify/' 'platform/notify/NotificationDisplayLibnotify.cpp'
 only 'curl/' platform/net/HttpTransferCurl.cpp
 only '(libav|libsw)' platform/video/VideoLibav.cpp
+only 'emscripten' 'platform/*/*Web.cpp' 'platform/web/*.cpp'
 exit $status

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages in scripts/debian-packages.txt that are not
+# Installs the Debian packages in scripts/debian-packages.txt (and in the
+# further lists given, e.g. scripts/debian-packages-web.txt) that are not
 # installed yet. Does nothing (and needs no rights) when all are present.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -10,7 +11,7 @@ while read -r pkg; do
   if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
     missing+=("$pkg")
   fi
-done < "$here/debian-packages.txt"
+done < <(cat "$here/debian-packages.txt" "$@")
 [ ${#missing[@]} -eq 0 ] && exit 0
 echo "install-deps: installing ${missing[*]}"
 if [ "$(id -u)" -eq 0 ]; then

@@ -3,6 +3,7 @@
 #include "startup/StartUpRunner.h"
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "loading/LoadingManager.h"

@@ -9,6 +9,7 @@
 #include <numbers>
 #include <random>
 
+#include "platform/core/Distributions.h"
 #include "platform/core/Log.h"
 
 namespace hl {
@@ -25,7 +26,7 @@ struct Voice {
 AudioClipRef Render(std::string name, double seconds, const std::vector<Voice>& voices) {
   std::vector<double> mix(static_cast<std::size_t>(seconds * kRate), 0.0);
   std::minstd_rand noise(7);
-  std::uniform_real_distribution<double> white(-1.0, 1.0);
+  auto white = [](std::minstd_rand& engine) { return UniformReal<double>(engine, -1.0, 1.0); };
   for (const Voice& v : voices) {
     auto first = static_cast<std::size_t>(v.start * kRate);
     auto count = static_cast<std::size_t>(v.length * kRate);

@@ -1,18 +1,18 @@
 // Uniform draws from the seeded engine.
 #include "platform/core/Random.h"
 
+#include "platform/core/Distributions.h"
+
 namespace hl {
 
 int Random::Range(int minInclusive, int maxExclusive) {
   if (maxExclusive <= minInclusive) return minInclusive;
-  std::uniform_int_distribution<int> d(minInclusive, maxExclusive - 1);
-  return d(engine_);
+  return UniformInt<int>(engine_, minInclusive, maxExclusive - 1);
 }
 
 float Random::Range(float minInclusive, float maxInclusive) {
   if (maxInclusive <= minInclusive) return minInclusive;
-  std::uniform_real_distribution<float> d(minInclusive, maxInclusive);
-  float v = d(engine_);
+  float v = UniformReal<float>(engine_, minInclusive, maxInclusive);
   return v > maxInclusive ? maxInclusive : v;
 }
 

@@ -67,6 +67,10 @@ bool DesktopWindow::OpenWith(const DesktopWindowOptions& o) {
   error_.clear();
   // Pick the window system from the environment rather than let SDL probe
   // every one and complain about each; no display at all renders off screen.
+#ifdef __EMSCRIPTEN__
+  // A page has one window system: its canvas.
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "emscripten");
+#else
   const char* asked = std::getenv("SDL_VIDEODRIVER");
   const char* hinted = SDL_GetHint(SDL_HINT_VIDEODRIVER);
   if (!(asked && *asked) && !(hinted && std::string(hinted) == "offscreen")) {
@@ -79,6 +83,7 @@ bool DesktopWindow::OpenWith(const DesktopWindowOptions& o) {
     else
       SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   }
+#endif
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -86,9 +91,16 @@ bool DesktopWindow::OpenWith(const DesktopWindowOptions& o) {
     return false;
   }
   impl_->sdlInit = true;
+#ifdef __EMSCRIPTEN__
+  // A page's GL is WebGL 2, which SDL offers as OpenGL ES 3.0.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;

@@ -16,6 +16,7 @@
 #include "platform/core/WallClock.h"
 #include "platform/notify/NotificationCenter.h"
 #include "platform/storage/SqliteSupport.h"
+#include "platform/storage/StorageSync.h"
 
 namespace hl {
 namespace {
@@ -106,7 +107,9 @@ class SqliteNotificationStore final : public NotificationStore {
     Bind(s.get(), 2, c.name);
     sqlite3_bind_int(s.get(), 3, static_cast<int>(c.importance));
     Bind(s.get(), 4, c.description);
-    return sqlite3_step(s.get()) == SQLITE_DONE || Failed("register a channel");
+    if (sqlite3_step(s.get()) != SQLITE_DONE) return Failed("register a channel");
+    StorageCommitted();
+    return true;
   }
 
   bool Put(const ScheduledNotification& n) override {
@@ -125,7 +128,9 @@ class SqliteNotificationStore final : public NotificationStore {
     Bind(s.get(), 6, n.notification.largeIcon);
     sqlite3_bind_int64(s.get(), 7, n.notification.fireTime);
     sqlite3_bind_int(s.get(), 8, n.state == NotificationState::Delivered ? 1 : 0);
-    return sqlite3_step(s.get()) == SQLITE_DONE || Failed("keep a notification");
+    if (sqlite3_step(s.get()) != SQLITE_DONE) return Failed("keep a notification");
+    StorageCommitted();
+    return true;
   }
 
  private:

@@ -305,10 +305,23 @@ bool Succeeded(GLuint object, GLenum status, GetStatus getStatus, GetLog getLog,
   return false;
 }
 
+// The shaders are written for GLSL 3.30; a browser's WebGL 2 takes the same
+// bodies as GLSL ES 3.00 once the version line says so and precisions are set.
+std::string ForThisGl(std::string text) {
+#ifdef __EMSCRIPTEN__
+  const std::string desktop = "#version 330 core\n";
+  if (text.rfind(desktop, 0) == 0)
+    text = "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2D;\n" +
+           text.substr(desktop.size());
+#endif
+  return text;
+}
+
 // Sources without their own version line get ours, after `defines`.
 GLuint Compile(GLenum type, const char* source, const char* defines = "") {
   std::string text = source;
   if (text.rfind("#version", 0) != 0) text = std::string("#version 330 core\n") + defines + text;
+  text = ForThisGl(std::move(text));
   const char* s = text.c_str();
   GLuint shader = glCreateShader(type);
   glShaderSource(shader, 1, &s, nullptr);
@@ -603,7 +616,15 @@ struct GlRenderer::Impl {
     msaaWidth = msaaHeight = msaaSamples = 0;
   }
 
-  // A multisampled target of the frame's size, made again when the size or
+  // The resolve copies only into a buffer of the same format: a page's
+  // canvas is opaque (no alpha), a desktop window's back buffer has one.
+#ifdef __EMSCRIPTEN__
+  static constexpr GLenum kResolveFormat = GL_RGB8;
+#else
+  static constexpr GLenum kResolveFormat = GL_RGBA8;
+#endif
+
+  // A multisampled target of the window's size, made again when the size or
   // the sample count changes; false when the context cannot make one.
   bool UseMultisample(int width, int height, int samples) {
     samples = std::min(samples, maxSamples);
@@ -617,7 +638,7 @@ struct GlRenderer::Impl {
     glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo);
     glGenRenderbuffers(1, &msaaColour);
     glBindRenderbuffer(GL_RENDERBUFFER, msaaColour);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, kResolveFormat, width, height);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColour);
     glGenRenderbuffers(1, &msaaDepth);
     glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth);
@@ -1074,12 +1095,12 @@ void GlRenderer::Draw(const RenderFrame& f) {
   m.stats.shadowMap = m.shadowThisFrame ? m.shadowSize : 0;
   pictureArea();
   if (!covered) {
-    const bool msaa = m.UseMultisample(f.width, f.height, f.quality.samples);
+    // The multisampled target is the window's size and the picture takes
+    // its own place in it, so the resolve copies a rectangle to the same
+    // rectangle: OpenGL ES 3 and WebGL 2 resolve nothing else.
+    const bool msaa = m.UseMultisample(windowWidth, windowHeight, f.quality.samples);
     m.stats.samples = msaa ? m.msaaSamples : 0;
-    if (msaa) {  // the multisampled target is the picture's own size
-      glDisable(GL_SCISSOR_TEST);
-      glViewport(0, 0, f.width, f.height);
-    }
+    if (msaa) pictureArea();
     // The sky fills every pixel the scene leaves, so only depth is cleared.
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
@@ -1118,8 +1139,8 @@ void GlRenderer::Draw(const RenderFrame& f) {
     if (msaa) {
       glBindFramebuffer(GL_READ_FRAMEBUFFER, m.msaaFbo);
       glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-      glBlitFramebuffer(0, 0, f.width, f.height, f.originX, glY, f.originX + f.width, glY + f.height,
-                        GL_COLOR_BUFFER_BIT, GL_NEAREST);
+      glBlitFramebuffer(f.originX, glY, f.originX + f.width, glY + f.height, f.originX, glY, f.originX + f.width,
+                        glY + f.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
       pictureArea();
     }

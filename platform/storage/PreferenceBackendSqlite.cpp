@@ -21,6 +21,7 @@
 #include "platform/core/PercentEncode.h"
 #include "platform/core/PreferenceStore.h"
 #include "platform/storage/PreferenceBackendSqlite.h"
+#include "platform/storage/StorageSync.h"
 #include "platform/storage/SqliteSupport.h"
 
 namespace hl {
@@ -533,7 +534,10 @@ bool SqlitePreferenceBackend::Commit(const PrefChanges& changes) {
   int rc = Query(db, "BEGIN IMMEDIATE");
   if (rc == SQLITE_OK) rc = WriteChanges(changes);
   if (rc == SQLITE_OK) rc = Query(db, "COMMIT");
-  if (rc == SQLITE_OK) return true;
+  if (rc == SQLITE_OK) {
+    StorageCommitted();
+    return true;
+  }
   const std::string why = LastError();
   if (!sqlite3_get_autocommit(db)) Query(db, "ROLLBACK");
   Log::Error("PreferenceStore: saving to " + path_ + " failed (" + why + "); rolled back, the previous contents stay");

@@ -1,7 +1,8 @@
 // Decoding of a video file's picture, frame by frame, into RGBA bitmaps.
 // Sound is not decoded. Open fails with a clear reason for a file that is
 // missing, is not a video, is cut short before its index, or has no video
-// stream. One backend (libav).
+// stream. Backends: libav (the desktop, and the command-line game under
+// Node) and the browser's own decoder (the page, VideoWeb.cpp).
 #pragma once
 
 #include <cstdint>

@@ -20,6 +20,7 @@ extern "C" {
 #include <vector>
 #include <string>
 
+#include "platform/video/IsoMediaIndex.h"
 #include "platform/video/VideoBackendModule.h"
 
 namespace hl {
@@ -58,98 +59,6 @@ struct MemoryInput {
     return to;
   }
 };
-
-std::string PixelLimitError(int w, int h) {
-  return "a video of " + std::to_string(w) + " x " + std::to_string(h) + " is larger than the limit of " +
-         std::to_string(VideoDecoder::kMaxPixels) + " pixels";
-}
-
-bool TooLarge(int w, int h) { return static_cast<int64_t>(w) * h > VideoDecoder::kMaxPixels; }
-
-// The largest picture size that the sample entries of an ISO media file's
-// index ("moov") declare, so an oversized stream is refused before the
-// demuxer's probe decodes a picture of it (mp4v and MJPEG entries only
-// carry their size there). 0 x 0 when there is none.
-std::pair<int, int> IsoDeclaredSize(std::string_view moov) {
-  std::pair<int, int> largest{0, 0};
-  for (std::size_t at = moov.find("stsd"); at != std::string_view::npos; at = moov.find("stsd", at + 4)) {
-    std::size_t w = at + 44;  // version, count, entry size and type, 6 + 2 + 16 bytes, then width, height
-    if (w + 4 > moov.size()) break;
-    auto u16 = [&](std::size_t i) {
-      return static_cast<int>(static_cast<unsigned char>(moov[i])) << 8 | static_cast<unsigned char>(moov[i + 1]);
-    };
-    int width = u16(w), height = u16(w + 2);
-    if (static_cast<int64_t>(width) * height > static_cast<int64_t>(largest.first) * largest.second)
-      largest = {width, height};
-  }
-  return largest;
-}
-
-// The index box of an ISO media file on disk, read without the rest (at
-// most 16 MiB); empty for other files.
-std::string IsoIndexOf(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  char head[16];
-  uint64_t at = 0;
-  for (int boxes = 0; in && boxes < 64; ++boxes) {
-    in.seekg(static_cast<std::streamoff>(at));
-    if (!in.read(head, 8)) break;
-    auto byte = [&](int i) { return static_cast<uint64_t>(static_cast<unsigned char>(head[i])); };
-    uint64_t size = byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
-    std::string type(head + 4, 4);
-    if (boxes == 0 && type != "ftyp") break;
-    uint64_t header = 8;
-    if (size == 1) {
-      if (!in.read(head + 8, 8)) break;
-      size = 0;
-      for (int i = 8; i < 16; ++i) size = size << 8 | byte(i);
-      header = 16;
-    }
-    if (size < header) break;
-    if (type == "moov") {
-      if (size > (16u << 20)) break;
-      std::string moov(static_cast<std::size_t>(size), '\0');
-      in.seekg(static_cast<std::streamoff>(at));
-      if (!in.read(moov.data(), static_cast<std::streamsize>(size))) break;
-      return moov;
-    }
-    at += size;
-  }
-  return "";
-}
-
-// An MP4 (or other ISO media file) must consist of whole boxes up to its
-// last byte and hold its index: a file cut short has a box that runs past
-// the end. Other containers are left to the demuxer.
-std::string CheckBoxes(std::string_view b) {
-  if (b.size() < 8 || b.substr(4, 4) != "ftyp") return "";
-  uint64_t at = 0;
-  bool index = false;
-  while (at < b.size()) {
-    if (b.size() - at < 8) return "the MP4 file is cut short";
-    auto byte = [&](uint64_t i) { return static_cast<uint64_t>(static_cast<unsigned char>(b[at + i])); };
-    uint64_t size = byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
-    std::string_view type = b.substr(at + 4, 4);
-    uint64_t header = 8;
-    if (size == 1) {
-      if (b.size() - at < 16) return "the MP4 file is cut short";
-      size = 0;
-      for (int i = 8; i < 16; ++i) size = size << 8 | byte(static_cast<uint64_t>(i));
-      header = 16;
-    } else if (size == 0) {
-      size = b.size() - at;  // to the end of the file
-    }
-    if (size < header) return "a damaged MP4 box";
-    if (size > b.size() - at) return "the MP4 file is cut short (a box runs past its end)";
-    if (type == "moov") {
-      index = true;
-      auto [w, h] = IsoDeclaredSize(b.substr(at, size));
-      if (TooLarge(w, h)) return PixelLimitError(w, h);
-    }
-    at += size;
-  }
-  return index ? "" : "the MP4 file has no index";
-}
 
 class LibavDecoder final : public VideoDecoder {
  public:
@@ -196,16 +105,16 @@ class LibavDecoder final : public VideoDecoder {
     }
     // The sizes the container declares, before the probe decodes anything.
     if (!io_) {
-      auto [w, h] = IsoDeclaredSize(IsoIndexOf(path));
-      if (TooLarge(w, h)) {
-        error = PixelLimitError(w, h);
+      auto [w, h] = IsoMediaIndex::DeclaredSize(IsoMediaIndex::IndexOf(path));
+      if (IsoMediaIndex::TooLarge(w, h)) {
+        error = IsoMediaIndex::PixelLimitError(w, h);
         return false;
       }
     }
     for (unsigned i = 0; i < format_->nb_streams; ++i) {
       const AVCodecParameters* p = format_->streams[i]->codecpar;
-      if (p->codec_type == AVMEDIA_TYPE_VIDEO && TooLarge(p->width, p->height)) {
-        error = PixelLimitError(p->width, p->height);
+      if (p->codec_type == AVMEDIA_TYPE_VIDEO && IsoMediaIndex::TooLarge(p->width, p->height)) {
+        error = IsoMediaIndex::PixelLimitError(p->width, p->height);
         return false;
       }
     }
@@ -231,8 +140,8 @@ class LibavDecoder final : public VideoDecoder {
       return false;
     }
     AVStream* s = format_->streams[stream_];
-    if (TooLarge(s->codecpar->width, s->codecpar->height)) {
-      error = PixelLimitError(s->codecpar->width, s->codecpar->height);
+    if (IsoMediaIndex::TooLarge(s->codecpar->width, s->codecpar->height)) {
+      error = IsoMediaIndex::PixelLimitError(s->codecpar->width, s->codecpar->height);
       return false;
     }
     if (!decoder) {
@@ -256,8 +165,8 @@ class LibavDecoder final : public VideoDecoder {
               std::to_string(kMaxPixels) + " pixels)";
       return false;
     }
-    if (TooLarge(codec_->width, codec_->height)) {
-      error = PixelLimitError(codec_->width, codec_->height);
+    if (IsoMediaIndex::TooLarge(codec_->width, codec_->height)) {
+      error = IsoMediaIndex::PixelLimitError(codec_->width, codec_->height);
       return false;
     }
     frame_ = av_frame_alloc();
@@ -399,9 +308,9 @@ class LibavDecoder final : public VideoDecoder {
   }
 
   bool Convert(RenderBitmap& out) {
-    if (TooLarge(frame_->width, frame_->height)) {
+    if (IsoMediaIndex::TooLarge(frame_->width, frame_->height)) {
       // A stream that grows mid-way is held to the same limit.
-      error_ = PixelLimitError(frame_->width, frame_->height);
+      error_ = IsoMediaIndex::PixelLimitError(frame_->width, frame_->height);
       return false;
     }
     const bool sideways = info_.rotation == 90 || info_.rotation == 270;
@@ -634,7 +543,7 @@ std::unique_ptr<VideoDecoder> OpenDecoder(const std::string& path, std::string& 
 std::string CheckVideoBytes(std::string_view bytes) {
   QuietLibav();
   if (bytes.empty()) return "no data";
-  if (std::string why = CheckBoxes(bytes); !why.empty()) return why;
+  if (std::string why = IsoMediaIndex::CheckBoxes(bytes); !why.empty()) return why;
   LibavDecoder d;
   d.Fit(64, 64);  // the first picture is only decoded, never kept
   std::string error;

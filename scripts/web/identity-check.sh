@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# The Node build against the desktop build: every scenario in
+# tests/scenarios, `autoplay --all` and `autoplay --all --from-start`, each
+# with the same seed and the same (fresh) data folder, and a few refused
+# command lines, must print the same
+# bytes on stdout and stderr and end with the same status. Prints the
+# autoplay timings side by side and the speed ratio (Node / native).
+# Usage: identity-check.sh [NATIVE_BUILD [WEB_BUILD]]
+set -uo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+native=${1:-$root/build}/houndline
+node_js=${2:-$root/build-web}/houndline-node.js
+jobs=${JOBS:-$(nproc)}
+# A run that hangs ends with status 124 here, and so differs.
+limit=${IDENTITY_RUN_LIMIT:-600}
+work=$(mktemp -d /tmp/houndline-identity.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+
+# compare NAME ARGS...: one run of each build on the same data folder path.
+compare() {
+  local name=$1; shift
+  local dir=$work/$name
+  mkdir -p "$dir"
+  rm -rf "$dir/data"; mkdir "$dir/data"
+  timeout "$limit" "$native" --data "$dir/data" "$@" >"$dir/native.out" 2>"$dir/native.err"; echo $? >"$dir/native.rc"
+  rm -rf "$dir/data"; mkdir "$dir/data"
+  timeout "$limit" node "$node_js" --data "$dir/data" "$@" >"$dir/node.out" 2>"$dir/node.err"; echo $? >"$dir/node.rc"
+  local bad=""
+  for part in out err rc; do
+    cmp -s "$dir/native.$part" "$dir/node.$part" || bad="$bad $part"
+  done
+  if [ -n "$bad" ]; then
+    echo "DIFFERS $name ($bad )"
+    for part in $bad; do diff "$dir/native.$part" "$dir/node.$part" | head -8 | sed 's/^/    /'; done
+    return 1
+  fi
+  echo "same    $name"
+}
+export -f compare
+export native node_js work limit
+
+failed=0
+ls "$root"/tests/scenarios/*.scenario | xargs -P "$jobs" -I{} bash -c \
+  'compare "scenario.$(basename {} .scenario)" run {}' >"$work/scenarios.log"
+sort "$work/scenarios.log"
+grep -q '^DIFFERS' "$work/scenarios.log" && failed=1
+
+# Refused command lines: the parser's errors travel as exceptions, which
+# a threaded build must still catch by their type.
+compare args.unknown-command bogus || failed=1
+compare args.bad-seed --seed x run /dev/null || failed=1
+compare args.bad-mission autoplay --mission 99 || failed=1
+
+timed() {  # timed NAME ARGS...: compare, then time each build alone
+  compare "$@" || failed=1
+  local name=$1; shift
+  local t0 t1 t2
+  rm -rf "$work/t"; mkdir "$work/t"; t0=$(date +%s.%N)
+  "$native" --data "$work/t" "$@" >/dev/null 2>&1; t1=$(date +%s.%N)
+  rm -rf "$work/t"; mkdir "$work/t"
+  node "$node_js" --data "$work/t" "$@" >/dev/null 2>&1; t2=$(date +%s.%N)
+  awk -v n="$name" -v a="$t0" -v b="$t1" -v c="$t2" \
+    'BEGIN { printf "timing  %s: native %.2f s, node %.2f s, node runs at %.2fx native speed\n", n, b-a, c-b, (b-a)/(c-b) }'
+}
+timed autoplay.all autoplay --all
+timed autoplay.all.from-start autoplay --all --from-start
+
+total=$(ls "$root"/tests/scenarios/*.scenario | wc -l)
+differs=$(grep -c '^DIFFERS' "$work/scenarios.log" || true)
+echo "identity: $((total - differs)) of $total scenarios the same"
+if [ "$failed" -ne 0 ]; then echo "identity: the Node build differs from the desktop build"; exit 1; fi
+echo "identity: the Node build prints what the desktop build prints"

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# make web: the libraries (cached per version under $HOUNDLINE_WEB_CACHE,
+# build-web/cache by default), the desktop build whose baked navigation
+# meshes and promotion catalogue the page ships, then the web build itself
+# into build-web/: houndline.html (.js, .wasm, .data) and houndline-node.js.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+out=${WEB_BUILD:-$root/build-web}
+native=${NATIVE_BUILD:-$root/build}
+cache=${HOUNDLINE_WEB_CACHE:-$out/cache}
+jobs=${JOBS:-$(nproc)}
+# Debian's emscripten runs its JavaScript tools on Node with Debian's Node
+# modules (acorn); a Node from elsewhere does not look there by itself.
+export NODE_PATH=${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs
+mkdir -p "$out" "$cache"
+cache=$(cd "$cache" && pwd)
+JOBS=$jobs "$root/scripts/web/build-libs.sh" "$cache" "$out/libs.cmake"
+# The desktop tools that make the shipped data.
+[ -f "$native/build.ninja" ] || cmake -S "$root" -B "$native" -G Ninja
+cmake --build "$native" -j "$jobs" --target navmesh promo_catalogue
+if [ ! -f "$out/game/build.ninja" ]; then
+  emcmake cmake -S "$root" -B "$out/game" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DHOUNDLINE_WEB_LIBS="$out/libs.cmake" -DHOUNDLINE_NATIVE_BUILD="$native"
+fi
+cmake --build "$out/game" -j "$jobs"
+for f in houndline.html houndline.js houndline.wasm houndline.data houndline.worker.js houndline-node.js \
+  houndline-node.wasm houndline-node.worker.js; do
+  [ -f "$out/game/$f" ] && cp -p "$out/game/$f" "$out/$f"
+done
+echo "make web: $out/houndline.html and $out/houndline-node.js"
