@@ -38,13 +38,14 @@ sanitize: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
-# The tests again under the thread sanitizer (worker threads: scene bakes,
-# ad network events, and the main thread's dispatcher); a race report
-# fails the test that caused it.
+# The tests again under the thread and undefined-behaviour sanitizers
+# (worker threads: scene bakes, ad network events, and the main thread's
+# dispatcher); a race or undefined-behaviour report fails the test that
+# caused it.
 tsan: deps
 	cmake -S . -B $(TSAN_BUILD) -G Ninja $(SANITIZER_FLAGS) "-DCMAKE_CXX_FLAGS_DEBUG=$(TSAN_CXX_FLAGS)" -DHOUNDLINE_TSAN=ON
 	cmake --build $(TSAN_BUILD) -j $(JOBS)
-	cd $(TSAN_BUILD) && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/scripts/tsan.supp" ctest --output-on-failure -j $(JOBS)
+	cd $(TSAN_BUILD) && UBSAN_OPTIONS=print_stacktrace=1 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/scripts/tsan.supp" ctest --output-on-failure -j $(JOBS)
 
 # The look-over set of pictures (menus, garage, grid, every hand-over, a
 # chase, results; English and German) into $(BUILD)/screenshots.
