@@ -60,6 +60,32 @@ json_inc=$(src_of nlohmann-json3)/single_include
 cli11_inc=$(src_of cli11)/include
 glm_inc=$(src_of glm)
 
+# libav for the command-line game under Node only (the page plays video on
+# the browser's own decoder): the parts the game's clips need, the MP4
+# (mov) demuxer and muxer, the MPEG-4 part 2 decoder and encoder, and the
+# converter, single-threaded and in plain C (no assembly), as one flag set.
+# Its configure runs a compiler process per check, minutes that leave the
+# cores mostly idle, so it builds beside the other libraries.
+av=$(prefix_of ffmpeg)
+build_libav() {
+  s=$(src_of ffmpeg); rm -rf "$av" "$av.build"; mkdir -p "$av.build"
+  (cd "$av.build" && quiet "$s/configure" --prefix="$av" --target-os=none --arch=x86_32 --enable-cross-compile \
+    --cc=emcc --cxx=em++ --ar=emar --ranlib=emranlib --nm=emnm --extra-cflags="$CFLAGS_WEB" \
+    --disable-asm --disable-inline-asm --disable-x86asm --disable-stripping --disable-programs --disable-doc \
+    --disable-debug --disable-runtime-cpudetect --disable-autodetect --disable-everything --disable-pthreads \
+    --disable-w32threads --disable-os2threads --disable-network --disable-avdevice --disable-avfilter \
+    --disable-swresample --disable-postproc --enable-protocol=file --enable-demuxer=mov --enable-muxer=mp4 \
+    --enable-decoder=mpeg4 --enable-encoder=mpeg4)
+  quiet make -C "$av.build" -j "$jobs" install
+  rm -rf "$av.build" "$av/share"
+  done_with "$av"
+}
+av_job=
+if ! built "$av"; then
+  build_libav &
+  av_job=$!
+fi
+
 # zlib
 zlib=$(prefix_of zlib)
 if ! built "$zlib"; then
@@ -192,25 +218,6 @@ if ! built "$unwind"; then
   done_with "$unwind"
 fi
 
-# libav for the command-line game under Node only (the page plays video on
-# the browser's own decoder): the parts the game's clips need, the MP4
-# (mov) demuxer and muxer, the MPEG-4 part 2 decoder and encoder, and the
-# converter, single-threaded and in plain C (no assembly), as one flag set.
-av=$(prefix_of ffmpeg)
-if ! built "$av"; then
-  s=$(src_of ffmpeg); rm -rf "$av" "$av.build"; mkdir -p "$av.build"
-  (cd "$av.build" && quiet "$s/configure" --prefix="$av" --target-os=none --arch=x86_32 --enable-cross-compile \
-    --cc=emcc --cxx=em++ --ar=emar --ranlib=emranlib --nm=emnm --extra-cflags="$CFLAGS_WEB" \
-    --disable-asm --disable-inline-asm --disable-x86asm --disable-stripping --disable-programs --disable-doc \
-    --disable-debug --disable-runtime-cpudetect --disable-autodetect --disable-everything --disable-pthreads \
-    --disable-w32threads --disable-os2threads --disable-network --disable-avdevice --disable-avfilter \
-    --disable-swresample --disable-postproc --enable-protocol=file --enable-demuxer=mov --enable-muxer=mp4 \
-    --enable-decoder=mpeg4 --enable-encoder=mpeg4)
-  quiet make -C "$av.build" -j "$jobs" install
-  rm -rf "$av.build" "$av/share"
-  done_with "$av"
-fi
-
 # RE2 (this version stands alone, without Abseil).
 re2=$(prefix_of re2)
 if ! built "$re2"; then
@@ -257,6 +264,8 @@ if ! built "$recast"; then
   rm -rf "$recast.src"
   done_with "$recast"
 fi
+
+if [ -n "$av_job" ] && ! wait "$av_job"; then echo "build-libs: libav failed" >&2; exit 1; fi
 
 cat > "$out.new" <<CMAKE
 # Written by scripts/web/build-libs.sh: the web build's libraries.
