@@ -15,7 +15,7 @@ SANITIZER_FLAGS ?= -DCMAKE_BUILD_TYPE=Debug -DHOUNDLINE_BENCH=OFF -DHOUNDLINE_TO
 ASAN_CXX_FLAGS ?= -O1 -g1
 TSAN_CXX_FLAGS ?= -O1 -g1
 
-.PHONY: play test build deps bench sanitize tsan reliability clean screenshots web web-check
+.PHONY: play test build deps bench sanitize tsan reliability clean screenshots web web-check serve-web web-test web-bench
 
 deps:
 	@scripts/install-deps.sh
@@ -71,6 +71,31 @@ web:
 # both autoplay runs), and how fast it runs beside it.
 web-check: web build
 	JOBS=$(JOBS) scripts/web/identity-check.sh $(BUILD) build-web
+
+# Serves build-web/ (made first when missing) on this machine and its
+# network: http://localhost:$(PORT)/ here; HTTPS=1 for a phone on the same
+# network (see the README).
+PORT ?= 8080
+serve-web:
+	@[ -f build-web/houndline.html ] || $(MAKE) web
+	python3 scripts/web/serve.py --dir build-web --port $(PORT) $(if $(HTTPS),--https)
+
+# The browser's driver (puppeteer-core, for Debian's Chromium; it downloads
+# no browser of its own).
+node_modules/.package-lock.json: package.json package-lock.json
+	@scripts/install-deps.sh scripts/debian-packages-web.txt
+	@command -v npm >/dev/null 2>&1 || scripts/install-deps.sh scripts/debian-packages-npm.txt
+	PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
+
+# The page in headless Chromium as a landscape phone with touch; pictures in
+# build-web/screenshots.
+web-test: web node_modules/.package-lock.json
+	node --test --test-concurrency=1 tests/web/
+
+# Mission frames in the browser against native ones, the page's start with
+# a warm cache, and memory over a long autopilot run (WEB_BENCH_MINUTES).
+web-bench: web build node_modules/.package-lock.json
+	node bench/web/browser-ratios.mjs $(BUILD)
 
 bench: build
 	$(BUILD)/bench/houndline_bench

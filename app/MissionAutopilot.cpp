@@ -215,6 +215,25 @@ void MissionAutopilot::ResetSteering() {
   TouchAxes::SetAxis(world_, TouchAxes::kVertical, 0.0f);
 }
 
+void MissionAutopilot::Drive() {
+  PlayUI* ui = world_.scenes().activeSceneName() == kGamePlaySceneName ? PlayUI::Instance() : nullptr;
+  if (ui != drivenMission_) {
+    // A new mission scene (or none): start over with a clear head.
+    drivenMission_ = ui;
+    drivenDecided_ = false;
+    ResetSteering();
+    lastMoveCheck_ = world_.time().real();
+  }
+  if (!ui || drivenDecided_) return;
+  if (ui->outcome() != "none") {
+    drivenDecided_ = true;
+    TouchAxes::SetAxis(world_, TouchAxes::kHorizontal, 0.0f);
+    TouchAxes::SetAxis(world_, TouchAxes::kVertical, 0.0f);
+    return;
+  }
+  Think();
+}
+
 void MissionAutopilot::PlayLoaded(AutopilotReport& report, int timeSeconds) {
   ResetSteering();
   double start = world_.time().real();

@@ -81,6 +81,12 @@ class MissionAutopilot {
   // the later ones locked.
   std::vector<AutopilotReport> PlayFromStart(int lastMission);
 
+  // One decision for the frame about to run, for a bot inside a live frame
+  // loop (the page's autopilot): plays the mission scene while one runs,
+  // from its start to its outcome, and touches nothing elsewhere, so the
+  // menus and the result panel stay the player's.
+  void Drive();
+
   // A fresh world on `dataFolder` (a temporary one when empty) with the
   // game installed; plays `mission` (0: all fifteen in order; an idle or a
   // naive bot tries every one, as nothing unlocks for it), prints one line
@@ -120,6 +126,8 @@ class MissionAutopilot {
   double reverseUntil_ = 0;
   float reverseTurn_ = 1.0f;
   int stuckCount_ = 0;
+  const void* drivenMission_ = nullptr;  // the mission HUD that Drive plays
+  bool drivenDecided_ = false;
 };
 
 }  // namespace hl

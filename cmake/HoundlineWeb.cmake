@@ -76,7 +76,8 @@ foreach(dir ${WEB_GAME_DIRS})
   list(APPEND WEB_GAME_SOURCES ${found})
 endforeach()
 add_library(hl_game STATIC ${WEB_GAME_SOURCES} ${CMAKE_SOURCE_DIR}/app/GameSetup.cpp
-  ${CMAKE_SOURCE_DIR}/app/MissionAutopilot.cpp ${CMAKE_SOURCE_DIR}/app/NotificationsCommand.cpp)
+  ${CMAKE_SOURCE_DIR}/app/MissionAutopilot.cpp ${CMAKE_SOURCE_DIR}/app/NotificationsCommand.cpp
+  ${CMAKE_SOURCE_DIR}/app/PageAutopilot.cpp ${CMAKE_SOURCE_DIR}/app/PageReadouts.cpp)
 target_include_directories(hl_game PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(hl_game PUBLIC hl_platform)
 target_compile_definitions(hl_game PRIVATE HOUNDLINE_ASSETS_DIR="${WEB_ASSETS_DIR}"
@@ -109,6 +110,7 @@ add_executable(houndline ${CMAKE_SOURCE_DIR}/app/houndline-web.cpp ${PLAY_SOURCE
   ${CMAKE_SOURCE_DIR}/platform/video/VideoWeb.cpp)
 target_link_libraries(houndline PRIVATE hl_game ${WEB_UNWIND_OBJECT})
 target_link_options(houndline PRIVATE ${WEB_LINK} -sENVIRONMENT=web,worker -sPTHREAD_POOL_SIZE=16 -sMINIFY_HTML=0 -lidbfs.js --shell-file ${WEB_SHELL} --pre-js ${CMAKE_SOURCE_DIR}/web/storage.js
+  "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString']"
   "SHELL:--preload-file ${WEB_ASSETS_DIR}@${WEB_ASSETS_DIR}"
   "SHELL:--preload-file ${WEB_NAVMESH_DIR}@${WEB_NAVMESH_DIR}"
   "SHELL:--preload-file ${WEB_PROMO_DIR}@${WEB_PROMO_DIR}"

@@ -26,6 +26,13 @@ class PromoLinks {
   // local files, so file addresses are only taken from a local descriptor.
   // Empty when allowed, else why not.
   static std::string WhyMediaRefused(const std::string& descriptorUrl, const std::string& mediaUrl);
+  // The address a media address listed by the descriptor from
+  // `descriptorUrl` stands for: an absolute one (it has a scheme) as it is;
+  // a relative one ("video_0.mp4", "../media/icon.png", "/promo/icon.png")
+  // resolved against the descriptor's address as a browser resolves a link,
+  // so a catalogue served beside its media names them without knowing the
+  // host it is served from. An empty one stays empty.
+  static std::string MediaAddress(const std::string& descriptorUrl, const std::string& mediaUrl);
   // A click action that opens the store page of `appId` in `world`.
   static std::function<void()> OpenStore(World& world, const std::string& appId);
 };

@@ -184,11 +184,15 @@ const SelfCrossPromotionHandler::AppItem* SelfCrossPromotionHandler::Item(int in
   return &_currentDesc->Items[static_cast<size_t>(index)];
 }
 
+std::string SelfCrossPromotionHandler::IconAddress(const AppItem& item) const {
+  return PromoLinks::MediaAddress(configFileUrl, item.IconUrl.value_or(""));
+}
+
 bool SelfCrossPromotionHandler::IconCached(int index) const {
   const AppItem* item = Item(index);
   if (!item) return false;
   const PromoCacheFile& icon = item->IconFile;
-  return DataFiles::Exists(icon.path) && records_.BelongsTo(icon, item->Id, item->IconUrl.value_or(""));
+  return DataFiles::Exists(icon.path) && records_.BelongsTo(icon, item->Id, IconAddress(*item));
 }
 
 bool SelfCrossPromotionHandler::IconNeedsFetch(int index, bool force) const {
@@ -197,7 +201,7 @@ bool SelfCrossPromotionHandler::IconNeedsFetch(int index, bool force) const {
   if (!item) return false;
   const PromoCacheFile& icon = item->IconFile;
   return !DataFiles::Exists(icon.path) ||
-         !records_.Current(icon, item->Id, item->IconUrl.value_or(""), _currentDesc->Version);
+         !records_.Current(icon, item->Id, IconAddress(*item), _currentDesc->Version);
 }
 
 RenderTexturePtr SelfCrossPromotionHandler::LoadIcon(int index, std::function<void(bool)> done) {
@@ -218,7 +222,7 @@ Sequence SelfCrossPromotionHandler::downloadImage(int index, SequenceWithResult:
   }
   // What the icon is fetched for, taken now: a newer descriptor accepted
   // while it downloads does not change which item the file is recorded for.
-  std::string url = item->IconUrl.value_or("");
+  std::string url = IconAddress(*item);
   PromoCacheFile icon = item->IconFile;
   PromoCacheRecords::Record record{_currentDesc->Version, item->Id.value_or(""), url, 0};
   if (std::string why = PromoLinks::WhyMediaRefused(configFileUrl, url); !why.empty()) {

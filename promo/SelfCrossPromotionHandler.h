@@ -82,6 +82,9 @@ class SelfCrossPromotionHandler : public Component {
 
   // Whether the cached icon at `index` is the current item's own, so it may
   // be shown under it; and whether a pass must fetch it.
+  // The item's icon address, resolved against the descriptor's (see
+  // PromoLinks::MediaAddress).
+  std::string IconAddress(const AppItem& item) const;
   bool IconCached(int index) const;
   bool IconNeedsFetch(int index, bool force) const;
   // The cached icon of `index` (decoded off the main thread), none when it

@@ -228,11 +228,17 @@ const VideoCrossPromotionHandler::AppItem* VideoCrossPromotionHandler::Item(int 
   return &_currentDesc->Items[static_cast<size_t>(index)];
 }
 
+std::string VideoCrossPromotionHandler::MediaAddress(const AppItem& item, Media kind) const {
+  const std::string listed = item.Url(kind);
+  // "-" is no still at all, not a file beside the descriptor.
+  return listed == "-" ? listed : PromoLinks::MediaAddress(configFileUrl, listed);
+}
+
 bool VideoCrossPromotionHandler::Cached(int index, Media kind) const {
   const AppItem* item = Item(index);
   if (!item) return false;
   const PromoCacheFile& file = item->File(kind);
-  return DataFiles::Exists(file.path) && records_.BelongsTo(file, item->Id, item->Url(kind));
+  return DataFiles::Exists(file.path) && records_.BelongsTo(file, item->Id, MediaAddress(*item, kind));
 }
 
 bool VideoCrossPromotionHandler::NeedsFetch(int index, Media kind, bool force) const {
@@ -241,7 +247,7 @@ bool VideoCrossPromotionHandler::NeedsFetch(int index, Media kind, bool force) c
   if (!item) return false;
   const PromoCacheFile& file = item->File(kind);
   return !DataFiles::Exists(file.path) ||
-         !records_.Current(file, item->Id, item->Url(kind), _currentDesc->Version);
+         !records_.Current(file, item->Id, MediaAddress(*item, kind), _currentDesc->Version);
 }
 
 void VideoCrossPromotionHandler::ForgetBroken(const std::string& filePath) {
@@ -288,7 +294,7 @@ Sequence VideoCrossPromotionHandler::Fetch(int index, Media kind, SequenceWithRe
     co_return;
   }
   // What the file is fetched for, taken now: the record names this item.
-  std::string url = item->Url(kind);
+  std::string url = MediaAddress(*item, kind);
   PromoCacheFile file = item->File(kind);
   PromoCacheRecords::Record record{_currentDesc->Version, item->Id.value_or(""), url, 0};
   if (std::string why = PromoLinks::WhyMediaRefused(configFileUrl, url); !why.empty()) {

@@ -150,6 +150,9 @@ class VideoCrossPromotionHandler : public Component {
 
   // The item at `index` of the current descriptor; none out of range.
   const AppItem* Item(int index) const;
+  // The address of an item's media, resolved against the descriptor's (see
+  // PromoLinks::MediaAddress).
+  std::string MediaAddress(const AppItem& item, Media kind) const;
   // Whether the cached file of that media is the current item's own (so it
   // may be shown under it).
   bool Cached(int index, Media kind) const;

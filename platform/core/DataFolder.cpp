@@ -178,8 +178,28 @@ FolderLock& FolderLock::operator=(FolderLock&& other) noexcept {
   return *this;
 }
 
+namespace {
+std::mutex g_holderMutex;
+std::string g_holderElsewhere;
+}  // namespace
+
+void FolderLock::SetHolderElsewhere(std::string holder) {
+  std::lock_guard<std::mutex> hold(g_holderMutex);
+  g_holderElsewhere = std::move(holder);
+}
+
+std::string FolderLock::holderElsewhere() {
+  std::lock_guard<std::mutex> hold(g_holderMutex);
+  return g_holderElsewhere;
+}
+
 FolderLock FolderLock::Acquire(const std::string& folder, std::chrono::milliseconds wait) {
   FolderLock lock;
+  if (std::string holder = holderElsewhere(); !holder.empty()) {
+    lock.error_ = holder;
+    lock.heldElsewhere_ = true;
+    return lock;
+  }
   const std::string path = (fs::path(folder.empty() ? "." : folder) / kFile).string();
   // Read-only is enough for flock, and works in a folder the game may read
   // but not write, where the lock file already exists.

@@ -56,6 +56,14 @@ class FolderLock {
   // whether it got the folder and, when not, why.
   static FolderLock Acquire(const std::string& folder, std::chrono::milliseconds wait);
 
+  // Where several games on one machine share a folder that the kernel's
+  // lock cannot guard (tabs of one browser, each over a file system of its
+  // own), the front end finds out whether another one holds it and says so
+  // here: while `holder` is set, every Acquire is refused as held elsewhere,
+  // and `holder` says by whom ("the game is open in another tab").
+  static void SetHolderElsewhere(std::string holder);
+  static std::string holderElsewhere();
+
   bool held() const { return fd_ >= 0; }
   // Not held because another game holds the folder (not for an error).
   bool heldElsewhere() const { return heldElsewhere_; }

@@ -20,6 +20,8 @@
 namespace hl {
 namespace {
 
+constexpr float kStickDeadZone = 0.12f;
+
 // UI hit tests take a lower-left origin.
 glm::vec2 ToUi(glm::vec2 p, int height) { return {p.x, static_cast<float>(height) - p.y}; }
 
@@ -129,18 +131,54 @@ void DesktopInput::PressBoundButton(World& world, DesktopKey key) {
   }
 }
 
+UiButton* DesktopInput::TargetAt(World& world, glm::vec2 p, bool finger, glm::vec2* tapAt) const {
+  if (tapAt) *tapAt = ToUi(p, height_);
+  if (UiButton* direct = ButtonAt(world, p, height_)) return direct;
+  UiSystem* ui = world.GetSystem<UiSystem>();
+  if (!finger || minTarget_ <= 0 || !ui) return nullptr;
+  const glm::vec2 at = ToUi(p, height_);
+  UiButton* best = nullptr;
+  float bestDistance = 0;
+  glm::vec2 bestCentre{0.0f};
+  for (const UiDrawItem& d : ui->DrawList(world)) {
+    UiButton* b = d.object->GetComponent<UiButton>();
+    if (!b || !b->IsPressable()) continue;
+    const glm::vec2 centre = (d.screenBox.min + d.screenBox.max) * 0.5f;
+    const glm::vec2 half = glm::max(d.screenBox.size(), glm::vec2(minTarget_)) * 0.5f;
+    if (std::abs(at.x - centre.x) > half.x || std::abs(at.y - centre.y) > half.y) continue;
+    if (ui->HitTest(world, centre) != b) continue;  // covered where it is drawn
+    float distance = glm::length(at - centre);
+    if (!best || distance < bestDistance) {
+      best = b;
+      bestDistance = distance;
+      bestCentre = centre;
+    }
+  }
+  if (best && tapAt) *tapAt = bestCentre;
+  return best;
+}
+
 void DesktopInput::PointerDown(World& world, long long id, glm::vec2 p) {
   Pointer ptr;
   ptr.position = p;
+  ptr.finger = id >= 1;
   glm::vec2 c = JoystickCentre();
   float r = JoystickRadius();
+  // On a button or a slider where it is drawn, else within a button's touch
+  // target, else on the stick.
   UiButton* button = ButtonAt(world, p, height_);
   if (button) {
     ptr.buttonObject = button->gameObject()->id();
   } else if (GrabSlider(world, ptr)) {
     DragSlider(world, ptr);
+  } else if ((button = TargetAt(world, p, ptr.finger, nullptr))) {
+    ptr.buttonObject = button->gameObject()->id();
   } else if (joystickShown_ && !stickHeld_ && glm::length(p - c) <= r * 1.5f) {
     ptr.onJoystick = true;
+    // The stick's rest is where the thumb landed on the pad, not the pad's
+    // centre: a thumb that lands a little off centre and pushes straight
+    // up runs straight ahead.
+    ptr.stickOrigin = p;
     stickHeld_ = true;
   }
   pointers_[id] = ptr;
@@ -157,11 +195,10 @@ void DesktopInput::PointerUp(World& world, long long id, glm::vec2 p) {
     return;
   }
   if (ptr.buttonObject == 0) return;
-  UiButton* now = ButtonAt(world, p, height_);
-  if (now && now->gameObject()->id() == ptr.buttonObject) {
-    glm::vec2 ui = ToUi(p, height_);
-    world.input().Push(InputEvent{InputEvent::Kind::Tap, "", ui.x, ui.y});
-  }
+  glm::vec2 tapAt;
+  UiButton* now = TargetAt(world, p, ptr.finger, &tapAt);
+  if (now && now->gameObject()->id() == ptr.buttonObject)
+    world.input().Push(InputEvent{InputEvent::Kind::Tap, "", tapAt.x, tapAt.y});
 }
 
 void DesktopInput::ToPictureArea(std::vector<DesktopEvent>& events, const ScreenViewport& area) {
@@ -220,9 +257,14 @@ bool DesktopInput::Apply(World& world, const std::vector<DesktopEvent>& events, 
           it->second.position = {e.x, e.y};
           if (it->second.slider.Get()) DragSlider(world, it->second);
           if (it->second.onJoystick) {
-            glm::vec2 d = (it->second.position - JoystickCentre()) / JoystickRadius();
+            glm::vec2 d = (it->second.position - it->second.stickOrigin) / JoystickRadius();
             if (glm::length(d) > 1.0f) d = glm::normalize(d);
             stick_ = {d.x, -d.y};  // screen down is backwards
+            // A thumb never pushes exactly straight: a small sideways (or
+            // forward) drift is none at all, so a straight run stays one
+            // (the dog barks only while it is not steering diagonally).
+            for (int axis = 0; axis < 2; ++axis)
+              if (std::abs(stick_[axis]) < kStickDeadZone) stick_[axis] = 0.0f;
           }
         }
         break;
@@ -239,7 +281,7 @@ bool DesktopInput::Apply(World& world, const std::vector<DesktopEvent>& events, 
 UiButton* DesktopInput::pressedButton(World& world) const {
   for (const auto& [id, ptr] : pointers_) {
     if (!ptr.buttonObject) continue;
-    UiButton* b = ButtonAt(world, ptr.position, height_);
+    UiButton* b = TargetAt(world, ptr.position, ptr.finger, nullptr);
     if (b && b->gameObject()->id() == ptr.buttonObject) return b;
   }
   return nullptr;

@@ -54,6 +54,12 @@ class DesktopInput {
 
   glm::vec2 axes() const { return sent_; }
 
+  // A finger that comes down within a button's touch target, its drawn box
+  // grown to at least `pixels` each way around its centre, presses it (the
+  // nearest one when targets overlap), so small drawn buttons stay easy to
+  // hit on a phone. The mouse keeps to the drawn box. 0: no margin.
+  void SetMinimumTouchTarget(float pixels) { minTarget_ = pixels; }
+
   // A key that presses an on-screen button: the first of `buttonNames` that
   // is shown and not covered, as a tap on its centre would. A hidden,
   // covered or switched-off button does nothing, exactly as under the mouse.
@@ -63,12 +69,16 @@ class DesktopInput {
   struct Pointer {
     glm::vec2 position{0.0f};
     bool onJoystick = false;
+    glm::vec2 stickOrigin{0.0f};  // where the thumb came down on the pad
     uint64_t buttonObject = 0;  // the button's object id at press time, 0: none
+    bool finger = false;
     Ref<UiSlider> slider;       // the slider being dragged
     float sliderLeft = 0, sliderWidth = 0;
   };
 
   void PressBoundButton(World& world, DesktopKey key);
+  // The button a pointer at `p` presses, and where a tap on it lands.
+  UiButton* TargetAt(World& world, glm::vec2 p, bool finger, glm::vec2* tapAt) const;
   void PointerDown(World& world, long long id, glm::vec2 p);
   void PointerUp(World& world, long long id, glm::vec2 p);
   glm::vec2 KeyboardAxes() const;
@@ -86,6 +96,7 @@ class DesktopInput {
   bool joystickShown_ = false;
   std::optional<RenderRect> area_;
   int width_ = 1, height_ = 1;
+  float minTarget_ = 0;
 };
 
 }  // namespace hl

@@ -110,6 +110,7 @@ DesktopSession::DesktopSession(GameHooks hooks, DesktopSessionOptions options) :
   };
   m.hooks = hooks;
   for (const auto& [key, names] : m.options.keyButtons) m.input.BindKey(key, names);
+  m.input.SetMinimumTouchTarget(m.options.minimumTouchTarget);
   ScenarioRunner::Options ro;
   ro.dataFolder = m.options.dataFolder;
   ro.seed = m.options.seed;
@@ -217,7 +218,7 @@ bool DesktopSession::Frame(double realDelta) {
     if (!RenderImageFile::SavePng(m.options.screenshot, Screenshot())) error_ = "cannot save " + m.options.screenshot;
   }
   m.window.SwapBuffers();
-  if (m.offscreen) m.renderer->Finish();
+  if (m.offscreen || m.options.finishFrames) m.renderer->Finish();
   double t3 = DesktopWindow::NowSeconds();
   if (m.framesDone == 1)
     Log::Info("first frame drawn " + std::to_string(static_cast<int>((t3 - g_launched) * 1000.0)) +

@@ -34,6 +34,12 @@ struct DesktopSessionOptions {
   bool adsFilled = true;
   std::string dataFolder;
   uint64_t seed = 1;
+  // Each frame waits until the GPU has drawn it (as an off-screen frame
+  // does anyway), so that its time is the whole frame's: for measurements.
+  bool finishFrames = false;
+  // Fingers press a button within this many pixels around its centre (see
+  // DesktopInput::SetMinimumTouchTarget); 0: the drawn box only.
+  float minimumTouchTarget = 0;
   // Keys that press on-screen buttons (see DesktopInput::BindKey).
   std::map<DesktopKey, std::vector<std::string>> keyButtons;
 };

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/DataFolder.h"
 #include "platform/core/World.h"
 #include "platform/i18n/Localization.h"
 #include "platform/storage/AnalyticsEvents.h"
@@ -28,9 +29,10 @@ void InstallServices(World& world) {
   // A run that saves nothing says so at the start and at every save it
   // would have made (not stacked while the notice is still up).
   auto notSaving = [&world] {
-    const char* text = world.prefs().HeldByAnotherGame()
-                           ? "Progress is not being saved: another game uses this data folder"
-                           : "Progress is not being saved: the data folder cannot be written";
+    const std::string holder = FolderLock::holderElsewhere();
+    const std::string text = !world.prefs().HeldByAnotherGame() ? "Progress is not being saved: the data folder cannot be written"
+                             : holder.empty() ? "Progress is not being saved: another game uses this data folder"
+                                              : "Progress is not being saved: " + holder;
     Toasts& toasts = Toasts::Of(world);
     const Toasts::Toast* up = toasts.Visible();
     if (up && up->text == text) return;

@@ -27,4 +27,7 @@ for f in houndline.html houndline.js houndline.wasm houndline.data houndline.wor
   houndline-node.wasm houndline-node.worker.js; do
   [ -f "$out/game/$f" ] && cp -p "$out/game/$f" "$out/$f"
 done
+# The page's own files, its offline worker and icons, and the sample
+# promotion catalogue served beside it.
+python3 "$root/scripts/web/package-page.py" "$out" "$native/promo-catalogue"
 echo "make web: $out/houndline.html and $out/houndline-node.js"

@@ -55,6 +55,28 @@ TEST(SelfCrossPromotionHandlerTest, FirstStartCachesTheDescriptorAndEveryIconThe
             "market://details?id=com.lbw%2Fapp%20" + std::to_string(h->randomNumberofApps));
 }
 
+// A catalogue served beside its icons names them relative to itself; a
+// second start finds them cached under the same addresses and asks again
+// only for the descriptor.
+TEST(SelfCrossPromotionHandlerTest, IconsNamedRelativeToTheDescriptorAreFetchedAndCached) {
+  PromoWorld w;
+  PutIcons(w, 2, "icon");
+  Json list = Json::array({{{"AppTitle", "A"}, {"IconUrl", "icon_0.png"}, {"Id", "com.lbw.a"}},
+                           {{"AppTitle", "B"}, {"IconUrl", "./icon_1.png"}, {"Id", "com.lbw.b"}}});
+  std::string address = w.Put("more.json", Json{{"Version", 1}, {"AppsList-Android", list}}.dump());
+  MakeMoreAppsPanel(*w.world, address);
+  w.Frames(60);
+  EXPECT_EQ(w.CacheFile("SelfCrossPromo_0.png"), "icon0");
+  EXPECT_EQ(w.CacheFile("SelfCrossPromo_1.png"), "icon1");
+  EXPECT_EQ(w.Requests(), 3u);
+  auto* h = MakeMoreAppsPanel(*w.world, address);
+  SelfCrossPromotionHandler::_updatesChecked = false;
+  w.Frames(60);
+  EXPECT_TRUE(h->IconCached(0));
+  EXPECT_TRUE(h->IconCached(1));
+  EXPECT_FALSE(h->IconNeedsFetch(1, false));
+}
+
 TEST(SelfCrossPromotionHandlerTest, VersionRuleKeepsPrunesOrReplaces) {
   struct Row {
     const char* name;

@@ -167,6 +167,77 @@ TEST(DesktopInputTest, JoystickDragSetsAxesClampedAndReleaseCentres) {
   EXPECT_EQ(g.Axes(), (glm::vec2{0, 0}));
 }
 
+// Two thumbs: one holds the stick while the other taps a button; neither
+// finger's moves or release disturbs what the other holds.
+TEST(DesktopInputTest, OneFingerSteersWhileAnotherTapsAButton) {
+  using K = DesktopEvent::Kind;
+  Fixture f;
+  f.input.SetJoystickShown(true);
+  glm::vec2 c = DesktopInput::DefaultJoystickCentre(kW, kH);
+  float r = DesktopInput::DefaultJoystickRadius(kW, kH);
+  auto finger = [](DesktopEvent e, long long id) {
+    e.pointer = id;
+    return e;
+  };
+  const float bx = kW / 2.0f + 300, by = kH / 2.0f;
+  // A thumb lands off the pad's centre and, pushed forward, drifts a little
+  // sideways: still straight ahead.
+  f.Feed({finger(Pointer(K::PointerDown, c.x - r * 0.4f, c.y + r * 0.3f), 1),
+          finger(Pointer(K::PointerMove, c.x - r * 0.32f, c.y - r * 0.7f), 1)});
+  EXPECT_EQ(f.Axes().x, 0.0f);
+  f.Feed({finger(Pointer(K::PointerDown, bx, by), 2), finger(Pointer(K::PointerMove, bx + 20, by), 2)});
+  EXPECT_NEAR(f.Axes().y, 1.0f, 0.01f) << "the second finger must not move the stick";
+  f.Feed({finger(Pointer(K::PointerUp, bx + 20, by), 2)});
+  EXPECT_EQ(f.clicks, 1);
+  EXPECT_NEAR(f.Axes().y, 1.0f, 0.01f) << "lifting the second finger keeps the stick held";
+  f.Feed({finger(Pointer(K::PointerMove, c.x + r * 0.6f, c.y + r * 0.3f), 1)});  // right of where it landed
+  EXPECT_NEAR(f.Axes().x, 1.0f, 1e-4f);
+  // A second finger on the stick's base while it is held is no second stick.
+  f.Feed({finger(Pointer(K::PointerDown, c.x, c.y), 3), finger(Pointer(K::PointerUp, c.x, c.y), 3)});
+  EXPECT_NEAR(f.Axes().x, 1.0f, 1e-4f);
+  f.Feed({finger(Pointer(K::PointerUp, c.x + r * 0.6f, c.y + r * 0.3f), 1)});
+  EXPECT_EQ(f.Axes(), (glm::vec2{0, 0}));
+}
+
+// A small button is pressed by a finger that lands just beside it, within
+// the touch target; the mouse keeps to the drawn box, a covered button is
+// out of reach, and of two targets the nearer button wins.
+TEST(DesktopInputTest, FingersPressSmallButtonsWithinTheirTouchTarget) {
+  using K = DesktopEvent::Kind;
+  Fixture f;
+  f.input.SetMinimumTouchTarget(160);
+  auto finger = [](DesktopEvent e) {
+    e.pointer = 1;
+    return e;
+  };
+  // The 200 x 100 button centred at (1260, 540): a target 200 x 160.
+  const float bx = kW / 2.0f + 300, by = kH / 2.0f;
+  f.Feed({finger(Pointer(K::PointerDown, bx, by + 75)), finger(Pointer(K::PointerUp, bx, by + 75))});
+  EXPECT_EQ(f.clicks, 1) << "25 px below the drawn box is inside the target";
+  f.Feed({finger(Pointer(K::PointerDown, bx, by + 85)), finger(Pointer(K::PointerUp, bx, by + 85))});
+  EXPECT_EQ(f.clicks, 1) << "past the target";
+  f.Feed({Pointer(K::PointerDown, bx, by + 75), Pointer(K::PointerUp, bx, by + 75)});
+  EXPECT_EQ(f.clicks, 1) << "the mouse keeps to the drawn box";
+
+  // A second small button just above the first: each finger gets the nearer.
+  GameObject* canvas = f.world.FindObject("Canvas");
+  GameObject* other = f.world.CreateObject("Other", canvas);
+  other->AddComponent<UiRect>()->SetSize({200, 40}).SetPosition({300, 90});
+  other->AddComponent<UiImage>();
+  int others = 0;
+  other->AddComponent<UiButton>()->AddListener([&] { ++others; });
+  f.Feed({finger(Pointer(K::PointerDown, bx, by - 62)), finger(Pointer(K::PointerUp, bx, by - 62))});
+  EXPECT_EQ(others, 1);
+  EXPECT_EQ(f.clicks, 1);
+
+  // Under a cover the button cannot be reached, however near the finger.
+  GameObject* cover = f.world.CreateObject("Cover", canvas);
+  cover->AddComponent<UiRect>()->SetSize({400, 400}).SetPosition({300, 0});
+  cover->AddComponent<UiImage>();
+  f.Feed({finger(Pointer(K::PointerDown, bx, by + 75)), finger(Pointer(K::PointerUp, bx, by + 75))});
+  EXPECT_EQ(f.clicks, 1);
+}
+
 TEST(DesktopInputTest, SceneJoystickPadMovesTheStickAndDrawsOnlyTheKnob) {
   using K = DesktopEvent::Kind;
   Fixture f;

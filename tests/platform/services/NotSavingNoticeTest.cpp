@@ -4,10 +4,13 @@
 
 #include <memory>
 
+#include "platform/core/DataFolder.h"
 #include "platform/core/PreferenceStore.h"
 #include "platform/core/World.h"
 #include "platform/services/Services.h"
+#include "platform/storage/PreferenceBackendSqlite.h"
 #include "platform/ui/Toasts.h"
+#include "tests/tools/TempDataFolder.h"
 
 namespace hl {
 namespace {
@@ -35,6 +38,37 @@ TEST(NotSavingNoticeTest, AStoreThatWillNotSaveIsToldAtTheStartAndAtEverySave) {
   world.Step(1.0 / 60);
   EXPECT_EQ(Toasts::Of(world).texts(), (std::vector<std::string>{notice, notice})) << "again at the next save";
   EXPECT_TRUE(world.prefs().Dirty()) << "what was not saved stays for a later save";
+}
+
+// A browser tab that found the game open in another tab (the page could not
+// get the store's lock) plays on the stored progress, saves none of its own
+// and says why; the other tab's progress stays as it was.
+TEST(NotSavingNoticeTest, ASecondTabPlaysOnTheStoredProgressWithoutSavingAndSaysSo) {
+  test::TempDataFolder folder;
+  auto on = [&] { return WorldOptions{.dataFolder = folder.path(), .storage = SqlitePreferenceStorage()}; };
+  {
+    World first(on());
+    first.prefs().SetInt("FreeCash1", 700);
+    ASSERT_TRUE(first.prefs().Save());
+  }
+  struct Clear {
+    ~Clear() { FolderLock::SetHolderElsewhere(""); }
+  } clear;
+  FolderLock::SetHolderElsewhere("the game is open in another tab");
+  {
+    World second(on());
+    InstallServices(second);
+    EXPECT_EQ(Toasts::Of(second).texts(),
+              std::vector<std::string>{"Progress is not being saved: the game is open in another tab"});
+    EXPECT_TRUE(second.prefs().HeldByAnotherGame());
+    EXPECT_EQ(second.prefs().GetInt("FreeCash1"), 700) << "plays on what the other tab saved";
+    second.prefs().SetInt("FreeCash1", 5);
+    EXPECT_FALSE(second.prefs().Save());
+  }
+  FolderLock::SetHolderElsewhere("");
+  World later(on());
+  EXPECT_EQ(later.prefs().GetInt("FreeCash1"), 700);
+  EXPECT_TRUE(later.prefs().WhyNotSaving().empty()) << "once the page holds the lock again, the store saves";
 }
 
 // A store that saves says nothing.

@@ -1,0 +1,255 @@
+// The web build in a real browser, as a landscape phone: Chromium headless
+// with touch, 844 x 390 CSS px at 3 device pixels each. A first visit taps
+// through consent, the menu, the dog panel and the mission grid with touch
+// events, lets the in-page autopilot (?autoplay=1) play mission 1 and reads
+// the result through the game's hook; a reload keeps balance, unlock and
+// consent. A second visit steers with one finger while the other barks,
+// uses the back gesture to pause, hides the page, and meets a second tab
+// that plays without saving. Screenshots of consent, menu, mission and
+// result go to build-web/screenshots and are checked for content.
+//
+//   node --test tests/web/          (after make web; make web-test does both)
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import path from "node:path";
+import test from "node:test";
+
+import {
+  PHONE, root, serve, launch, phonePage, state, waitFor, tap, tapThen, atRest, touch, controlBox, boxInPage, centre, pictureStats,
+} from "./harness.mjs";
+
+const folder = path.resolve(process.env.HOUNDLINE_WEB_BUILD || path.join(root, "build-web"));
+const shots = path.join(folder, "screenshots");
+const MIN_TARGET_CSS_PX = 48;
+
+if (!fs.existsSync(path.join(folder, "houndline.html"))) {
+  throw new Error(`no ${folder}/houndline.html: run make web first`);
+}
+fs.mkdirSync(shots, { recursive: true });
+
+let server;
+let browser;
+test.before(async () => {
+  server = await serve(folder);
+  browser = await launch();
+});
+test.after(async () => {
+  if (browser) await browser.close();
+  if (server) await server.stop();
+});
+
+async function shoot(page, name) {
+  const png = await page.screenshot({ path: path.join(shots, name + ".png") });
+  return png;
+}
+
+// Not blank: many colours, none covering nearly all of the picture.
+function assertHasContent(stats, what) {
+  assert.ok(stats.colours >= 24, `${what}: only ${stats.colours} colours`);
+  assert.ok(stats.dominantShare < 0.85, `${what}: one colour covers ${(stats.dominantShare * 100).toFixed(0)} %`);
+}
+
+async function assertControlsDrawn(page, png, s, names, what) {
+  const regions = {};
+  for (const name of names) {
+    const box = await controlBox(page, s, name);
+    assert.ok(box, `${what}: ${name} is not on screen`);
+    regions[name] = box;
+  }
+  const stats = await pictureStats(page, png, regions);
+  assertHasContent(stats, what);
+  for (const name of names) {
+    assert.ok(stats.regions[name].colours >= 3, `${what}: ${name} shows as a flat patch`);
+  }
+  return stats;
+}
+
+// Every control a finger can press is at least 48 CSS px each way (a
+// 9 mm target on a 6-inch phone), counting the touch margin around it.
+async function assertTargetsLargeEnough(page, s, what) {
+  const small = [];
+  for (const c of s.controls || []) {
+    const b = await controlBox(page, s, c.name);
+    const margin = (s.touchTarget || 0) * (b.w / c.w);
+    if (Math.max(b.w, margin) < MIN_TARGET_CSS_PX - 0.5 || Math.max(b.h, margin) < MIN_TARGET_CSS_PX - 0.5) {
+      small.push(`${c.name} ${b.w.toFixed(0)}x${b.h.toFixed(0)}`);
+    }
+  }
+  assert.deepEqual(small, [], `${what}: targets under ${MIN_TARGET_CSS_PX} CSS px`);
+}
+
+const inScene = (scene) => (s) => s.scene === scene;
+const has = (name) => (s) => (s.controls || []).some((c) => c.name === name);
+
+// From the menu into the preselected mission, by touch.
+async function menuToMission(page) {
+  await tapThen(page, "MainMenuPlayButton", "the dog panel", has("DogPlayButton"));
+  await tapThen(page, "DogPlayButton", "the mission grid", has("LevelsPlayButton"));
+  await tapThen(page, "LevelsPlayButton", "the loading window", (s) => has("LoadButton")(s) || s.scene === "Loading" ||
+                !has("LevelsPlayButton")(s), 30);
+  await tapThen(page, "LoadButton", "the mission scene", inScene("GamePlay"), 60);
+  if (page.retriedTaps) console.log(`# ${page.retriedTaps} tap(s) tapped again after an ad or a slide`);
+  return state(page);
+}
+
+test("a phone taps through to mission 1, the autopilot wins it, and a reload keeps the progress", async (t) => {
+  const page = await phonePage(browser);
+  t.after(() => page.close().catch(() => {}));
+  await page.goto(server.url + "/houndline.html?autoplay=1", { waitUntil: "load" });
+
+  let s = await waitFor(page, "the consent panel", (x) => x.scene === "StartUp" && has("AcceptButton")(x), 90);
+  assert.equal(s.consent, false);
+  assert.equal(await page.evaluate(() => window.houndline.pixelRatio), 2, "the device's 3x is capped at 2x");
+  const canvas = await page.evaluate(() => ({ w: document.getElementById("canvas").width, cssW: innerWidth }));
+  assert.equal(canvas.w, PHONE.width * 2, "the canvas renders at the capped ratio");
+  await assertControlsDrawn(page, await shoot(page, "consent"), s, ["AcceptButton"], "consent");
+  await assertTargetsLargeEnough(page, s, "consent");
+  await tap(page, "AcceptButton");
+
+  s = await waitFor(page, "the main menu", (x) => x.scene === "MainMenu" && has("MainMenuPlayButton")(x), 60);
+  assert.equal(s.consent, true);
+  await new Promise((r) => setTimeout(r, 800));  // the panel's slide in
+  s = await state(page);
+  await assertControlsDrawn(page, await shoot(page, "menu"), s, ["MainMenuPlayButton"], "menu");
+  await assertTargetsLargeEnough(page, s, "menu");
+  const startBalance = s.balance;
+
+  s = await menuToMission(page);
+  assert.equal(s.mission, 1);
+  s = await waitFor(page, "the dog's controls after the briefing", has("BarkButton"), 30);
+  await new Promise((r) => setTimeout(r, 3000));  // the autopilot under way
+  s = await state(page);
+  await assertControlsDrawn(page, await shoot(page, "mission"), s, ["BarkButton", "PauseButton"], "mission");
+  await assertTargetsLargeEnough(page, s, "mission");
+
+  s = await waitFor(page, "mission 1's outcome", (x) => x.outcome !== "none", 200);
+  assert.equal(s.outcome, "complete");
+  s = await waitFor(page, "the result panel", (x) => has("NextButton")(x) || has("RateUsNextButton")(x), 30);
+  await assertControlsDrawn(page, await shoot(page, "result"), s,
+                           [has("NextButton")(s) ? "NextButton" : "RateUsNextButton"], "result");
+  assert.ok(s.balance > startBalance, `mission 1 paid nothing: ${startBalance} -> ${s.balance}`);
+  assert.ok(s.unlocked.includes(2), "mission 2 is unlocked");
+  const earned = s.balance;
+
+  // A reload (no quit, no goodbye) continues from what was saved.
+  await page.reload({ waitUntil: "load" });
+  s = await waitFor(page, "the menu after the reload", (x) => x.scene === "MainMenu" && x.balance !== null, 90);
+  assert.equal(s.balance, earned);
+  assert.ok(s.unlocked.includes(2), "the unlock survived the reload");
+  assert.equal(s.consent, true, "consent is not asked again");
+  assert.ok(!page.consoleLines.some((l) => /page error/.test(l)), page.consoleLines.join("\n"));
+
+  // The offline copy: this build's files, all of them, under its own name,
+  // and nothing of another build; without a network the game still starts.
+  const offline = await page.evaluate(async () => {
+    const name = "houndline-" + window.houndline.build;
+    const files = (await (await caches.open(name)).keys()).map((r) => new URL(r.url).pathname).sort();
+    return { caches: await caches.keys(), name, files, controlled: !!navigator.serviceWorker.controller };
+  });
+  assert.deepEqual(offline.caches, [offline.name]);
+  assert.ok(offline.controlled, "the page is served by its worker");
+  for (const f of ["/houndline.html", "/houndline.js", "/houndline.wasm", "/houndline.data", "/page.js", "/sw.js"]) {
+    if (f !== "/sw.js") assert.ok(offline.files.includes(f), `${f} is in the offline copy: ${offline.files}`);
+  }
+  await page.setOfflineMode(true);
+  try {
+    await page.reload({ waitUntil: "load" });
+    s = await waitFor(page, "the menu without a network", (x) => x.scene === "MainMenu" && x.balance !== null, 90);
+    assert.equal(s.balance, earned);
+  } finally {
+    await page.setOfflineMode(false);
+  }
+});
+
+test("one thumb steers while the other barks, back pauses, hiding saves, a second tab does not save", async (t) => {
+  const page = await phonePage(browser);
+  t.after(() => page.close().catch(() => {}));
+  await page.goto(server.url + "/houndline.html", { waitUntil: "load" });
+  await waitFor(page, "the menu", (x) => x.scene === "MainMenu" && has("MainMenuPlayButton")(x), 90);
+
+  let s = await menuToMission(page);
+  assert.equal(s.mission, 2, "the newest unlocked mission is preselected");
+  s = await atRest(page, "the dog's controls", (x) => (has("BarkButton")(x) && x.dog !== null ? x.joystick : null), 30);
+
+  // Finger 1 on the stick's pad and up; finger 2 taps BARK meanwhile.
+  const stick = centre(await boxInPage(page, s.joystick));
+  const bark = centre(await controlBox(page, s, "BarkButton"));
+  const up = { x: stick.x, y: stick.y - 60, id: 1 };
+  await touch(page, "touchStart", [{ ...stick, id: 1 }]);
+  await touch(page, "touchMove", [up]);
+  s = await waitFor(page, "the stick pushed forward", (x) => x.axes[1] > 0.5, 5);
+  assert.equal(s.axes[0], 0, "straight ahead, whatever the thumb's drift");
+  await touch(page, "touchStart", [up, { ...bark, id: 2 }]);
+  await new Promise((r) => setTimeout(r, 80));
+  await touch(page, "touchEnd", [{ ...bark, id: 2 }]);  // finger 2 lifts, finger 1 stays
+  s = await waitFor(page, "a bark while steering", (x) => x.dog && x.dog.barking, 5);
+  assert.ok(s.axes[1] > 0.5, "lifting the second finger keeps the stick held");
+  await touch(page, "touchEnd", []);
+  await waitFor(page, "the stick let go", (x) => x.axes[1] === 0, 5);
+
+  // The browser's back is the phone's back key: pause, and back again resumes.
+  await page.goBack();
+  s = await waitFor(page, "the pause", (x) => x.timeScale === 0 && has("ResumeButton")(x), 5);
+  assert.equal(s.scene, "GamePlay", "back stays on the page");
+  await page.goBack();
+  await waitFor(page, "the resume", (x) => x.timeScale === 1, 5);
+
+  // Hidden: the game pauses and saves; shown again it goes on.
+  await page.evaluate(() => {
+    Object.defineProperty(document, "hidden", { configurable: true, get: () => true });
+    Object.defineProperty(document, "visibilityState", { configurable: true, get: () => "hidden" });
+    document.dispatchEvent(new Event("visibilitychange"));
+  });
+  s = await state(page);
+  assert.equal(s.hidden, true);
+  const sound = () => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none"));
+  await waitForValue(sound, "suspended", "the sound stopped while hidden");
+  await page.evaluate(() => {
+    Object.defineProperty(document, "hidden", { configurable: true, get: () => false });
+    Object.defineProperty(document, "visibilityState", { configurable: true, get: () => "visible" });
+    document.dispatchEvent(new Event("visibilitychange"));
+  });
+  assert.equal((await state(page)).hidden, false);
+  await waitForValue(sound, "running", "the sound back after the first tap's unlock");
+
+  // Another tab on the same origin plays on the saved progress without saving.
+  const second = await phonePage(browser);
+  t.after(() => second.close().catch(() => {}));
+  await second.goto(server.url + "/houndline.html", { waitUntil: "load" });
+  s = await waitFor(second, "the second tab's game", (x) => x.scene === "MainMenu" && x.balance !== null, 90);
+  assert.equal(s.saving, false);
+  assert.equal(await second.evaluate(() => window.houndline.savesHere), false);
+  const notice = await second.evaluate(() => document.getElementById("notice").textContent);
+  assert.match(notice, /another tab/);
+  assert.ok(s.balance > 0, "it plays on what the first tab saved");
+
+  // Nothing scrolls or zooms under a finger that drags or pinches.
+  await second.close();
+  await page.bringToFront();
+  await touch(page, "touchStart", [{ x: 600, y: 100, id: 1 }]);
+  await touch(page, "touchMove", [{ x: 600, y: 380, id: 1 }]);
+  await touch(page, "touchStart", [{ x: 600, y: 380, id: 1 }, { x: 300, y: 200, id: 2 }]);
+  await touch(page, "touchMove", [{ x: 800, y: 380, id: 1 }, { x: 100, y: 200, id: 2 }]);
+  await touch(page, "touchEnd", []);
+  await new Promise((r) => setTimeout(r, 300));
+  const view = await page.evaluate(() => ({ x: scrollX, y: scrollY, zoom: visualViewport.scale }));
+  assert.deepEqual(view, { x: 0, y: 0, zoom: 1 });
+
+  // Portrait asks to turn the phone.
+  await page.setViewport({ ...PHONE, width: PHONE.height, height: PHONE.width, isLandscape: false });
+  const prompt = await page.evaluate(() => getComputedStyle(document.getElementById("turn")).display);
+  assert.equal(prompt, "flex");
+  await page.setViewport(PHONE);
+});
+
+
+async function waitForValue(read, wanted, what, seconds = 5) {
+  let value;
+  for (const end = Date.now() + seconds * 1000; Date.now() < end;) {
+    value = await read();
+    if (value === wanted) return value;
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  assert.equal(value, wanted, what);
+  return value;
+}
