@@ -6,6 +6,14 @@ ASAN_BUILD ?= build-asan
 TSAN_BUILD ?= build-tsan
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
+# The sanitizer builds: asserts on, -O1 (the long bot cases run several
+# times faster than at -O0, fifteen times under the thread sanitizer),
+# line tables only (all a report's stack needs), and only what the tests
+# use. Under the address sanitizer the test files themselves build at -O0
+# (tests/CMakeLists.txt).
+SANITIZER_FLAGS ?= -DCMAKE_BUILD_TYPE=Debug -DHOUNDLINE_BENCH=OFF -DHOUNDLINE_TOOLS=OFF
+ASAN_CXX_FLAGS ?= -O1 -g1
+TSAN_CXX_FLAGS ?= -O1 -g1
 
 .PHONY: play test build deps bench sanitize tsan reliability clean screenshots web web-check serve-web web-test web-bench
 
@@ -26,17 +34,18 @@ test: build
 
 # The tests again under the address and undefined-behaviour sanitizers.
 sanitize: deps
-	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHOUNDLINE_SANITIZE=ON -DHOUNDLINE_BENCH=OFF
+	cmake -S . -B $(ASAN_BUILD) -G Ninja $(SANITIZER_FLAGS) "-DCMAKE_CXX_FLAGS_DEBUG=$(ASAN_CXX_FLAGS)" -DHOUNDLINE_SANITIZE=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
-# The tests again under the thread sanitizer (worker threads: scene bakes,
-# ad network events, and the main thread's dispatcher); a race report
-# fails the test that caused it.
+# The tests again under the thread and undefined-behaviour sanitizers
+# (worker threads: scene bakes, ad network events, and the main thread's
+# dispatcher); a race or undefined-behaviour report fails the test that
+# caused it.
 tsan: deps
-	cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHOUNDLINE_TSAN=ON -DHOUNDLINE_BENCH=OFF
+	cmake -S . -B $(TSAN_BUILD) -G Ninja $(SANITIZER_FLAGS) "-DCMAKE_CXX_FLAGS_DEBUG=$(TSAN_CXX_FLAGS)" -DHOUNDLINE_TSAN=ON
 	cmake --build $(TSAN_BUILD) -j $(JOBS)
-	cd $(TSAN_BUILD) && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/scripts/tsan.supp" ctest --output-on-failure -j $(JOBS)
+	cd $(TSAN_BUILD) && UBSAN_OPTIONS=print_stacktrace=1 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/scripts/tsan.supp" ctest --output-on-failure -j $(JOBS)
 
 # The look-over set of pictures (menus, garage, grid, every hand-over, a
 # chase, results; English and German) into $(BUILD)/screenshots.
