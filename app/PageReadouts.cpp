@@ -9,6 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/desktop/PageBridge.h"
+#include "platform/notify/NotificationCenter.h"
 #include "scenes/GamePlayScene.h"
 #include "state/GameManager.h"
 #include "state/PreferenceKeys.h"
@@ -52,6 +53,13 @@ void AddGameReadouts(PageBridge& bridge) {
   bridge.AddReadout("settingsOpen", [](World&) -> Json {
     MainView* menu = MainView::Instance();
     return menu && menu->IsSettingsOn;
+  });
+  // The reminders kept for this player: still to come, and already shown.
+  bridge.AddReadout("reminders", [](World& world) -> Json {
+    int waiting = 0, shown = 0;
+    for (const ScheduledNotification& n : NotificationCenter::Of(world).scheduled())
+      ++(n.state == NotificationState::Delivered ? shown : waiting);
+    return {{"waiting", waiting}, {"shown", shown}};
   });
 }
 

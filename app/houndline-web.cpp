@@ -41,10 +41,12 @@ int Start() {
   play.session.adsFilled = true;
   play.session.width = 844;
   play.session.height = 390;
-  // Touch targets of at least 48 CSS px (9 mm on a 6-inch phone), however
-  // small a button is drawn.
+  // Touch targets of at least 48 CSS px (9 mm on a 6-inch phone): buttons
+  // are drawn at least that large, and a finger that lands within that
+  // distance of a button's centre presses it.
   const float touchTarget = static_cast<float>(48.0 * hl::PageDevicePixelsPerCssPixel());
   play.session.minimumTouchTarget = touchTarget;
+  play.session.minimumButtonSize = touchTarget;
   play.session.finishFrames = hl::PageMeasuredFramesAsked();
   play.session.keyButtons[hl::DesktopKey::Space] = {"AttackButton", "BarkButton"};
   play.session.keyButtons[hl::DesktopKey::E] = {"PickBagButton"};

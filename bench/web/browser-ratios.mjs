@@ -84,10 +84,14 @@ try {
   await sleep(6000);
   const intervals = await frameIntervals(page, 4000);
   const s = await state(page);
+  // The frame's own cost, from inside the frame callback: the step, the
+  // drawing and the read-back of one pixel that waits for the GPU. The
+  // headless browser calls the callback on its own timer (every 50 ms or
+  // so), which says nothing of what a frame costs.
   const browserMs = s.frameMs.median;
-  lines.push(`mission frame at 1280 x 720: browser ${browserMs.toFixed(2)} ms (median of ${s.frameMs.frames}; ` +
-             `animation frames every ${median(intervals).toFixed(1)} ms), native off screen ${nativeMs.toFixed(2)} ms: ` +
-             `ratio ${(browserMs / nativeMs).toFixed(2)} (goal <= 2)`);
+  lines.push(`mission frame at 1280 x 720, its own cost: browser ${browserMs.toFixed(2)} ms (median of ` +
+             `${s.frameMs.frames} frames; the browser called one every ${median(intervals).toFixed(1)} ms), ` +
+             `native off screen ${nativeMs.toFixed(2)} ms: ratio ${(browserMs / nativeMs).toFixed(2)} (goal <= 2)`);
 
   // 2. Start with a warm cache: the offline copy is in place after the first visit.
   const starts = [];
@@ -102,9 +106,13 @@ try {
   }
   const controlled = await page.evaluate(() => !!navigator.serviceWorker.controller);
   const firstMs = median(starts.map((x) => x.first)), menuMs = median(starts.map((x) => x.menu));
-  lines.push(`warm start (${controlled ? "from the offline copy" : "no offline copy"}): first frame ${firstMs} ms ` +
-             `(ratio ${(firstMs / 2000).toFixed(2)} of 2 s), menu ${menuMs} ms (the start-up and loading scenes ` +
-             `hold 3 s each by design, so ${(Math.max(0, menuMs - 6000) / 2000).toFixed(2)} of 2 s past them)`);
+  // The start-up scene waits 3 s before it opens the loading scene, which
+  // waits 3 s before it opens the menu: those holds are the game's own and
+  // stay, so the figure is given as measured and without them.
+  const held = 6000, pastHolds = Math.max(0, menuMs - held);
+  lines.push(`warm start (${controlled ? "from the offline copy" : "no offline copy"}): first frame ${firstMs} ms; ` +
+             `first menu frame ${menuMs} ms (ratio ${(menuMs / 2000).toFixed(2)} of 2 s), without the start-up ` +
+             `and loading scenes' two 3 s holds ${pastHolds} ms (ratio ${(pastHolds / 2000).toFixed(2)})`);
 
   // 3. Memory over a long autopilot run.
   await page.goto(server.url + "/houndline.html?autoplay=1", { waitUntil: "load" });
@@ -114,15 +122,17 @@ try {
     await cdp.send("HeapProfiler.collectGarbage").catch(() => {});
     return page.evaluate(() => ({ js: performance.memory.usedJSHeapSize, wasm: Module.HEAPU8.buffer.byteLength }));
   };
+  // A sample after each mission's outcome, until the samples span the
+  // whole run.
   const samples = [];
-  const end = Date.now() + minutes * 60000;
+  const started = Date.now();
   let missions = 0;
-  while (Date.now() < end) {
+  while (samples.length < 2 || samples[samples.length - 1].at - samples[0].at < minutes * 60000) {
     try {
       await toMission(page);
       await waitFor(page, "an outcome", (x) => x.outcome !== "none", 240);
       missions++;
-      samples.push(await sample());
+      samples.push({ ...(await sample()), at: Date.now() });
       let result = await waitFor(page, "the result panel", (x) => ["RateUsNextButton", "NextButton", "FailHomeButton",
         "RateUsLaterButton"].some((n) => has(n)(x)), 30);
       // A rate-us pop-up asks first; it is put off.
@@ -142,9 +152,12 @@ try {
   if (samples.length >= 2) {
     const first = samples[0], last = samples[samples.length - 1];
     const growth = (a, b) => ((b - a) / a) * 100;
-    lines.push(`memory over ${missions} missions: JS heap ${(first.js / 1e6).toFixed(1)} -> ${(last.js / 1e6).toFixed(1)} MB ` +
-               `(${growth(first.js, last.js).toFixed(1)} %), wasm ${(first.wasm / 1e6).toFixed(0)} -> ` +
-               `${(last.wasm / 1e6).toFixed(0)} MB (${growth(first.wasm, last.wasm).toFixed(1)} %); goal within 10 %`);
+    const span = (last.at - first.at) / 60000, whole = (Date.now() - started) / 60000;
+    lines.push(`memory over ${missions} missions, ${span.toFixed(1)} min between the first and last samples ` +
+               `(${whole.toFixed(1)} min of play): JS heap ${(first.js / 1e6).toFixed(1)} -> ${(last.js / 1e6).toFixed(1)} MB ` +
+               `(${growth(first.js, last.js).toFixed(1)} %, highest ${growth(first.js, Math.max(...samples.map((x) => x.js))).toFixed(1)} %), ` +
+               `wasm ${(first.wasm / 1e6).toFixed(0)} -> ${(last.wasm / 1e6).toFixed(0)} MB ` +
+               `(${growth(first.wasm, last.wasm).toFixed(1)} %); goal within 10 %`);
   }
 } finally {
   await browser.close();

@@ -178,6 +178,7 @@ bool DesktopSession::Frame(double realDelta) {
   const ScreenViewport area = ScreenFit::Fit(m.window.width(), m.window.height());
   const int width = area.width, height = area.height;
   UiSystem::Of(w).SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
+  UiSystem::Of(w).SetMinimumButtonSize(m.options.minimumButtonSize);
   // The stick is offered while something steers by the touch axes, and,
   // when the HUD has its own pad, only while that pad is on screen.
   std::optional<RenderRect> pad = JoystickPad(w, static_cast<float>(height));

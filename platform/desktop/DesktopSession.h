@@ -40,6 +40,9 @@ struct DesktopSessionOptions {
   // Fingers press a button within this many pixels around its centre (see
   // DesktopInput::SetMinimumTouchTarget); 0: the drawn box only.
   float minimumTouchTarget = 0;
+  // Buttons are drawn at least this many pixels either way (see
+  // UiSystem::SetMinimumButtonSize); 0: as the layout has them.
+  float minimumButtonSize = 0;
   // Keys that press on-screen buttons (see DesktopInput::BindKey).
   std::map<DesktopKey, std::vector<std::string>> keyButtons;
 };

@@ -33,6 +33,12 @@ bool DesktopWindow::DisplayAvailable() {
 void DesktopWindow::PrepareAudioDriver() {
   const char* chosen = std::getenv("SDL_AUDIODRIVER");
   if (chosen && *chosen) return;
+#ifdef __EMSCRIPTEN__
+  // A page's sound is the browser's WebAudio, whatever its file system holds
+  // (it has no /dev/snd, so the test below would silence every page). A
+  // program under Node has no WebAudio and falls back to the quiet driver.
+  setenv("SDL_AUDIODRIVER", "emscripten,dummy", 1);
+#else
   namespace fs = std::filesystem;
   std::error_code ec;
   bool soundCard = fs::exists("/dev/snd", ec);
@@ -40,6 +46,7 @@ void DesktopWindow::PrepareAudioDriver() {
   bool soundServer = runtime && (fs::exists(fs::path(runtime) / "pulse" / "native", ec) ||
                                  fs::exists(fs::path(runtime) / "pipewire-0", ec));
   if (!soundCard && !soundServer) setenv("SDL_AUDIODRIVER", "dummy", 1);
+#endif
 }
 
 double DesktopWindow::NowSeconds() {

@@ -934,7 +934,20 @@ GlRenderer::~GlRenderer() = default;
 
 const GlRenderer::Stats& GlRenderer::stats() const { return impl_->stats; }
 
-void GlRenderer::Finish() { glFinish(); }
+void GlRenderer::Finish() {
+#ifdef __EMSCRIPTEN__
+  // A browser's WebGL finish() only flushes; the frame's work is done when
+  // a pixel of it can be read back, so one is.
+  GLint bound = 0;
+  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &bound);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  unsigned char pixel[4];
+  glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(bound));
+#else
+  glFinish();
+#endif
+}
 
 std::string GlRenderer::DriverName() {
   const GLubyte* r = glGetString(GL_RENDERER);

@@ -32,8 +32,17 @@ bool CatchesTaps(const GameObject& o) {
   return false;
 }
 
+// A map of screen points, p * scale + offset, by which buttons drawn under
+// the minimum size grow about their centres, their labels with them.
+struct Growth {
+  glm::vec2 scale{1.0f};
+  glm::vec2 offset{0.0f};
+  float text = 1.0f;  // how much larger labels are set
+  UiBox Apply(const UiBox& b) const { return {b.min * scale + offset, b.max * scale + offset}; }
+};
+
 void Collect(GameObject* o, GameObject* root, UiCanvas* canvas, glm::vec2 canvasSize, float factor,
-             std::vector<UiDrawItem>& out) {
+             float minimumButton, Growth growth, std::vector<UiDrawItem>& out) {
   if (!o->activeSelf() || o->destroyed()) return;
   if (o != root) {
     if (o->GetComponent<UiCanvas>()) return;  // a nested canvas draws on its own
@@ -41,9 +50,25 @@ void Collect(GameObject* o, GameObject* root, UiCanvas* canvas, glm::vec2 canvas
   }
   if (HasUi(*o)) {
     UiBox box = UiRect::CanvasBox(*o, canvasSize);
-    out.push_back({o, canvas, {box.min * factor, box.max * factor}, UiRect::CanvasScale(*o)});
+    glm::vec2 scale = UiRect::CanvasScale(*o);
+    box = growth.Apply({box.min * factor, box.max * factor});
+    if (minimumButton > 0.0f && o->GetComponent<UiButton>()) {
+      // Measured at rest, so a button that a tween scales in or out keeps
+      // its proportions on the way.
+      glm::vec2 rest = box.size() / glm::max(glm::abs(scale), glm::vec2{1e-6f});
+      glm::vec2 k = glm::max(glm::vec2{minimumButton} / glm::max(rest, glm::vec2{1e-6f}), glm::vec2{1.0f});
+      if (k.x > 1.0f || k.y > 1.0f) {
+        glm::vec2 c = box.center();
+        growth.scale *= k;
+        growth.offset = (growth.offset - c) * k + c;
+        growth.text *= std::min(k.x, k.y);
+        box = {c + (box.min - c) * k, c + (box.max - c) * k};
+      }
+    }
+    out.push_back({o, canvas, box, scale * growth.text});
   }
-  for (GameObject* child : o->children()) Collect(child, root, canvas, canvasSize, factor, out);
+  for (GameObject* child : o->children())
+    Collect(child, root, canvas, canvasSize, factor, minimumButton, growth, out);
 }
 
 }  // namespace
@@ -61,7 +86,7 @@ std::vector<UiDrawItem> UiSystem::DrawList(World& world) const {
   std::vector<UiDrawItem> out;
   for (UiCanvas* c : canvases) {
     float factor = c->ScaleFactor(screen_);
-    Collect(c->gameObject(), c->gameObject(), c, c->CanvasSize(screen_), factor, out);
+    Collect(c->gameObject(), c->gameObject(), c, c->CanvasSize(screen_), factor, minimumButton_, Growth{}, out);
   }
   return out;
 }

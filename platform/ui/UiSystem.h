@@ -34,6 +34,13 @@ class UiSystem : public WorldSystem {
   glm::vec2 screenSize() const { return screen_; }
   void SetScreenSize(glm::vec2 size) { screen_ = size; }
 
+  // Buttons (with their labels and icons) laid out smaller than this many
+  // screen pixels either way are drawn and pressed at this size, grown
+  // about their centres: on a small screen the layout's scale alone would
+  // leave them under a fingertip. 0, the default, leaves the layout as it is.
+  void SetMinimumButtonSize(float pixels) { minimumButton_ = pixels; }
+  float minimumButtonSize() const { return minimumButton_; }
+
   // Every visible element (active, not scaled to 0) in drawing order, back
   // to front.
   std::vector<UiDrawItem> DrawList(World& world) const;
@@ -61,6 +68,7 @@ class UiSystem : public WorldSystem {
 
  private:
   glm::vec2 screen_{1920.0f, 1080.0f};
+  float minimumButton_ = 0.0f;
 };
 
 }  // namespace hl

@@ -194,7 +194,13 @@ test("one thumb steers while the other barks, back pauses, hiding saves, a secon
   await page.goBack();
   await waitFor(page, "the resume", (x) => x.timeScale === 1, 5);
 
-  // Hidden: the game pauses and saves; shown again it goes on.
+  // Sound is the page's WebAudio context (SDL's), running once a finger
+  // touched the page; a page without one fails here.
+  const sound = () => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none"));
+  await waitForValue(sound, "running", "the page's sound after the first taps");
+
+  // Hidden: the game pauses and saves, and its sound stops, its clock with
+  // it; shown again it all goes on.
   await page.evaluate(() => {
     Object.defineProperty(document, "hidden", { configurable: true, get: () => true });
     Object.defineProperty(document, "visibilityState", { configurable: true, get: () => "hidden" });
@@ -202,19 +208,20 @@ test("one thumb steers while the other barks, back pauses, hiding saves, a secon
   });
   s = await state(page);
   assert.equal(s.hidden, true);
-  const sound = () => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none"));
-  // The sound's context is the page's (SDL's WebAudio); a build whose sound
-  // never opened one on the page's thread has nothing to stop, and says so.
-  const hasSound = (await sound()) !== "none";
-  if (hasSound) await waitForValue(sound, "suspended", "the sound stopped while hidden");
-  else t.diagnostic("no sound context on the page: nothing to stop while hidden");
+  await waitForValue(sound, "suspended", "the sound stopped while hidden");
+  const soundClock = await page.evaluate(async () => {
+    const ctx = Module.SDL2.audioContext, t0 = ctx.currentTime;
+    await new Promise((r) => setTimeout(r, 400));
+    return ctx.currentTime - t0;
+  });
+  assert.equal(soundClock, 0, "the hidden page's sound clock stands still");
   await page.evaluate(() => {
     Object.defineProperty(document, "hidden", { configurable: true, get: () => false });
     Object.defineProperty(document, "visibilityState", { configurable: true, get: () => "visible" });
     document.dispatchEvent(new Event("visibilitychange"));
   });
   assert.equal((await state(page)).hidden, false);
-  if (hasSound) await waitForValue(sound, "running", "the sound back after the first tap's unlock");
+  await waitForValue(sound, "running", "the sound back when shown");
 
   // Another tab on the same origin plays on the saved progress without saving.
   const second = await phonePage(browser);
@@ -257,3 +264,83 @@ async function waitForValue(read, wanted, what, seconds = 5) {
   assert.equal(value, wanted, what);
   return value;
 }
+
+// Watches the page's reminders from before its first script: each ask for
+// the permission, each notification made, and a calendar clock that the
+// test can move on (kept for the tab's next start).
+function watchReminders() {
+  const realNow = Date.now.bind(Date);
+  const seen = { asked: 0, shown: [], offset: Number(sessionStorage.getItem("test.clockOffset") || 0) };
+  window.__reminders = seen;
+  Date.now = () => realNow() + seen.offset;
+  const Real = window.Notification;
+  if (!Real) return;
+  class Watched extends Real {
+    constructor(title, options) {
+      super(title, options);
+      seen.shown.push((options && options.tag) || title);
+    }
+  }
+  Object.defineProperty(Watched, "permission", { get: () => Real.permission });
+  Watched.requestPermission = (...args) => {
+    seen.asked++;
+    return Real.requestPermission(...args);
+  };
+  window.Notification = Watched;
+}
+
+test("reminders are asked for once, on a tap in settings, and shown when due while the page is open", async (t) => {
+  const context = browser.defaultBrowserContext();
+  const page = await phonePage(browser);
+  t.after(async () => {
+    await context.clearPermissionOverrides().catch(() => {});
+    await page.close().catch(() => {});
+  });
+  await page.evaluateOnNewDocument(watchReminders);
+  const reminders = () => page.evaluate(() => ({
+    asked: window.__reminders.asked, shown: window.__reminders.shown.length,
+    offered: !document.getElementById("reminders").hidden, permission: Notification.permission,
+  }));
+  await page.goto(server.url + "/houndline.html", { waitUntil: "load" });
+  // The first visit's start scheduled the batch of seven.
+  let s = await waitFor(page, "the menu and the kept reminders", (x) => x.scene === "MainMenu" &&
+                        has("SettingsButton")(x) && x.reminders && x.reminders.waiting === 7, 90);
+  assert.deepEqual(await reminders(), { asked: 0, shown: 0, offered: false, permission: "default" },
+                   "nothing is asked before the player opens settings");
+
+  await tapThen(page, "SettingsButton", "the settings pop-up", (x) => x.settingsOpen);
+  await waitForValue(async () => (await reminders()).offered, true, "the reminders switch in settings");
+  const button = await page.evaluate(() => {
+    const b = document.getElementById("reminders").getBoundingClientRect();
+    return { x: b.x, y: b.y, w: b.width, h: b.height };
+  });
+  assert.ok(button.w >= MIN_TARGET_CSS_PX && button.h >= MIN_TARGET_CSS_PX, `the switch is ${button.w}x${button.h}`);
+  await touch(page, "touchStart", [centre(button)]);
+  await new Promise((r) => setTimeout(r, 60));
+  await touch(page, "touchEnd", []);
+  await waitForValue(async () => (await reminders()).asked, 1, "the permission asked on the tap");
+  assert.equal((await reminders()).offered, false, "the switch goes once pressed");
+  await context.overridePermissions(server.url, ["notifications"]);  // the player allows them
+
+  // Two days on by the calendar, the page still open: all seven come due
+  // and each is shown once, through the browser.
+  await page.evaluate(() => {
+    window.__reminders.offset = 48 * 3600 * 1000;
+    sessionStorage.setItem("test.clockOffset", String(window.__reminders.offset));
+  });
+  s = await waitFor(page, "the reminders shown", (x) => x.reminders.waiting === 0, 20);
+  assert.equal(s.reminders.shown, 7);
+  assert.equal((await reminders()).shown, 7, "each due reminder made one notification");
+  await new Promise((r) => setTimeout(r, 1000));
+  assert.equal((await reminders()).shown, 7, "none is shown twice");
+
+  // The next start: nothing shown again, and with the permission back
+  // undecided, nothing asked again either, settings open or not.
+  await page.reload({ waitUntil: "load" });
+  s = await waitFor(page, "the menu again", (x) => x.scene === "MainMenu" && has("SettingsButton")(x), 90);
+  assert.equal(s.reminders.shown, 7);
+  await context.clearPermissionOverrides();
+  await tapThen(page, "SettingsButton", "the settings pop-up", (x) => x.settingsOpen);
+  await new Promise((r) => setTimeout(r, 1200));  // the page looks at the game twice a second
+  assert.deepEqual(await reminders(), { asked: 0, shown: 0, offered: false, permission: "default" });
+});

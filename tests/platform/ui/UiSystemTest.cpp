@@ -112,6 +112,63 @@ TEST(UiSystemTest, ScreenPointsMapThroughTheCanvasScale) {
   EXPECT_EQ(items.size(), 1u);
 }
 
+// On a small screen the canvas scale leaves buttons under a fingertip; a
+// minimum grows each one about its centre, its label and text with it, and
+// only along the side that is short.
+TEST(UiSystemTest, ButtonsUnderTheMinimumSizeGrowAboutTheirCentresWithTheirLabels) {
+  Menu m;
+  UiSystem& ui = UiSystem::Of(m.world);
+  ui.SetScreenSize({960.0f, 540.0f});  // half the reference: 300 x 100 units are 150 x 50 pixels
+  GameObject* pause = m.Button("Pause", m.canvas, {-600, 0}, {100, 100});
+  m.Button("Big", m.canvas, {600, 0}, {300, 300});
+  for (GameObject* owner : {m.play, pause}) {
+    GameObject* label = m.world.CreateObject(owner->name + "Label", owner);
+    label->AddComponent<UiRect>()->SetAnchors({0, 0}, {1, 1}).SetSize({0, 0});
+    label->AddComponent<UiText>()->text = "x";
+  }
+  auto drawn = [&](const std::string& name) {
+    for (const UiDrawItem& d : ui.DrawList(m.world))
+      if (d.object->name == name) return d;
+    ADD_FAILURE() << name << " is not drawn";
+    return UiDrawItem{};
+  };
+  struct Case {
+    const char* name;
+    glm::vec2 centre, size;
+    float text;
+  };
+  for (float minimum : {0.0f, 80.0f}) {
+    ui.SetMinimumButtonSize(minimum);
+    const bool grown = minimum > 0.0f;
+    const Case cases[] = {
+        {"Play", {480, 270}, {150, grown ? 80 : 50}, 1.0f},  // only the short side grows
+        {"PlayLabel", {480, 270}, {150, grown ? 80 : 50}, 1.0f},
+        {"Pause", {180, 270}, {grown ? 80 : 50, grown ? 80 : 50}, grown ? 1.6f : 1.0f},
+        {"PauseLabel", {180, 270}, {grown ? 80 : 50, grown ? 80 : 50}, grown ? 1.6f : 1.0f},
+        {"Big", {780, 270}, {150, 150}, 1.0f},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + " at a minimum of " + std::to_string(minimum));
+      UiDrawItem d = drawn(c.name);
+      if (!d.object) continue;
+      EXPECT_NEAR(d.screenBox.center().x, c.centre.x, 0.01f);
+      EXPECT_NEAR(d.screenBox.center().y, c.centre.y, 0.01f);
+      EXPECT_NEAR(d.screenBox.size().x, c.size.x, 0.01f);
+      EXPECT_NEAR(d.screenBox.size().y, c.size.y, 0.01f);
+      EXPECT_NEAR(d.scale.y, c.text, 1e-4f);
+    }
+  }
+  // The grown box is the one a finger presses.
+  EXPECT_EQ(m.Hit({180.0f, 270.0f + 35.0f}), "Pause");
+  EXPECT_EQ(m.Hit({480.0f, 270.0f - 35.0f}), "Play");
+  // A pop-up scaling in keeps its button's proportions on the way: half
+  // way, half the grown size, not the minimum again.
+  m.popUp->transform.localScale = glm::vec3(0.5f);
+  UiDrawItem close = drawn("Close");  // 200 x 80 units: 100 x 40 pixels at rest, 100 x 80 grown
+  EXPECT_NEAR(close.screenBox.size().x, 50.0f, 0.01f);
+  EXPECT_NEAR(close.screenBox.size().y, 40.0f, 0.01f);
+}
+
 TEST(UiSystemTest, TapsAndPressEventsReachButtonsInTheFrame) {
   Menu m;
   m.world.input().Push({InputEvent::Kind::Tap, "", kMiddle.x, kMiddle.y});
