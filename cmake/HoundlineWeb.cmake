@@ -105,12 +105,18 @@ target_link_options(houndline-node PRIVATE ${WEB_LINK} -sENVIRONMENT=node,worker
 set_target_properties(houndline-node PROPERTIES SUFFIX ".js")
 
 # The page: video on the browser's own decoder.
+# SDL's WebAudio output calls two of the toolchain's JavaScript helpers,
+# which the linker keeps only when asked (its own SDL port asks). Named in a
+# file, since a "$" does not survive the link command's quoting.
+set(WEB_AUDIO_HELPERS ${CMAKE_BINARY_DIR}/sdl-audio-helpers.txt)
+file(WRITE ${WEB_AUDIO_HELPERS} "$autoResumeAudioContext\n$dynCall\n")
 set(WEB_SHELL ${CMAKE_SOURCE_DIR}/web/shell.html)
 add_executable(houndline ${CMAKE_SOURCE_DIR}/app/houndline-web.cpp ${PLAY_SOURCES}
   ${CMAKE_SOURCE_DIR}/platform/video/VideoWeb.cpp)
 target_link_libraries(houndline PRIVATE hl_game ${WEB_UNWIND_OBJECT})
 target_link_options(houndline PRIVATE ${WEB_LINK} -sENVIRONMENT=web,worker -sPTHREAD_POOL_SIZE=16 -sMINIFY_HTML=0 -lidbfs.js --shell-file ${WEB_SHELL} --pre-js ${CMAKE_SOURCE_DIR}/web/storage.js
   "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString']"
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${WEB_AUDIO_HELPERS}"
   "SHELL:--preload-file ${WEB_ASSETS_DIR}@${WEB_ASSETS_DIR}"
   "SHELL:--preload-file ${WEB_NAVMESH_DIR}@${WEB_NAVMESH_DIR}"
   "SHELL:--preload-file ${WEB_PROMO_DIR}@${WEB_PROMO_DIR}"

@@ -82,7 +82,9 @@ GameObject* Hint(Scene& scene, GameObject* parent, const std::string& name, glm:
 GamePlayHud BuildGamePlayHud(Scene& scene) {
   GamePlayHud hud;
   GameObject* canvas = scene.CreateObject("HUD");
-  canvas->AddComponent<UiCanvas>();
+  // Its buttons stand apart, so on a small screen they can grow to a
+  // fingertip's size.
+  canvas->AddComponent<UiCanvas>()->growsSmallButtons = true;
   PlayUI* ui = canvas->AddComponent<PlayUI>();
   hud.ui = ui;
   const glm::vec2 center{0.5f, 0.5f}, top{0.5f, 1.0f}, bottom{0.5f, 0.0f};

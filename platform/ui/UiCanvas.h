@@ -17,6 +17,10 @@ class UiCanvas : public Component {
   // fit the real screen (the smaller of the two ratios).
   glm::vec2 referenceResolution{1920.0f, 1080.0f};
   int sortingOrder = 0;
+  // Whether its buttons grow to the UI's minimum button size (see
+  // UiSystem::SetMinimumButtonSize): for layouts with room around their
+  // buttons; a tightly stacked menu keeps its layout.
+  bool growsSmallButtons = false;
 
   float ScaleFactor(glm::vec2 screenSize) const;
   // The canvas's own size in canvas units for that screen.

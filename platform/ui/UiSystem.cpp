@@ -52,7 +52,7 @@ void Collect(GameObject* o, GameObject* root, UiCanvas* canvas, glm::vec2 canvas
     UiBox box = UiRect::CanvasBox(*o, canvasSize);
     glm::vec2 scale = UiRect::CanvasScale(*o);
     box = growth.Apply({box.min * factor, box.max * factor});
-    if (minimumButton > 0.0f && o->GetComponent<UiButton>()) {
+    if (minimumButton > 0.0f && canvas->growsSmallButtons && o->GetComponent<UiButton>()) {
       // Measured at rest, so a button that a tween scales in or out keeps
       // its proportions on the way.
       glm::vec2 rest = box.size() / glm::max(glm::abs(scale), glm::vec2{1e-6f});

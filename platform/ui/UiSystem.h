@@ -36,8 +36,10 @@ class UiSystem : public WorldSystem {
 
   // Buttons (with their labels and icons) laid out smaller than this many
   // screen pixels either way are drawn and pressed at this size, grown
-  // about their centres: on a small screen the layout's scale alone would
-  // leave them under a fingertip. 0, the default, leaves the layout as it is.
+  // about their centres, on the canvases that allow it
+  // (UiCanvas::growsSmallButtons): on a small screen the layout's scale
+  // alone would leave them under a fingertip. 0, the default, leaves every
+  // layout as it is.
   void SetMinimumButtonSize(float pixels) { minimumButton_ = pixels; }
   float minimumButtonSize() const { return minimumButton_; }
 

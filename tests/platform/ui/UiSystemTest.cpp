@@ -137,9 +137,12 @@ TEST(UiSystemTest, ButtonsUnderTheMinimumSizeGrowAboutTheirCentresWithTheirLabel
     glm::vec2 centre, size;
     float text;
   };
-  for (float minimum : {0.0f, 80.0f}) {
+  // A canvas grows its buttons when it allows it and a minimum is set.
+  UiCanvas* canvas = m.canvas->GetComponent<UiCanvas>();
+  for (auto [minimum, allowed] : {std::pair{0.0f, true}, {80.0f, false}, {80.0f, true}}) {
     ui.SetMinimumButtonSize(minimum);
-    const bool grown = minimum > 0.0f;
+    canvas->growsSmallButtons = allowed;
+    const bool grown = minimum > 0.0f && allowed;
     const Case cases[] = {
         {"Play", {480, 270}, {150, grown ? 80 : 50}, 1.0f},  // only the short side grows
         {"PlayLabel", {480, 270}, {150, grown ? 80 : 50}, 1.0f},
@@ -148,7 +151,7 @@ TEST(UiSystemTest, ButtonsUnderTheMinimumSizeGrowAboutTheirCentresWithTheirLabel
         {"Big", {780, 270}, {150, 150}, 1.0f},
     };
     for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(c.name) + " at a minimum of " + std::to_string(minimum));
+      SCOPED_TRACE(std::string(c.name) + " at a minimum of " + std::to_string(minimum) + (allowed ? "" : ", not allowed"));
       UiDrawItem d = drawn(c.name);
       if (!d.object) continue;
       EXPECT_NEAR(d.screenBox.center().x, c.centre.x, 0.01f);
