@@ -59,16 +59,24 @@ void InstallNotifications(World& world) {
       "the reminder texts, separated by |");
 }
 
+void ApplyNotificationSettings(World& world, AdsLoader& ads) {
+  const Application& app = world.app();
+  ads.SendNotifications = app.GetString("notifications", "1") == "1";
+  ads.NotificationStrings = SplitTexts(app.GetString("notification.texts", kDefaultTexts));
+}
+
 PushNotifications* CreatePushNotificationsObject(World& world) {
-  if (AdsLoader* ads = AdsLoader::instance(); ads && &ads->world() == &world) {
-    const Application& app = world.app();
-    ads->SendNotifications = app.GetString("notifications", "1") == "1";
-    ads->NotificationStrings = SplitTexts(app.GetString("notification.texts", kDefaultTexts));
-  }
+  AdsLoader* ads = AdsLoader::instance();
+  const bool reachable = ads && &ads->world() == &world;
+  if (reachable) ApplyNotificationSettings(world, *ads);
   if (auto* live = world.FindObjectOfType<PushNotifications>(true)) return live;
   GameObject* o = world.CreateObject("PushNotifications");
   world.DontDestroyOnLoad(o);
-  return o->AddComponent<PushNotifications>();
+  auto* push = o->AddComponent<PushNotifications>();
+  // Made in the same scene build as the ad object, which registers only
+  // once the build's objects come alive: the switch is taken at the start.
+  push->settingsAtStart = !reachable;
+  return push;
 }
 
 void ExtendRunnerWithNotifications(ScenarioRunner& runner) {

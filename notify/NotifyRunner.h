@@ -15,12 +15,18 @@ namespace hl {
 class World;
 class ScenarioRunner;
 class PushNotifications;
+class AdsLoader;
 
 // Registers the settings above.
 void InstallNotifications(World& world);
 
+// The ad object's switch and texts from the settings.
+void ApplyNotificationSettings(World& world, AdsLoader& ads);
+
 // The run-long reminder object, and the ad object's switch and texts from
-// the settings; a later call finds it and adds no copy.
+// the settings (at the object's start when the ad object is not alive yet,
+// as in the scene build that makes both); a later call finds it and adds
+// no copy.
 PushNotifications* CreatePushNotificationsObject(World& world);
 
 void ExtendRunnerWithNotifications(ScenarioRunner& runner);

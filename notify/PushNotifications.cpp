@@ -5,6 +5,7 @@
 #include "notify/PushNotifications.h"
 
 #include "ads/AdsLoader.h"
+#include "notify/NotifyRunner.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/WallClock.h"
@@ -17,7 +18,12 @@ void PushNotifications::Write(const std::string& line) {
   if (AdsLoader* ads = AdsLoader::instance()) ads->Log(line);
 }
 
-void PushNotifications::OnStart() { Schedule("IntilizeNotification", 3.0); }
+void PushNotifications::OnStart() {
+  if (settingsAtStart) {
+    if (AdsLoader* ads = AdsLoader::instance(); ads && &ads->world() == &world()) ApplyNotificationSettings(world(), *ads);
+  }
+  Schedule("IntilizeNotification", 3.0);
+}
 
 void PushNotifications::IntilizeNotification() {
   AdsLoader* ads = AdsLoader::instance();

@@ -20,6 +20,9 @@ class PushNotifications : public Component {
   static constexpr int kLastHour = 47;
 
   std::array<NotificationChannel, kChannelCount> channels;
+  // Takes the ad object's switch and texts from the settings when it starts
+  // (see CreatePushNotificationsObject).
+  bool settingsAtStart = false;
 
   void OnStart() override;
   void IntilizeNotification();

@@ -8,6 +8,7 @@
 
 #include "ads/AdsLoader.h"
 #include "ads/TestCalling.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/ui/UiText.h"
 #include "app/GameSetup.h"
 #include "notify/NotifyRunner.h"
@@ -168,6 +169,30 @@ TEST_F(PushNotificationsTest, DueNotificationsAreShownOnceAcrossRestarts) {
   WallClock::Of(*world).SetFixed(kStartClock + 72 * 3600);
   Advance(1);
   EXPECT_EQ(CountLog("notification on channel_"), 0);
+}
+
+// The application's own start: the first scene makes the ad object and the
+// reminder object in one build, before either is alive, and the batch still
+// follows the settings (on by default) once the player has accepted.
+TEST_F(PushNotificationsTest, TheApplicationsOwnStartSchedulesTheBatch) {
+  for (const char* enabled : {"1", "0"}) {
+    SCOPED_TRACE(std::string("notifications ") + enabled);
+    world.reset();
+    RemoveFolder(folder);
+    folder = MakeTempFolder("hl-notify-");
+    world = std::make_unique<World>(WorldOptions{.dataFolder = folder, .storage = SqlitePreferenceStorage()});
+    MakeGameHooks().install(*world);
+    world->app().SetSetting("notifications", enabled);
+    WallClock::Of(*world).SetFixed(kStartClock);
+    world->scenes().LoadScene(*world->scenes().NameAt(0));
+    world->ApplyEndOfFrame();
+    Advance(0.5);
+    ASSERT_EQ(UiSystem::Of(*world).PressByName(*world, "AcceptButton"), "");
+    Advance(20.0);
+    const bool on = std::string(enabled) == "1";
+    EXPECT_EQ(Sent(), on ? 1 : 0);
+    EXPECT_EQ(NotificationCenter::Of(*world).scheduled().size(), on ? 7u : 0u);
+  }
 }
 
 }  // namespace

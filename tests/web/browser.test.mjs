@@ -291,11 +291,7 @@ function watchReminders() {
   window.Notification = Watched;
 }
 
-// The page's start schedules no reminder batch yet (the headless runner's
-// start does), so the part from "the kept reminders" on cannot pass; it
-// runs, and says where it stops, until that is mended.
-test("reminders are asked for once, on a tap in settings, and shown when due while the page is open",
-     { todo: "the page's start schedules no reminders" }, async (t) => {
+test("reminders are asked for once, on a tap in settings, and shown when due while the page is open", async (t) => {
   const context = browser.defaultBrowserContext();
   const page = await phonePage(browser);
   t.after(async () => {
