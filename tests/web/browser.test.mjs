@@ -292,10 +292,16 @@ function watchReminders() {
 }
 
 test("reminders are asked for once, on a tap in settings, and shown when due while the page is open", async (t) => {
-  const context = browser.defaultBrowserContext();
+  // The player's answer, as the browser keeps it: undecided ("prompt", which
+  // a headless browser does not start with), or granted.
+  const cdp = await browser.target().createCDPSession();
+  const permission = (setting) => cdp.send("Browser.setPermission",
+    { permission: { name: "notifications" }, setting, origin: server.url });
+  await permission("prompt");
   const page = await phonePage(browser);
   t.after(async () => {
-    await context.clearPermissionOverrides().catch(() => {});
+    await cdp.send("Browser.resetPermissions").catch(() => {});
+    await cdp.detach().catch(() => {});
     await page.close().catch(() => {});
   });
   await page.evaluateOnNewDocument(watchReminders);
@@ -322,7 +328,7 @@ test("reminders are asked for once, on a tap in settings, and shown when due whi
   await touch(page, "touchEnd", []);
   await waitForValue(async () => (await reminders()).asked, 1, "the permission asked on the tap");
   assert.equal((await reminders()).offered, false, "the switch goes once pressed");
-  await context.overridePermissions(server.url, ["notifications"]);  // the player allows them
+  await permission("granted");  // the player allows them
 
   // Two days on by the calendar, the page still open: all seven come due
   // and each is shown once, through the browser.
@@ -341,7 +347,7 @@ test("reminders are asked for once, on a tap in settings, and shown when due whi
   await page.reload({ waitUntil: "load" });
   s = await waitFor(page, "the menu again", (x) => x.scene === "MainMenu" && has("SettingsButton")(x), 90);
   assert.equal(s.reminders.shown, 7);
-  await context.clearPermissionOverrides();
+  await permission("prompt");
   await tapThen(page, "SettingsButton", "the settings pop-up", (x) => x.settingsOpen);
   await new Promise((r) => setTimeout(r, 1200));  // the page looks at the game twice a second
   assert.deepEqual(await reminders(), { asked: 0, shown: 0, offered: false, permission: "default" });
