@@ -11,7 +11,7 @@ import fs from "node:fs";
 import path from "node:path";
 import test from "node:test";
 
-import { root, serve, launch, phonePage, state, waitFor, tap, boxInPage } from "./harness.mjs";
+import { root, serve, launch, phonePage, state, waitFor, atRest, tap, boxInPage } from "./harness.mjs";
 
 const folder = path.resolve(process.env.HOUNDLINE_WEB_BUILD || path.join(root, "build-web"));
 const shots = path.join(folder, "screenshots");
@@ -33,6 +33,7 @@ test.after(async () => {
 });
 
 const HOME = "HomePromoVideo";
+const has = (name) => (s) => (s.controls || []).some((c) => c.name === name);
 const homePlayer = (s) => (s.videos || []).find((v) => v.name === HOME);
 
 // How much two screenshots differ inside `box` (CSS px): the mean change of
@@ -66,9 +67,10 @@ async function changeIn(page, before, after, box) {
 // The home player plays `source`: its pictures advance, without an error,
 // and its place on screen shows moving pictures.
 async function assertHomeClipPlays(page, source, shot) {
-  let s = await waitFor(page, `the menu's promotion playing ${source}`, (x) => {
+  // At rest: the menu's panels slide in.
+  let s = await atRest(page, `the menu's promotion playing ${source}`, (x) => {
     const v = homePlayer(x);
-    return v && v.playing && v.frame >= 3 && v.box && source.test(v.source);
+    return v && v.playing && v.frame >= 3 && source.test(v.source) ? v.box : null;
   }, 60);
   const first = homePlayer(s);
   assert.equal(first.error, "", `${first.source}: ${first.error}`);
@@ -79,7 +81,8 @@ async function assertHomeClipPlays(page, source, shot) {
   s = await state(page);
   const later = homePlayer(s);
   assert.equal(later.error, "");
-  assert.ok(later.frame > first.frame, `the pictures advance: ${first.frame} -> ${later.frame}`);
+  // (The clip replays without end, so the later picture may be an earlier one.)
+  assert.notEqual(later.frame, first.frame, "the pictures advance");
   const seen = await changeIn(page, before, after, box);
   assert.ok(seen.colours >= 8, `${first.source}: its place shows a flat patch (${seen.colours} colours)`);
   assert.ok(seen.change >= 2, `${first.source}: its place does not move (mean change ${seen.change.toFixed(2)})`);
@@ -89,21 +92,34 @@ async function assertHomeClipPlays(page, source, shot) {
 test("the menu's promotion plays the built-in clip, then a downloaded catalogue clip", async (t) => {
   const page = await phonePage(browser);
   t.after(() => page.close().catch(() => {}));
+  // Until the built-in clip has been seen, the catalogue stays away.
+  let catalogueReachable = false;
+  await page.setRequestInterception(true);
+  page.on("request", (r) => {
+    if (!catalogueReachable && /\/promo\/video_promo\.json/.test(r.url())) r.abort();
+    else r.continue();
+  });
   await page.goto(server.url + "/houndline.html", { waitUntil: "load" });
-  await waitFor(page, "the consent panel", (x) => x.scene === "StartUp" && (x.controls || []).some((c) => c.name === "AcceptButton"), 90);
+  await waitFor(page, "the consent panel", (x) => x.scene === "StartUp" && has("AcceptButton")(x), 90);
   await tap(page, "AcceptButton");
-  await waitFor(page, "the main menu", (x) => x.scene === "MainMenu", 60);
-  // The first start has no descriptor yet: the built-in promotion.
+  await waitFor(page, "the main menu", (x) => x.scene === "MainMenu" && has("PrivacyNoticeButton")(x), 60);
+  // The menu shows its promotion once its privacy notice has been accepted,
+  // from the next start on.
+  await tap(page, "PrivacyNoticeButton");
+  await tap(page, "PrivacyAcceptButton");
+  await new Promise((r) => setTimeout(r, 2000));  // the store's sync to the browser
+  await page.reload({ waitUntil: "load" });
   await assertHomeClipPlays(page, /LbwVideo/, "video-home-builtin");
 
-  // Meanwhile the catalogue and its clips came from the page's origin (and
-  // passed the download checks); a later start picks one of them.
+  // This start fetches the catalogue and its clips from the page's origin
+  // (through the download checks); a later start picks one of them.
+  catalogueReachable = true;
   let source = "";
-  for (let attempt = 0; attempt < 4 && !/VideoCrossPromo_\d+\.mp4/.test(source); ++attempt) {
-    await new Promise((r) => setTimeout(r, 3000));
+  for (let attempt = 0; attempt < 5 && !/VideoCrossPromo_\d+\.mp4/.test(source); ++attempt) {
     await page.reload({ waitUntil: "load" });
-    const s = await waitFor(page, "the menu after a reload", (x) => x.scene === "MainMenu" && homePlayer(x), 90);
+    const s = await waitFor(page, "the menu's promotion after a reload", (x) => x.scene === "MainMenu" && homePlayer(x), 90);
     source = homePlayer(s).source;
+    if (!/VideoCrossPromo_/.test(source)) await new Promise((r) => setTimeout(r, 3000));
   }
   assert.match(source, /VideoCrossPromo_\d+\.mp4/, "a catalogue clip is in the cache and picked");
   await assertHomeClipPlays(page, /VideoCrossPromo_\d+\.mp4/, "video-home-catalogue");

@@ -60,7 +60,8 @@ TEST(IsoMediaIndexTest, BrokenH264ClipsAreRefusedForTheDesktopDecodersReasons) {
   std::string noSetUp = clip, offsetPastEnd = clip, huge = clip;
   noSetUp.replace(noSetUp.find("avcC"), 4, "free");
   PutBe32(offsetPastEnd, offsetPastEnd.find("stco") + 12, static_cast<uint32_t>(clip.size() + 1000));
-  const std::size_t entry = huge.find("avc1") + 4 + 24;  // to the width and height of the sample entry
+  // The sample entry (not the brand of that name): its width and height.
+  const std::size_t entry = huge.find("avc1", huge.find("stsd")) + 4 + 24;
   huge[entry] = 0x40, huge[entry + 1] = 0x00, huge[entry + 2] = 0x3e, huge[entry + 3] = static_cast<char>(0x80);
   std::vector<int> allSamples(21);
   for (int i = 0; i < 21; ++i) allSamples[i] = i;
