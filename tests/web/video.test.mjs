@@ -11,7 +11,7 @@ import fs from "node:fs";
 import path from "node:path";
 import test from "node:test";
 
-import { root, serve, launch, phonePage, state, waitFor, atRest, tap, boxInPage } from "./harness.mjs";
+import { root, serve, launch, phonePage, state, waitFor, tap, tapThen, boxInPage } from "./harness.mjs";
 
 const folder = path.resolve(process.env.HOUNDLINE_WEB_BUILD || path.join(root, "build-web"));
 const shots = path.join(folder, "screenshots");
@@ -67,26 +67,30 @@ async function changeIn(page, before, after, box) {
 // The home player plays `source`: its pictures advance, without an error,
 // and its place on screen shows moving pictures.
 async function assertHomeClipPlays(page, source, shot) {
-  // At rest: the menu's panels slide in.
-  let s = await atRest(page, `the menu's promotion playing ${source}`, (x) => {
+  await waitFor(page, `the menu's promotion playing ${source}`, (x) => {
     const v = homePlayer(x);
-    return v && v.playing && v.frame >= 3 && source.test(v.source) ? v.box : null;
+    return v && v.playing && v.frame >= 3 && v.box && source.test(v.source);
   }, 60);
-  const first = homePlayer(s);
-  assert.equal(first.error, "", `${first.source}: ${first.error}`);
-  const box = await boxInPage(page, first.box);
-  const before = await page.screenshot({ path: path.join(shots, shot + "-1.png") });
-  await new Promise((r) => setTimeout(r, 700));
-  const after = await page.screenshot({ path: path.join(shots, shot + "-2.png") });
-  s = await state(page);
-  const later = homePlayer(s);
-  assert.equal(later.error, "");
-  // (The clip replays without end, so the later picture may be an earlier one.)
-  assert.notEqual(later.frame, first.frame, "the pictures advance");
-  const seen = await changeIn(page, before, after, box);
-  assert.ok(seen.colours >= 8, `${first.source}: its place shows a flat patch (${seen.colours} colours)`);
-  assert.ok(seen.change >= 2, `${first.source}: its place does not move (mean change ${seen.change.toFixed(2)})`);
-  return first.source;
+  // Two pictures of its place, taken while the place stayed put (the
+  // menu's panels slide in a moment after the menu opens).
+  const same = (a, b) => a && b && [a.x, a.y, a.w, a.h].every((v, i) => Math.round(v) === Math.round([b.x, b.y, b.w, b.h][i]));
+  for (let attempt = 0; ; ++attempt) {
+    const first = homePlayer(await state(page));
+    const before = await page.screenshot({ path: path.join(shots, shot + "-1.png") });
+    await new Promise((r) => setTimeout(r, 700));
+    const after = await page.screenshot({ path: path.join(shots, shot + "-2.png") });
+    const later = homePlayer(await state(page));
+    if (!same(first.box, later.box) && attempt < 5) continue;
+    assert.ok(same(first.box, later.box), "the promotion's place comes to rest");
+    assert.equal(first.error, "", `${first.source}: ${first.error}`);
+    assert.equal(later.error, "", `${later.source}: ${later.error}`);
+    // (The clip replays without end, so the later picture may be an earlier one.)
+    assert.notEqual(later.frame, first.frame, "the pictures advance");
+    const seen = await changeIn(page, before, after, await boxInPage(page, first.box));
+    assert.ok(seen.colours >= 8, `${first.source}: its place shows a flat patch (${seen.colours} colours)`);
+    assert.ok(seen.change >= 2, `${first.source}: its place does not move (mean change ${seen.change.toFixed(2)})`);
+    return first.source;
+  }
 }
 
 test("the menu's promotion plays the built-in clip, then a downloaded catalogue clip", async (t) => {
@@ -105,8 +109,8 @@ test("the menu's promotion plays the built-in clip, then a downloaded catalogue 
   await waitFor(page, "the main menu", (x) => x.scene === "MainMenu" && has("PrivacyNoticeButton")(x), 60);
   // The menu shows its promotion once its privacy notice has been accepted,
   // from the next start on.
-  await tap(page, "PrivacyNoticeButton");
-  await tap(page, "PrivacyAcceptButton");
+  await tapThen(page, "PrivacyNoticeButton", "the privacy notice", has("PrivacyAcceptButton"));
+  await tapThen(page, "PrivacyAcceptButton", "the notice closed", (x) => !has("PrivacyAcceptButton")(x));
   await new Promise((r) => setTimeout(r, 2000));  // the store's sync to the browser
   await page.reload({ waitUntil: "load" });
   await assertHomeClipPlays(page, /LbwVideo/, "video-home-builtin");
@@ -117,7 +121,8 @@ test("the menu's promotion plays the built-in clip, then a downloaded catalogue 
   let source = "";
   for (let attempt = 0; attempt < 5 && !/VideoCrossPromo_\d+\.mp4/.test(source); ++attempt) {
     await page.reload({ waitUntil: "load" });
-    const s = await waitFor(page, "the menu's promotion after a reload", (x) => x.scene === "MainMenu" && homePlayer(x), 90);
+    const s = await waitFor(page, "the menu's promotion after a reload",
+                            (x) => x.scene === "MainMenu" && homePlayer(x) && homePlayer(x).source !== "no address", 90);
     source = homePlayer(s).source;
     if (!/VideoCrossPromo_/.test(source)) await new Promise((r) => setTimeout(r, 3000));
   }
