@@ -206,50 +206,8 @@ void BM_GoalColdMissionLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_GoalColdMissionLoad)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// One frame of play in each mission (past the hand-over, dog running).
-// Goal: 15 us for the worst mission, in main-thread processor time (the
-// wall-clock figure is reported beside it). A mission's figure is the
-// median of its 240 frames taken in eight runs of 30, so a burst of load
-// from other processes moves one run, not the figure.
-void BM_GoalMissionStep(benchmark::State& state) {
-  hl::Log::SetEcho(false);
-  double worst = 0, worstWall = 0;
-  int worstMission = 0;
-  for (auto _ : state) {
-    auto owned = MissionWorld();
-    hl::World& world = *owned;
-    for (int mission = 1; mission <= 15; ++mission) {
-      Choose(mission);
-      world.scenes().LoadScene(hl::kGamePlaySceneName);
-      world.StepFrames(60 * 7);
-      hl::TouchAxes::SetAxis(world, hl::TouchAxes::kVertical, 1.0f);
-      hl::TouchAxes::SetAxis(world, hl::TouchAxes::kHorizontal, 0.05f);
-      constexpr int kRuns = 8, kFrames = 30;
-      std::vector<double> cpu, wall;
-      for (int run = 0; run < kRuns; ++run) {
-        double t0 = Now(), c0 = ThreadCpu();
-        world.StepFrames(kFrames);
-        cpu.push_back((ThreadCpu() - c0) / kFrames);
-        wall.push_back((Now() - t0) / kFrames);
-      }
-      double perFrame = Median(cpu);
-      worstWall = std::max(worstWall, Median(wall));
-      if (perFrame > worst) {
-        worst = perFrame;
-        worstMission = mission;
-      }
-      hl::TouchAxes::SetAxis(world, hl::TouchAxes::kVertical, 0.0f);
-    }
-  }
-  state.counters["worst_us"] = worst * 1e6;
-  state.counters["worst_wall_us"] = worstWall * 1e6;
-  state.counters["worst_mission"] = worstMission;
-  state.counters["goal_ratio"] = worst / 15e-6;
-}
-BENCHMARK(BM_GoalMissionStep)->Iterations(1)->Unit(benchmark::kMillisecond);
-
-// The frame loop's own cost against a hand-written loop making the same
-// calls on 10,000 components. Goal: 1.2 times.
+// A component whose callbacks do nothing the compiler may drop: the frame
+// loop's bench and the mission step's reference call them.
 class Idle : public hl::Component {
   HL_COMPONENT(Idle)
  public:
@@ -258,6 +216,118 @@ class Idle : public hl::Component {
   void OnLateUpdate() override { benchmark::ClobberMemory(); }
 };
 
+// The reference beside the mission step: 2,000 components' three callbacks
+// through a hand-written loop, about as long as a mission step. It is timed
+// in turns with the mission's frames, so a loaded machine slows both, and
+// its cost on the development machine's quiet cores (kReferenceQuietUs)
+// turns a step measured under load back into the step on those cores.
+class ReferenceStep {
+ public:
+  ReferenceStep() {
+    for (int i = 0; i < 2000; ++i) all_.push_back(world_.CreateObject("idle")->AddComponent<Idle>());
+  }
+  void Run() {
+    for (hl::Component* c : all_) c->OnFixedUpdate();
+    for (hl::Component* c : all_) c->OnUpdate();
+    for (hl::Component* c : all_) c->OnLateUpdate();
+  }
+
+ private:
+  hl::World world_;
+  std::vector<hl::Component*> all_;
+};
+// The least reference run seen on the development machine (15 cores,
+// 2026-12) under `taskset -c 2-14`, in rounds at a load average of about 15
+// whose median reference run took 11.5-13 us: 8.2-10.1 us. On another
+// machine, take the bench's own reference_least_us from a quiet moment.
+constexpr double kReferenceQuietUs = 9.0;
+
+// One frame of play in each mission (past the hand-over, dog running).
+// Goal: 15 us for the worst mission, in main-thread processor time on the
+// reference's quiet cores. Each mission's frames are timed in eight runs of
+// 30, each run followed by 30 reference steps (each side warmed by one
+// untimed step first, since the other has just taken the caches); a
+// mission's figure is its median run over the median reference run beside
+// it, times kReferenceQuietUs. The raw processor and wall figures are
+// reported too.
+// Then 120 frames and 120 reference steps are timed one by one: a spike
+// that both show is the machine's; one that only the frames show is the
+// game's (the bench names its mission and frame).
+void BM_GoalMissionStep(benchmark::State& state) {
+  hl::Log::SetEcho(false);
+  ReferenceStep reference;
+  double worst = 0, worstRaw = 0, worstWall = 0, referenceAll = 0;
+  double spike = 0, referenceSpike = 0, referenceLeast = 1e9;
+  int worstMission = 0, spikeMission = 0, spikeFrame = 0;
+  for (auto _ : state) {
+    auto owned = MissionWorld();
+    hl::World& world = *owned;
+    std::vector<double> referenceMedians;
+    for (int mission = 1; mission <= 15; ++mission) {
+      Choose(mission);
+      world.scenes().LoadScene(hl::kGamePlaySceneName);
+      world.StepFrames(60 * 7);
+      hl::TouchAxes::SetAxis(world, hl::TouchAxes::kVertical, 1.0f);
+      hl::TouchAxes::SetAxis(world, hl::TouchAxes::kHorizontal, 0.05f);
+      constexpr int kRuns = 8, kFrames = 30;
+      std::vector<double> cpu, wall, ref;
+      for (int run = 0; run < kRuns; ++run) {
+        // Each side first runs once untimed: the other side has just taken
+        // the caches, and a run should not pay for that.
+        world.Step(hl::kFixedDeltaTime);
+        double t0 = Now(), c0 = ThreadCpu();
+        world.StepFrames(kFrames);
+        cpu.push_back((ThreadCpu() - c0) / kFrames);
+        wall.push_back((Now() - t0) / kFrames);
+        reference.Run();
+        double r0 = ThreadCpu();
+        for (int i = 0; i < kFrames; ++i) reference.Run();
+        ref.push_back((ThreadCpu() - r0) / kFrames);
+      }
+      const double step = Median(cpu), referenceStep = Median(ref);
+      referenceLeast = std::min(referenceLeast, *std::min_element(ref.begin(), ref.end()));
+      referenceMedians.push_back(referenceStep);
+      const double atQuiet = referenceStep > 0 ? step / referenceStep * kReferenceQuietUs * 1e-6 : step;
+      worstRaw = std::max(worstRaw, step);
+      worstWall = std::max(worstWall, Median(wall));
+      if (atQuiet > worst) {
+        worst = atQuiet;
+        worstMission = mission;
+      }
+      for (int frame = 0; frame < 120; ++frame) {
+        double t0 = Now();
+        world.Step(hl::kFixedDeltaTime);
+        double t1 = Now();
+        reference.Run();
+        double t2 = Now();
+        referenceSpike = std::max(referenceSpike, t2 - t1);
+        if (t1 - t0 > spike) {
+          spike = t1 - t0;
+          spikeMission = mission;
+          spikeFrame = frame;
+        }
+      }
+      hl::TouchAxes::SetAxis(world, hl::TouchAxes::kVertical, 0.0f);
+    }
+    referenceAll = Median(referenceMedians);
+  }
+  state.counters["worst_us"] = worst * 1e6;
+  state.counters["worst_mission"] = worstMission;
+  state.counters["worst_raw_us"] = worstRaw * 1e6;
+  state.counters["worst_wall_us"] = worstWall * 1e6;
+  state.counters["reference_us"] = referenceAll * 1e6;
+  state.counters["reference_least_us"] = referenceLeast * 1e6;
+  state.counters["load"] = referenceAll * 1e6 / kReferenceQuietUs;
+  state.counters["max_frame_us"] = spike * 1e6;
+  state.counters["max_frame_mission"] = spikeMission;
+  state.counters["max_frame_index"] = spikeFrame;
+  state.counters["max_reference_us"] = referenceSpike * 1e6;
+  state.counters["goal_ratio"] = worst / 15e-6;
+}
+BENCHMARK(BM_GoalMissionStep)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The frame loop's own cost against a hand-written loop making the same
+// calls on 10,000 components. Goal: 1.2 times.
 void BM_GoalFrameLoopOverhead(benchmark::State& state) {
   hl::Log::SetEcho(false);
   hl::World world;
