@@ -109,15 +109,31 @@ Child RunGame(const std::vector<std::string>& args) { return RunProgram(HOUNDLIN
 
 // The game's own peak resident memory in MiB, through the small launcher
 // (bench/reference/PeakMemory.cpp): a child of this process would count
-// this process's memory too. 0 when the launcher did not report.
-double GamePeakMib(const std::vector<std::string>& args) {
+// this process's memory too. 0 when the launcher did not report. With it,
+// the launcher's largest reading of the mappings by kind, in MiB.
+struct PeakMemory {
+  double mib = 0;
+  double compiler = 0, gl = 0, anonymous = 0, game = 0, libraries = 0;
+};
+
+PeakMemory GamePeak(const std::vector<std::string>& args) {
   std::vector<std::string> command{HOUNDLINE_BIN};
   command.insert(command.end(), args.begin(), args.end());
   Child c = RunProgram(HOUNDLINE_PEAK_MEMORY, command);
   static const std::regex kPeak(R"(peak resident memory (\d+) kB)");
+  static const std::regex kKinds(
+      R"(compiler (\d+) kB, gl driver (\d+) kB, heap and anonymous (\d+) kB, game (\d+) kB, other libraries (\d+) kB)");
+  PeakMemory p;
   std::smatch m;
-  return std::regex_search(c.output, m, kPeak) ? std::stod(m[1]) / 1024.0 : 0.0;
+  if (std::regex_search(c.output, m, kPeak)) p.mib = std::stod(m[1]) / 1024.0;
+  if (std::regex_search(c.output, m, kKinds)) {
+    double* kinds[] = {&p.compiler, &p.gl, &p.anonymous, &p.game, &p.libraries};
+    for (int i = 0; i < 5; ++i) *kinds[i] = std::stod(m[i + 1]) / 1024.0;
+  }
+  return p;
 }
+
+double GamePeakMib(const std::vector<std::string>& args) { return GamePeak(args).mib; }
 
 // A headless world of the game with the progress object started.
 std::unique_ptr<hl::World> MissionWorld() {
@@ -435,16 +451,24 @@ BENCHMARK(BM_GoalPlayOneFrame)->Iterations(9)->Unit(benchmark::kMillisecond);
 
 // Peak memory of 600 frames of `houndline play` in each scene the player
 // meets, and growth of the start over 10,000 frames against 300. Goals:
-// 120 MiB in every scene, growth within 10 %.
+// 120 MiB in every scene, growth within 10 %. The worst scene's memory is
+// also reported by kind: the GL driver's shader compiler (its library is
+// mostly resident from the moment it loads), the rest of the driver, heap
+// and anonymous memory, the game's own files and the other libraries
+// (those of the video and download modules among them).
 void BM_GoalPlayMemory(benchmark::State& state) {
   const std::vector<std::string> scenes = {"StartUp", "MainMenu", "GamePlay", "PromoPreview", "BillboardPreview"};
   double worstMib = 0;
+  PeakMemory worst;
   double shortMib = 0, longMib = 0;
   for (auto _ : state) {
     for (const std::string& scene : scenes) {
-      double mib = GamePeakMib({"play", "--frames", "600", "--no-audio", "--scene", scene});
-      state.counters["mib_" + scene] = mib;
-      worstMib = std::max(worstMib, mib);
+      PeakMemory peak = GamePeak({"play", "--frames", "600", "--no-audio", "--scene", scene});
+      state.counters["mib_" + scene] = peak.mib;
+      if (peak.mib > worstMib) {
+        worstMib = peak.mib;
+        worst = peak;
+      }
     }
     shortMib = GamePeakMib({"play", "--frames", "300", "--no-audio"});
     longMib = GamePeakMib({"play", "--frames", "10000", "--no-audio"});
@@ -455,6 +479,12 @@ void BM_GoalPlayMemory(benchmark::State& state) {
   }
   double growth = longMib / shortMib - 1.0;
   state.counters["peak_mib"] = worstMib;
+  // Where the worst scene's memory was, at the launcher's largest reading.
+  state.counters["worst_compiler_mib"] = worst.compiler;
+  state.counters["worst_gl_driver_mib"] = worst.gl;
+  state.counters["worst_heap_anonymous_mib"] = worst.anonymous;
+  state.counters["worst_game_files_mib"] = worst.game;
+  state.counters["worst_other_libraries_mib"] = worst.libraries;
   state.counters["growth_pct"] = growth * 100;
   state.counters["goal_ratio"] = std::max(worstMib / 120.0, growth / 0.10);
 }
