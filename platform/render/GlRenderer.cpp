@@ -22,6 +22,7 @@
 #include "platform/image/RenderImageFile.h"
 #include "platform/render/RenderIcons.h"
 #include "platform/render/RenderMeshes.h"
+#include "platform/render/RenderSkyArea.h"
 #include "platform/render/RenderText.h"
 
 namespace hl {
@@ -155,7 +156,7 @@ const char* kDepthFragment = R"(#version 330 core
 void main() {}
 )";
 
-// The sky behind everything: a full-screen triangle at the far plane that
+// The sky behind everything: its part of the screen at the far plane, which
 // the depth test lets through only where nothing was drawn.
 const char* kSkyVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPos;
@@ -657,7 +658,8 @@ struct GlRenderer::Impl {
     return true;
   }
 
-  void DrawSky(const RenderFrame& f, const glm::mat4& vp) {
+  void DrawSky(const RenderFrame& f, const glm::mat4& vp, const std::vector<glm::vec2>& polygon) {
+    if (polygon.size() < 3) return;
     Lighting l = LightingOf(f);
     glUseProgram(skyProgram);
     glm::mat4 inverse = glm::inverse(vp);
@@ -668,9 +670,16 @@ struct GlRenderer::Impl {
     glUniform3fv(skyFog, 1, glm::value_ptr(l.horizon));
     glUniform3fv(skyZenith, 1, glm::value_ptr(l.zenith));
     glUniform3fv(skySun, 1, glm::value_ptr(l.sun));
+    // A fan over the convex polygon.
+    std::vector<glm::vec2> triangles;
+    for (std::size_t i = 1; i + 1 < polygon.size(); ++i)
+      for (const glm::vec2& p : {polygon[0], polygon[i], polygon[i + 1]}) triangles.push_back(p);
     glBindVertexArray(skyVao);
+    glBindBuffer(GL_ARRAY_BUFFER, skyVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(triangles.size() * sizeof(glm::vec2)), triangles.data(),
+                 GL_STREAM_DRAW);
     glDepthMask(GL_FALSE);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(triangles.size()));
     glDepthMask(GL_TRUE);
     ++stats.drawCalls;
   }
@@ -1033,8 +1042,6 @@ bool GlRenderer::Init() {
   glBindVertexArray(m.skyVao);
   glGenBuffers(1, &m.skyVbo);
   glBindBuffer(GL_ARRAY_BUFFER, m.skyVbo);
-  const float triangle[] = {-1.0f, -1.0f, 3.0f, -1.0f, -1.0f, 3.0f};
-  glBufferData(GL_ARRAY_BUFFER, sizeof triangle, triangle, GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
 
@@ -1101,8 +1108,16 @@ void GlRenderer::Draw(const RenderFrame& f) {
     const bool msaa = m.UseMultisample(windowWidth, windowHeight, f.quality.samples);
     m.stats.samples = msaa ? m.msaaSamples : 0;
     if (msaa) pictureArea();
-    // The sky fills every pixel the scene leaves, so only depth is cleared.
-    glClear(GL_DEPTH_BUFFER_BIT);
+    // The sky fills every pixel the scene leaves, so only depth is cleared,
+    // unless the part below the horizon is the clear colour (RenderSkyArea).
+    const glm::mat4 vp = f.projection * f.view;
+    const Lighting light = LightingOf(f);
+    const RenderSkyArea sky = RenderSkyArea::Of(vp, f.eye, -glm::normalize(f.lightDirection),
+                                                std::max({light.sun.r, light.sun.g, light.sun.b}), f.width, f.height);
+    // The sky shader's colour at the horizon, encoded as it writes it.
+    const glm::vec3 horizon = glm::sqrt(light.horizon);
+    if (sky.clearBelow) glClearColor(horizon.r, horizon.g, horizon.b, 1.0f);
+    glClear(GL_DEPTH_BUFFER_BIT | (sky.clearBelow ? GL_COLOR_BUFFER_BIT : 0));
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
@@ -1112,8 +1127,6 @@ void GlRenderer::Draw(const RenderFrame& f) {
     // winding; the shaders light the face they see by gl_FrontFacing, so
     // the front face follows the view's handedness.
     glFrontFace(glm::determinant(glm::mat3(f.view)) < 0.0f ? GL_CW : GL_CCW);
-    glm::mat4 vp = f.projection * f.view;
-    const Lighting light = LightingOf(f);
     glUseProgram(m.coatProgram);
     glUniformMatrix4fv(m.coatViewProj, 1, GL_FALSE, glm::value_ptr(vp));
     m.coatLight.Set(f, light);
@@ -1128,7 +1141,7 @@ void GlRenderer::Draw(const RenderFrame& f) {
     glUniformMatrix4fv(m.uViewProj, 1, GL_FALSE, glm::value_ptr(vp));
     m.sceneLight.Set(f, light);
     m.DrawInstances(f.opaque, f.eye, f.quality.lowDetailBelow);
-    m.DrawSky(f, vp);
+    m.DrawSky(f, vp, sky.polygon);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     m.DrawPanels(f, vp);
