@@ -23,6 +23,7 @@
 #include "platform/render/RenderIcons.h"
 #include "platform/render/RenderMeshes.h"
 #include "platform/render/RenderSkyArea.h"
+#include "platform/render/RenderUiLayers.h"
 #include "platform/render/RenderText.h"
 
 namespace hl {
@@ -294,6 +295,32 @@ void main() {
 }
 )";
 
+// A soft shadow and the box over it in one pass: each one's coverage by
+// its distance field, the box blended over the shadow here, so the picture
+// gets one blend where it would get two. vUv, vShape: as for the box;
+// uShadowOffset: the shadow's centre from the box's; uShadowShape: its half
+// size, corner radius and softness.
+const char* kShadowedShapeFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColour;
+flat in vec4 vShape;
+uniform vec2 uShadowOffset;
+uniform vec4 uShadowShape;
+uniform vec4 uShadowColour;
+out vec4 fragColour;
+float coverage(vec2 p, vec4 shape) {
+  vec2 q = abs(p) - shape.xy + vec2(shape.z);
+  float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - shape.z;
+  return clamp(0.5 - d / shape.w, 0.0, 1.0);
+}
+void main() {
+  float box = vColour.a * coverage(vUv, vShape);
+  float shadow = uShadowColour.a * coverage(vUv - uShadowOffset, uShadowShape) * (1.0 - box);
+  float a = box + shadow;
+  fragColour = vec4((vColour.rgb * box + uShadowColour.rgb * shadow) / max(a, 1e-6), a);
+}
+)";
+
 // A shader's or program's status: true, or false with its log written out.
 template <class GetStatus, class GetLog>
 bool Succeeded(GLuint object, GLenum status, GetStatus getStatus, GetLog getLog, const char* what) {
@@ -430,6 +457,8 @@ struct GlRenderer::Impl {
   bool ready = false;
   GLuint sceneProgram = 0, coatProgram = 0, uiProgram = 0, panelProgram = 0, shapeProgram = 0, skyProgram = 0;
   GLint coatViewProj = -1;
+  GLuint shadowedProgram = 0;  // optional: without it, shadows and boxes go out one by one
+  GLint shadowedScreen = -1, shadowedOffset = -1, shadowedShape = -1, shadowedColour = -1;
   LightingUniforms coatLight;
   GLint pViewProj = -1, pModel = -1, pTex = -1, pColour = -1, pEmission = -1;
   LightingUniforms sceneLight, panelLight;
@@ -479,6 +508,7 @@ struct GlRenderer::Impl {
     glDeleteVertexArrays(1, &skyVao);
     glDeleteProgram(skyProgram);
     glDeleteProgram(shapeProgram);
+    glDeleteProgram(shadowedProgram);
     for (auto* cache : {&texts, &images})
       for (auto& [k, t] : *cache) glDeleteTextures(1, &t.id);
     for (auto& [k, t] : memory) glDeleteTextures(1, &t.first.id);
@@ -834,6 +864,37 @@ struct GlRenderer::Impl {
     quad(ix, -iy, X, iy);
   }
 
+  // A soft shadow and the flat box over it as one quad over both, drawn
+  // with the program that blends the two in the shader (RenderUiLayers).
+  // Flushes what is pending first and leaves the shape program in use.
+  void ShadowedShape(const RenderUiItem& shadow, const RenderUiItem& box) {
+    Flush();
+    auto shapeOf = [](const RenderUiItem& item) {
+      float hw = item.rect.w / 2, hh = item.rect.h / 2;
+      return glm::vec4{hw, hh, std::clamp(item.round ? 1e6f : item.radius, 0.0f, std::min(hw, hh)),
+                       std::max(1.0f, item.softness)};
+    };
+    const glm::vec4 b = shapeOf(box), s = shapeOf(shadow);
+    const glm::vec2 centre{box.rect.x + b.x, box.rect.y + b.y};
+    const glm::vec2 offset = glm::vec2{shadow.rect.x + s.x, shadow.rect.y + s.y} - centre;
+    glUseProgram(shadowedProgram);
+    glUniform2fv(shadowedOffset, 1, glm::value_ptr(offset));
+    glUniform4fv(shadowedShape, 1, glm::value_ptr(s));
+    glUniform4fv(shadowedColour, 1, glm::value_ptr(shadow.colour));
+    const float x0 = std::min(-b.x - 1.0f, offset.x - s.x - shadow.softness);
+    const float x1 = std::max(b.x + 1.0f, offset.x + s.x + shadow.softness);
+    const float y0 = std::min(-b.y - 1.0f, offset.y - s.y - shadow.softness);
+    const float y1 = std::max(b.y + 1.0f, offset.y + s.y + shadow.softness);
+    const glm::vec4& c = box.colour;
+    auto at = [&](float dx, float dy) {
+      return UiVertex{centre.x + dx, centre.y + dy, dx, dy, c.r, c.g, c.b, c.a, b.x, b.y, b.z, b.w};
+    };
+    const UiVertex p00 = at(x0, y0), p10 = at(x1, y0), p11 = at(x1, y1), p01 = at(x0, y1);
+    for (const UiVertex& v : {p00, p10, p11, p00, p11, p01}) uiVertices.push_back(v);
+    Flush();
+    glUseProgram(shapeProgram);
+  }
+
   // `bound`: the texture the pending text and pictures show (making a new
   // text's texture binds that one meanwhile).
   void Flush(GLuint bound = 0) {
@@ -853,9 +914,12 @@ struct GlRenderer::Impl {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     const float W = static_cast<float>(f.width), H = static_cast<float>(f.height);
-    for (GLuint program : {uiProgram, shapeProgram}) {
+    // The shape program last: drawing starts with it in use.
+    for (auto [program, screen] : {std::pair{uiProgram, uScreen}, {shadowedProgram, shadowedScreen},
+                                   {shapeProgram, shapeScreen}}) {
+      if (!program) continue;
       glUseProgram(program);
-      glUniform2f(program == uiProgram ? uScreen : shapeScreen, W, H);
+      glUniform2f(screen, W, H);
     }
     glUniform1i(uTex, 0);
     glActiveTexture(GL_TEXTURE0);
@@ -877,6 +941,15 @@ struct GlRenderer::Impl {
       const RenderUiItem& item = f.ui[i];
       ++stats.uiItems;
       if (item.colour.a <= 0.0f || item.rect.w <= 0 || item.rect.h <= 0) continue;
+      // Off the picture (a panel slid away): not even its text is made.
+      if (RenderUiLayers::OffScreen(item, W, H)) continue;
+      if (i + 1 < f.ui.size() && shadowedProgram && RenderUiLayers::ShadowUnderBox(item, f.ui[i + 1])) {
+        use(shapeProgram, 0);
+        ShadowedShape(item, f.ui[i + 1]);
+        ++i;
+        ++stats.uiItems;
+        continue;
+      }
       switch (item.kind) {
         case RenderUiItem::Kind::Rect:
           use(shapeProgram, 0);
@@ -973,6 +1046,10 @@ bool GlRenderer::Init() {
   m.panelProgram = Link(kPanelVertex, kPanelFragment);
   m.shapeProgram = Link(kShapeVertex, kShapeFragment);
   m.skyProgram = Link(kSkyVertex, kSkyFragment);
+  m.shadowedProgram = Link(kShapeVertex, kShadowedShapeFragment);
+  for (auto [loc, name] : {std::pair{&m.shadowedScreen, "uScreen"}, {&m.shadowedOffset, "uShadowOffset"},
+                           {&m.shadowedShape, "uShadowShape"}, {&m.shadowedColour, "uShadowColour"}})
+    *loc = glGetUniformLocation(m.shadowedProgram, name);
   if (!m.sceneProgram || !m.uiProgram || !m.panelProgram || !m.shapeProgram || !m.skyProgram) return false;
   for (auto [loc, name] : {std::pair{&m.pViewProj, "uViewProj"}, {&m.pModel, "uModel"}, {&m.pTex, "uTex"},
                            {&m.pColour, "uColour"}, {&m.pEmission, "uEmission"}})
