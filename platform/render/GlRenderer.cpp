@@ -47,6 +47,29 @@ flat out vec3 vColour2;
 uniform mat4 uWorldToMap;
 out vec3 vShadow;
 #endif
+#ifdef FACETED
+// Flat faces (boxes, planes): one normal per triangle, so the light is
+// worked out here once per face side rather than for every pixel; the
+// sun's share stays apart where the shadow map scales it per pixel.
+uniform vec3 uLightDir;
+uniform vec3 uSky;
+uniform vec3 uGround;
+uniform vec3 uSun;
+flat out vec3 vLitFront;
+flat out vec3 vLitBack;
+#ifdef SHADOW
+flat out vec3 vSunFront;
+flat out vec3 vSunBack;
+#endif
+void Light(vec3 n, vec3 albedo, out vec3 lit, out vec3 sunLit) {
+  float sun = max(dot(n, -uLightDir), 0.0);
+  lit = albedo * mix(uGround, uSky, 0.5 + 0.5 * n.y);
+  sunLit = albedo * uSun * sun;
+#ifndef SHADOW
+  lit += sunLit;
+#endif
+}
+#endif
 void main() {
   vec4 w = iModel * vec4(aPos, 1.0);
   vWorld = w.xyz;
@@ -65,6 +88,17 @@ void main() {
   // Patterns sit on the part in metres (spots stay round on a long body);
   // a shadow blob uses the unit shape.
   vLocal = iCoat.x > 4.5 ? aPos : aPos * sqrt(s2) * iCoat.y + vec3(iCoat.z);
+#ifdef FACETED
+  vec3 n = normalize(vNormal);
+  vec3 albedo = iColour.rgb * iColour.rgb;
+  vec3 sunFront, sunBack;
+  Light(n, albedo, vLitFront, sunFront);
+  Light(-n, albedo, vLitBack, sunBack);
+#ifdef SHADOW
+  vSunFront = sunFront;
+  vSunBack = sunBack;
+#endif
+#endif
   gl_Position = uViewProj * w;
 }
 )";
@@ -96,6 +130,14 @@ out vec4 fragColour;
 uniform highp sampler2DShadow uShadowMap;
 in vec3 vShadow;
 #endif
+#ifdef FACETED
+flat in vec3 vLitFront;
+flat in vec3 vLitBack;
+#ifdef SHADOW
+flat in vec3 vSunFront;
+flat in vec3 vSunBack;
+#endif
+#endif
 #ifdef COAT
 float hash(vec3 p) {
   p = fract(p * 0.3183099 + 0.1);
@@ -112,11 +154,17 @@ float noise(vec3 x) {
 }
 #endif
 void main() {
+  float alpha = vColour.a;
+  if (vCoat.x > 4.5) alpha *= clamp(1.0 - dot(vLocal.xz, vLocal.xz) * 4.0, 0.0, 1.0);
+#ifdef FACETED
+  vec3 c = gl_FrontFacing ? vLitFront : vLitBack;
+#ifdef SHADOW
+  c += (gl_FrontFacing ? vSunFront : vSunBack) * texture(uShadowMap, vec3(vShadow.xy, min(vShadow.z, 1.0)));
+#endif
+#else
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
   vec3 base = vColour.rgb;
-  float alpha = vColour.a;
-  if (vCoat.x > 4.5) alpha *= clamp(1.0 - dot(vLocal.xz, vLocal.xz) * 4.0, 0.0, 1.0);
 #ifdef COAT
   int coat = int(vCoat.x + 0.5);
   {
@@ -135,6 +183,7 @@ void main() {
 #endif
   vec3 ambient = mix(uGround, uSky, 0.5 + 0.5 * n.y);
   vec3 c = albedo * (ambient + uSun * sun);
+#endif
   float fog = clamp((length(vWorld - uEye) - uFogRange.x) * uFogRange.y, 0.0, 1.0);
   c = mix(c, uFog, fog * fog);
   fragColour = vec4(sqrt(c), alpha);
@@ -457,6 +506,15 @@ struct GlRenderer::Impl {
   bool ready = false;
   GLuint sceneProgram = 0, coatProgram = 0, uiProgram = 0, panelProgram = 0, shapeProgram = 0, skyProgram = 0;
   GLint coatViewProj = -1;
+  // Boxes and planes, whose faces are flat, lit once per face (FACETED),
+  // with and without the shadow map; 0 when they do not build, and those
+  // shapes go through the general programs.
+  struct FacetedProgram {
+    GLuint id = 0;
+    GLint viewProj = -1, worldToMap = -1, sampler = -1;
+    LightingUniforms light;
+  };
+  FacetedProgram faceted, facetedShadow;
   GLuint shadowedProgram = 0;  // optional: without it, shadows and boxes go out one by one
   GLint shadowedScreen = -1, shadowedOffset = -1, shadowedShape = -1, shadowedColour = -1;
   LightingUniforms coatLight;
@@ -509,6 +567,8 @@ struct GlRenderer::Impl {
     glDeleteProgram(skyProgram);
     glDeleteProgram(shapeProgram);
     glDeleteProgram(shadowedProgram);
+    glDeleteProgram(faceted.id);
+    glDeleteProgram(facetedShadow.id);
     for (auto* cache : {&texts, &images})
       for (auto& [k, t] : *cache) glDeleteTextures(1, &t.id);
     for (auto& [k, t] : memory) glDeleteTextures(1, &t.first.id);
@@ -558,14 +618,15 @@ struct GlRenderer::Impl {
         }
         buckets[kind + (small ? 1 : 0)].push_back(i);
       }
-      DrawList(meshes[0][s], buckets[0]);
-      DrawList(meshes[1][s], buckets[1]);
-      for (int kind : {2, 4}) {
+      const bool flat = s == static_cast<int>(ModelShape::Box) || s == static_cast<int>(ModelShape::Plane);
+      for (int kind : {0, 2, 4}) {
         if (buckets[kind].empty() && buckets[kind + 1].empty()) continue;
-        glUseProgram(kind == 2 ? coatProgram : shadowProgram);
+        GLuint program = kind == 2 ? coatProgram : kind == 4 ? shadowProgram : sceneProgram;
+        if (flat && kind != 2 && (kind == 4 ? facetedShadow : faceted).id) program = (kind == 4 ? facetedShadow : faceted).id;
+        if (program != sceneProgram) glUseProgram(program);
         DrawList(meshes[0][s], buckets[kind]);
         DrawList(meshes[1][s], buckets[kind + 1]);
-        glUseProgram(sceneProgram);
+        if (program != sceneProgram) glUseProgram(sceneProgram);
       }
     }
   }
@@ -1042,6 +1103,17 @@ bool GlRenderer::Init() {
     Log::Warning("GlRenderer: the shadow programs do not build; drawing without shadows");
     m.shadowFailed = true;
   }
+  auto faceted = [](const char* defines) {
+    Impl::FacetedProgram p;
+    p.id = Link(kSceneVertex, kSceneFragment, defines);
+    p.viewProj = glGetUniformLocation(p.id, "uViewProj");
+    p.worldToMap = glGetUniformLocation(p.id, "uWorldToMap");
+    p.sampler = glGetUniformLocation(p.id, "uShadowMap");
+    p.light.Find(p.id);
+    return p;
+  };
+  m.faceted = faceted("#define FACETED 1\n");
+  if (!m.shadowFailed) m.facetedShadow = faceted("#define FACETED 1\n#define SHADOW 1\n");
   m.uiProgram = Link(kUiVertex, kUiFragment);
   m.panelProgram = Link(kPanelVertex, kPanelFragment);
   m.shapeProgram = Link(kShapeVertex, kShapeFragment);
@@ -1213,6 +1285,14 @@ void GlRenderer::Draw(const RenderFrame& f) {
       glUniformMatrix4fv(m.shadowWorldToMap, 1, GL_FALSE, glm::value_ptr(f.shadow.worldToMap));
       glUniform1i(m.shadowSampler, 1);
       m.shadowLight.Set(f, light);
+    }
+    for (const Impl::FacetedProgram* p : {&m.faceted, &m.facetedShadow}) {
+      if (!p->id || (p == &m.facetedShadow && !m.shadowThisFrame)) continue;
+      glUseProgram(p->id);
+      glUniformMatrix4fv(p->viewProj, 1, GL_FALSE, glm::value_ptr(vp));
+      if (p->worldToMap >= 0) glUniformMatrix4fv(p->worldToMap, 1, GL_FALSE, glm::value_ptr(f.shadow.worldToMap));
+      if (p->sampler >= 0) glUniform1i(p->sampler, 1);
+      p->light.Set(f, light);
     }
     glUseProgram(m.sceneProgram);
     glUniformMatrix4fv(m.uViewProj, 1, GL_FALSE, glm::value_ptr(vp));
