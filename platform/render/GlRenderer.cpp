@@ -20,6 +20,7 @@
 #include "platform/render/GlRenderer.h"
 #include "platform/core/Log.h"
 #include "platform/image/RenderImageFile.h"
+#include "platform/render/RenderFlatParts.h"
 #include "platform/render/RenderIcons.h"
 #include "platform/render/RenderMeshes.h"
 #include "platform/render/RenderSkyArea.h"
@@ -108,7 +109,8 @@ void main() {
 // hemisphere, the sun, and fog towards the horizon colour.
 // The coat patterns live in their own build of the program (COAT): a
 // software rasteriser runs both sides of a branch, so the plain parts must
-// not pay for the noise.
+// not pay for the noise. Parts wholly nearer than the fog's start, where its
+// term is exactly nothing, use a build without it (BEFORE_FOG).
 const char* kSceneFragment = R"(
 in vec3 vNormal;
 in vec4 vColour;
@@ -184,8 +186,10 @@ void main() {
   vec3 ambient = mix(uGround, uSky, 0.5 + 0.5 * n.y);
   vec3 c = albedo * (ambient + uSun * sun);
 #endif
+#ifndef BEFORE_FOG
   float fog = clamp((length(vWorld - uEye) - uFogRange.x) * uFogRange.y, 0.0, 1.0);
   c = mix(c, uFog, fog * fog);
+#endif
   fragColour = vec4(sqrt(c), alpha);
 }
 )";
@@ -514,7 +518,10 @@ struct GlRenderer::Impl {
     GLint viewProj = -1, worldToMap = -1, sampler = -1;
     LightingUniforms light;
   };
-  FacetedProgram faceted, facetedShadow;
+  // Indexed by the flat parts' buckets: plain, plain before the fog, -, -,
+  // shadowed, shadowed before the fog.
+  std::array<FacetedProgram, 6> faceted;
+  std::vector<RenderInstance> pieces;  // a plane's cells
   GLuint shadowedProgram = 0;  // optional: without it, shadows and boxes go out one by one
   GLint shadowedScreen = -1, shadowedOffset = -1, shadowedShape = -1, shadowedColour = -1;
   LightingUniforms coatLight;
@@ -567,8 +574,7 @@ struct GlRenderer::Impl {
     glDeleteProgram(skyProgram);
     glDeleteProgram(shapeProgram);
     glDeleteProgram(shadowedProgram);
-    glDeleteProgram(faceted.id);
-    glDeleteProgram(facetedShadow.id);
+    for (const FacetedProgram& p : faceted) glDeleteProgram(p.id);
     for (auto* cache : {&texts, &images})
       for (auto& [k, t] : *cache) glDeleteTextures(1, &t.id);
     for (auto& [k, t] : memory) glDeleteTextures(1, &t.first.id);
@@ -597,19 +603,25 @@ struct GlRenderer::Impl {
   // A part whose size is small beside its distance (a few pixels across)
   // goes out with the low-detail mesh of its shape; coated parts (the
   // dogs) go through the program with the patterns. Leaves the plain scene
-  // program in use.
-  void DrawInstances(const std::array<std::vector<RenderInstance>, kRenderShapeCount>& lists, glm::vec3 eye,
-                     float kSmall) {
+  // program in use. In the opaque pass, flat parts go through DrawFlat.
+  void DrawInstances(const RenderFrame& f, const std::array<std::vector<RenderInstance>, kRenderShapeCount>& lists,
+                     bool opaque) {
+    const glm::vec3 eye = f.eye;
+    const float kSmall = f.quality.lowDetailBelow;
     for (int s = 0; s < kRenderShapeCount; ++s) {
       const auto& list = lists[s];
       if (list.empty()) continue;
-      const bool curved = s != static_cast<int>(ModelShape::Box) && s != static_cast<int>(ModelShape::Plane);
+      const bool flat = s == static_cast<int>(ModelShape::Box) || s == static_cast<int>(ModelShape::Plane);
+      if (flat && opaque && faceted[0].id) {
+        DrawFlat(f, s, list);
+        continue;
+      }
       for (auto& b : buckets) b.clear();
       for (const RenderInstance& i : list) {
         bool coated = i.coat.x > 0.5f && i.coat.x < 4.5f;
         int kind = coated ? 2 : shadowThisFrame && i.coat.w == kShadowReceiver ? 4 : 0;
         bool small = false;
-        if (curved) {
+        if (!flat) {
           float r2 = std::max({glm::dot(glm::vec3(i.model[0]), glm::vec3(i.model[0])),
                                glm::dot(glm::vec3(i.model[1]), glm::vec3(i.model[1])),
                                glm::dot(glm::vec3(i.model[2]), glm::vec3(i.model[2]))});
@@ -618,17 +630,49 @@ struct GlRenderer::Impl {
         }
         buckets[kind + (small ? 1 : 0)].push_back(i);
       }
-      const bool flat = s == static_cast<int>(ModelShape::Box) || s == static_cast<int>(ModelShape::Plane);
       for (int kind : {0, 2, 4}) {
         if (buckets[kind].empty() && buckets[kind + 1].empty()) continue;
         GLuint program = kind == 2 ? coatProgram : kind == 4 ? shadowProgram : sceneProgram;
-        if (flat && kind != 2 && (kind == 4 ? facetedShadow : faceted).id) program = (kind == 4 ? facetedShadow : faceted).id;
+        if (flat && kind != 2 && faceted[kind].id) program = faceted[kind].id;
         if (program != sceneProgram) glUseProgram(program);
         DrawList(meshes[0][s], buckets[kind]);
         DrawList(meshes[1][s], buckets[kind + 1]);
         if (program != sceneProgram) glUseProgram(sceneProgram);
       }
     }
+  }
+
+  // Opaque boxes and planes, lit once per face (FACETED). A large plane
+  // (the ground) is cut into cells first, so that the cells wholly before
+  // the fog go without it and only the cells under the shadow map sample
+  // it (RenderFlatParts): the same picture for less work per pixel.
+  void DrawFlat(const RenderFrame& f, int s, const std::vector<RenderInstance>& list) {
+    constexpr float kCell = 16.0f, kOverlap = 0.02f;  // metres
+    const float fogStart = LightingOf(f).fogRange.x;
+    for (auto& b : buckets) b.clear();
+    for (const RenderInstance& i : list) {
+      pieces.clear();
+      if (s == static_cast<int>(ModelShape::Plane)) RenderFlatParts::Split(i, kCell, kOverlap, pieces);
+      else pieces.push_back(i);
+      for (const RenderInstance& p : pieces) {
+        if (p.coat.x > 0.5f && p.coat.x < 4.5f) {
+          buckets[2].push_back(p);
+          continue;
+        }
+        const bool shadowed = shadowThisFrame && p.coat.w == kShadowReceiver &&
+                              RenderFlatParts::UnderMap(p.model, f.shadow.worldToMap);
+        const bool clear = RenderFlatParts::BeforeFog(p.model, f.eye, fogStart);
+        buckets[(shadowed ? 4 : 0) + (clear ? 1 : 0)].push_back(p);
+      }
+    }
+    for (int b : {0, 1, 2, 4, 5}) {
+      if (buckets[b].empty()) continue;
+      GLuint program = b == 2 ? coatProgram : faceted[b].id ? faceted[b].id : faceted[b & ~1].id;
+      if (!program) program = b >= 4 ? shadowProgram : sceneProgram;
+      glUseProgram(program);
+      DrawList(meshes[0][s], buckets[b]);
+    }
+    glUseProgram(sceneProgram);
   }
 
   void DropShadowMap() {
@@ -1112,8 +1156,12 @@ bool GlRenderer::Init() {
     p.light.Find(p.id);
     return p;
   };
-  m.faceted = faceted("#define FACETED 1\n");
-  if (!m.shadowFailed) m.facetedShadow = faceted("#define FACETED 1\n#define SHADOW 1\n");
+  m.faceted[0] = faceted("#define FACETED 1\n");
+  m.faceted[1] = faceted("#define FACETED 1\n#define BEFORE_FOG 1\n");
+  if (!m.shadowFailed) {
+    m.faceted[4] = faceted("#define FACETED 1\n#define SHADOW 1\n");
+    m.faceted[5] = faceted("#define FACETED 1\n#define SHADOW 1\n#define BEFORE_FOG 1\n");
+  }
   m.uiProgram = Link(kUiVertex, kUiFragment);
   m.panelProgram = Link(kPanelVertex, kPanelFragment);
   m.shapeProgram = Link(kShapeVertex, kShapeFragment);
@@ -1286,8 +1334,9 @@ void GlRenderer::Draw(const RenderFrame& f) {
       glUniform1i(m.shadowSampler, 1);
       m.shadowLight.Set(f, light);
     }
-    for (const Impl::FacetedProgram* p : {&m.faceted, &m.facetedShadow}) {
-      if (!p->id || (p == &m.facetedShadow && !m.shadowThisFrame)) continue;
+    for (const Impl::FacetedProgram& program : m.faceted) {
+      const Impl::FacetedProgram* p = &program;
+      if (!p->id || (p->worldToMap >= 0 && !m.shadowThisFrame)) continue;
       glUseProgram(p->id);
       glUniformMatrix4fv(p->viewProj, 1, GL_FALSE, glm::value_ptr(vp));
       if (p->worldToMap >= 0) glUniformMatrix4fv(p->worldToMap, 1, GL_FALSE, glm::value_ptr(f.shadow.worldToMap));
@@ -1297,14 +1346,14 @@ void GlRenderer::Draw(const RenderFrame& f) {
     glUseProgram(m.sceneProgram);
     glUniformMatrix4fv(m.uViewProj, 1, GL_FALSE, glm::value_ptr(vp));
     m.sceneLight.Set(f, light);
-    m.DrawInstances(f.opaque, f.eye, f.quality.lowDetailBelow);
+    m.DrawInstances(f, f.opaque, true);
     m.DrawSky(f, vp, sky.polygon);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     m.DrawPanels(f, vp);
     glUseProgram(m.sceneProgram);
     glDepthMask(GL_FALSE);
-    m.DrawInstances(f.transparent, f.eye, f.quality.lowDetailBelow);
+    m.DrawInstances(f, f.transparent, false);
     glDepthMask(GL_TRUE);
     if (msaa) {
       glBindFramebuffer(GL_READ_FRAMEBUFFER, m.msaaFbo);
