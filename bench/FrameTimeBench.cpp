@@ -16,8 +16,8 @@
 #include "platform/core/World.h"
 #include "platform/desktop/DesktopSession.h"
 
-#ifndef HOUNDLINE_REF_FILL
-#define HOUNDLINE_REF_FILL "true"
+#ifndef HOUNDLINE_REF_GL
+#define HOUNDLINE_REF_GL "true"
 #endif
 
 namespace {
@@ -62,10 +62,10 @@ double Median(std::vector<double> v) {
   return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
-// The reference program's median frame in seconds (bench/reference/
-// FillFrameProgram.cpp); 0 when it did not run.
+// The reference program's median full-screen frame in seconds
+// (bench/reference/MinimalGlProgram.cpp); 0 when it did not run.
 double ReferenceFrame(int frames) {
-  const std::string command = std::string(HOUNDLINE_REF_FILL) + " " + std::to_string(frames) + " 2>/dev/null";
+  const std::string command = std::string(HOUNDLINE_REF_GL) + " " + std::to_string(frames) + " 2>/dev/null";
   FILE* out = popen(command.c_str(), "r");
   if (!out) return 0;
   double us = 0;
