@@ -14,31 +14,22 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <vector>
 
 namespace {
 
-void Triangle() {
-  glBegin(GL_TRIANGLES);
-  glColor3f(1, 0, 0);
-  glVertex2f(-0.5f, -0.5f);
-  glColor3f(0, 1, 0);
-  glVertex2f(0.5f, -0.5f);
-  glColor3f(0, 0, 1);
-  glVertex2f(0.0f, 0.5f);
-  glEnd();
-}
+struct Corner {
+  float x, y, r, g, b;
+};
 
-void FullScreenQuad() {
-  glBegin(GL_QUADS);
-  glColor3f(1, 0, 0);
-  glVertex2f(-1, -1);
-  glColor3f(0, 1, 0);
-  glVertex2f(1, -1);
-  glColor3f(0, 0, 1);
-  glVertex2f(1, 1);
-  glColor3f(1, 1, 1);
-  glVertex2f(-1, 1);
+// One primitive of coloured corners, in immediate mode.
+void Draw(GLenum mode, std::initializer_list<Corner> corners) {
+  glBegin(mode);
+  for (const Corner& c : corners) {
+    glColor3f(c.r, c.g, c.b);
+    glVertex2f(c.x, c.y);
+  }
   glEnd();
 }
 
@@ -56,7 +47,7 @@ int main(int argc, char** argv) {
   glClearColor(0.2f, 0.3f, 0.4f, 1.0f);
   if (frames == 0) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    Triangle();
+    Draw(GL_TRIANGLES, {{-0.5f, -0.5f, 1, 0, 0}, {0.5f, -0.5f, 0, 1, 0}, {0.0f, 0.5f, 0, 0, 1}});
     SDL_GL_SwapWindow(window);
     glFinish();
   } else {
@@ -66,7 +57,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < frames + 5; ++i) {  // the first few warm the rasteriser
       const Uint64 t0 = SDL_GetPerformanceCounter();
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-      FullScreenQuad();
+      Draw(GL_QUADS, {{-1, -1, 1, 0, 0}, {1, -1, 0, 1, 0}, {1, 1, 0, 0, 1}, {-1, 1, 1, 1, 1}});
       SDL_GL_SwapWindow(window);
       glFinish();
       if (i >= 5) times.push_back(static_cast<double>(SDL_GetPerformanceCounter() - t0) / tick);
