@@ -523,7 +523,10 @@ struct GlRenderer::Impl {
   // shadowed, shadowed before the fog.
   std::array<FacetedProgram, 6> faceted;
   std::vector<RenderInstance> pieces;  // a plane's cells
-  GLuint shadowedProgram = 0;  // optional: without it, shadows and boxes go out one by one
+  // Built when a frame first pairs a shadow with its box (ShadowedProgram),
+  // not at the start; without it, shadows and boxes go out one by one.
+  GLuint shadowedProgram = 0;
+  bool shadowedTried = false;
   GLint shadowedScreen = -1, shadowedOffset = -1, shadowedShape = -1, shadowedColour = -1;
   LightingUniforms coatLight;
   GLint pViewProj = -1, pModel = -1, pTex = -1, pColour = -1, pEmission = -1;
@@ -1029,10 +1032,21 @@ struct GlRenderer::Impl {
     quad(ix, -iy, X, iy);
   }
 
+  bool ShadowedProgram() {
+    if (!shadowedTried) {
+      shadowedTried = true;
+      shadowedProgram = Link(kShapeVertex, kShadowedShapeFragment);
+      for (auto [loc, name] : {std::pair{&shadowedScreen, "uScreen"}, {&shadowedOffset, "uShadowOffset"},
+                               {&shadowedShape, "uShadowShape"}, {&shadowedColour, "uShadowColour"}})
+        *loc = glGetUniformLocation(shadowedProgram, name);
+    }
+    return shadowedProgram != 0;
+  }
+
   // A soft shadow and the flat box over it as one quad over both, drawn
   // with the program that blends the two in the shader (RenderUiLayers).
   // Flushes what is pending first and leaves the shape program in use.
-  void ShadowedShape(const RenderUiItem& shadow, const RenderUiItem& box) {
+  void ShadowedShape(const RenderUiItem& shadow, const RenderUiItem& box, glm::vec2 screen) {
     Flush();
     auto shapeOf = [](const RenderUiItem& item) {
       float hw = item.rect.w / 2, hh = item.rect.h / 2;
@@ -1043,6 +1057,7 @@ struct GlRenderer::Impl {
     const glm::vec2 centre{box.rect.x + b.x, box.rect.y + b.y};
     const glm::vec2 offset = glm::vec2{shadow.rect.x + s.x, shadow.rect.y + s.y} - centre;
     glUseProgram(shadowedProgram);
+    glUniform2f(shadowedScreen, screen.x, screen.y);
     glUniform2fv(shadowedOffset, 1, glm::value_ptr(offset));
     glUniform4fv(shadowedShape, 1, glm::value_ptr(s));
     glUniform4fv(shadowedColour, 1, glm::value_ptr(shadow.colour));
@@ -1080,9 +1095,7 @@ struct GlRenderer::Impl {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     const float W = static_cast<float>(f.width), H = static_cast<float>(f.height);
     // The shape program last: drawing starts with it in use.
-    for (auto [program, screen] : {std::pair{uiProgram, uScreen}, {shadowedProgram, shadowedScreen},
-                                   {shapeProgram, shapeScreen}}) {
-      if (!program) continue;
+    for (auto [program, screen] : {std::pair{uiProgram, uScreen}, {shapeProgram, shapeScreen}}) {
       glUseProgram(program);
       glUniform2f(screen, W, H);
     }
@@ -1108,9 +1121,9 @@ struct GlRenderer::Impl {
       if (item.colour.a <= 0.0f || item.rect.w <= 0 || item.rect.h <= 0) continue;
       // Off the picture (a panel slid away): not even its text is made.
       if (RenderUiLayers::OffScreen(item, W, H)) continue;
-      if (i + 1 < f.ui.size() && shadowedProgram && RenderUiLayers::ShadowUnderBox(item, f.ui[i + 1])) {
+      if (i + 1 < f.ui.size() && RenderUiLayers::ShadowUnderBox(item, f.ui[i + 1]) && ShadowedProgram()) {
         use(shapeProgram, 0);
-        ShadowedShape(item, f.ui[i + 1]);
+        ShadowedShape(item, f.ui[i + 1], {W, H});
         ++i;
         ++stats.uiItems;
         continue;
@@ -1196,10 +1209,6 @@ bool GlRenderer::Init() {
   m.uiProgram = Link(kUiVertex, kUiFragment);
   m.shapeProgram = Link(kShapeVertex, kShapeFragment);
   if (!m.uiProgram || !m.shapeProgram) return false;
-  m.shadowedProgram = Link(kShapeVertex, kShadowedShapeFragment);
-  for (auto [loc, name] : {std::pair{&m.shadowedScreen, "uScreen"}, {&m.shadowedOffset, "uShadowOffset"},
-                           {&m.shadowedShape, "uShadowShape"}, {&m.shadowedColour, "uShadowColour"}})
-    *loc = glGetUniformLocation(m.shadowedProgram, name);
   m.uScreen = glGetUniformLocation(m.uiProgram, "uScreen");
   m.uTex = glGetUniformLocation(m.uiProgram, "uTex");
   m.shapeScreen = glGetUniformLocation(m.shapeProgram, "uScreen");
