@@ -106,8 +106,10 @@ set(WEB_LINK -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sTOTAL_STACK=83
 add_executable(houndline-node ${CMAKE_SOURCE_DIR}/app/houndline.cpp ${PLAY_SOURCES}
   ${CMAKE_SOURCE_DIR}/platform/video/VideoLibav.cpp ${CMAKE_SOURCE_DIR}/platform/video/VideoLibavWeb.cpp)
 target_link_libraries(houndline-node PRIVATE hl_game web::cli11 web::libav ${WEB_UNWIND_OBJECT})
-target_link_options(houndline-node PRIVATE ${WEB_LINK} -sENVIRONMENT=node,worker -sPTHREAD_POOL_SIZE=1 -sWASM_ASYNC_COMPILATION=0 -sNODERAWFS=1 -sPROXY_TO_PTHREAD=1 -sEXIT_RUNTIME=1)
-set_target_properties(houndline-node PROPERTIES SUFFIX ".js")
+set(WEB_NODE_FLAGS ${CMAKE_SOURCE_DIR}/platform/web/node-v8-flags.js)
+target_link_options(houndline-node PRIVATE ${WEB_LINK} -sENVIRONMENT=node,worker -sPTHREAD_POOL_SIZE=1 -sWASM_ASYNC_COMPILATION=0 -sNODERAWFS=1 -sPROXY_TO_PTHREAD=1 -sEXIT_RUNTIME=1
+  --pre-js ${WEB_NODE_FLAGS})
+set_target_properties(houndline-node PROPERTIES SUFFIX ".js" LINK_DEPENDS ${WEB_NODE_FLAGS})
 
 # The page: video on the browser's own decoder.
 set(WEB_SHELL ${CMAKE_SOURCE_DIR}/web/shell.html)
