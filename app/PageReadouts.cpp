@@ -9,6 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/desktop/PageBridge.h"
+#include "platform/video/VideoPlayback.h"
 #include "scenes/GamePlayScene.h"
 #include "state/GameManager.h"
 #include "state/PreferenceKeys.h"
@@ -48,6 +49,20 @@ void AddGameReadouts(PageBridge& bridge) {
   });
   bridge.AddReadout("consent", [](World& world) -> Json {
     return PreferenceKeys::StartUpConsent.Read(world.prefs()) == 1;
+  });
+  // The players on screen: what each plays, how far it got, and why it
+  // could not, so the page's test can tell a clip that plays from a still.
+  bridge.AddReadout("videos", [](World& world) {
+    Json players = Json::array();
+    world.ForEachComponentOfType<VideoPlayback>([&](VideoPlayback& p) {
+      players.push_back({{"name", p.gameObject()->name},
+                         {"source", p.SourceName()},
+                         {"playing", p.isPlaying()},
+                         {"frame", p.frame()},
+                         {"error", p.lastError()},
+                         {"box", PageBridge::ScreenBox(world, p.gameObject())}});
+    });
+    return players;
   });
   bridge.AddReadout("settingsOpen", [](World&) -> Json {
     MainView* menu = MainView::Instance();

@@ -61,7 +61,7 @@ set(WEB_FONT_DIR /usr/share/fonts/truetype/dejavu)
 # the web backends (*Web.cpp) take their place.
 file(GLOB_RECURSE WEB_PLATFORM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/*.cpp)
 list(FILTER WEB_PLATFORM_SOURCES EXCLUDE REGEX
-  "/platform/(desktop/SystemLinkOpener|storage/StorageSyncDesktop|core/BackendModule|net/HttpTransferCurl|net/HttpTransferCurlModule|video/Video(Libav|LibavModule|LibavWeb|Web)|notify/NotificationDisplayLibnotify|notify/NotificationDisplayLibnotifyModule)\\.cpp$")
+  "/platform/(desktop/SystemLinkOpener|core/NetworkRouteDesktop|storage/StorageSyncDesktop|core/BackendModule|net/HttpTransferCurl|net/HttpTransferCurlModule|video/Video(Libav|LibavModule|LibavWeb|Web)|notify/NotificationDisplayLibnotify|notify/NotificationDisplayLibnotifyModule)\\.cpp$")
 add_library(hl_platform STATIC ${WEB_PLATFORM_SOURCES})
 target_include_directories(hl_platform PUBLIC ${CMAKE_SOURCE_DIR})
 houndline_precompile(hl_platform)
@@ -111,7 +111,26 @@ target_link_options(houndline-node PRIVATE ${WEB_LINK} -sENVIRONMENT=node,worker
   --pre-js ${WEB_NODE_FLAGS})
 set_target_properties(houndline-node PROPERTIES SUFFIX ".js" LINK_DEPENDS ${WEB_NODE_FLAGS})
 
-# The page: video on the browser's own decoder.
+# The page: video on the browser's own decoder, which does not play the
+# clips' MPEG-4 part 2. The page's data holds H.264 copies in their place,
+# at the originals' paths (scripts/web/make-page-clips.py made them below
+# HOUNDLINE_PAGE_CLIPS); the Node build above keeps the originals.
+if(NOT HOUNDLINE_PAGE_CLIPS OR NOT IS_DIRECTORY ${HOUNDLINE_PAGE_CLIPS})
+  message(FATAL_ERROR "the page needs -DHOUNDLINE_PAGE_CLIPS=DIR from scripts/web/make-page-clips.py (make web does both)")
+endif()
+set(WEB_PAGE_CLIP_OPTIONS "")
+set(WEB_PAGE_CLIPS "")
+foreach(mount "assets=${WEB_ASSETS_DIR}" "promo-catalogue=${WEB_PROMO_DIR}")
+  string(REGEX MATCH "^[^=]*" name ${mount})
+  string(REGEX REPLACE "^[^=]*=" "" dir ${mount})
+  file(GLOB_RECURSE copies CONFIGURE_DEPENDS ${HOUNDLINE_PAGE_CLIPS}/${name}/*.mp4)
+  list(APPEND WEB_PAGE_CLIP_OPTIONS "SHELL:--exclude-file ${dir}/*.mp4")
+  foreach(copy ${copies})
+    file(RELATIVE_PATH rel ${HOUNDLINE_PAGE_CLIPS}/${name} ${copy})
+    list(APPEND WEB_PAGE_CLIP_OPTIONS "SHELL:--preload-file ${copy}@${dir}/${rel}")
+    list(APPEND WEB_PAGE_CLIPS ${copy})
+  endforeach()
+endforeach()
 set(WEB_SHELL ${CMAKE_SOURCE_DIR}/web/shell.html)
 add_executable(houndline ${CMAKE_SOURCE_DIR}/app/houndline-web.cpp ${PLAY_SOURCES}
   ${CMAKE_SOURCE_DIR}/platform/video/VideoWeb.cpp)
@@ -122,5 +141,6 @@ target_link_options(houndline PRIVATE ${WEB_LINK} -sENVIRONMENT=web,worker -sPTH
   "SHELL:--preload-file ${WEB_NAVMESH_DIR}@${WEB_NAVMESH_DIR}"
   "SHELL:--preload-file ${WEB_PROMO_DIR}@${WEB_PROMO_DIR}"
   "SHELL:--preload-file ${WEB_FONT_DIR}/DejaVuSans.ttf@${WEB_FONT_DIR}/DejaVuSans.ttf"
-  "SHELL:--preload-file ${WEB_FONT_DIR}/DejaVuSans-Bold.ttf@${WEB_FONT_DIR}/DejaVuSans-Bold.ttf")
-set_target_properties(houndline PROPERTIES SUFFIX ".html" LINK_DEPENDS ${WEB_SHELL})
+  "SHELL:--preload-file ${WEB_FONT_DIR}/DejaVuSans-Bold.ttf@${WEB_FONT_DIR}/DejaVuSans-Bold.ttf"
+  ${WEB_PAGE_CLIP_OPTIONS})
+set_target_properties(houndline PROPERTIES SUFFIX ".html" LINK_DEPENDS "${WEB_SHELL};${WEB_PAGE_CLIPS}")

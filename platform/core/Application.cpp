@@ -182,7 +182,7 @@ std::string Application::GetString(const std::string& name, const std::string& f
   return it == strings_.end() ? fallback : it->second;
 }
 
-bool SystemHasDefaultRoute() {
+bool RoutingTableHasDefaultRoute() {
   std::ifstream v4("/proc/net/route");
   std::string line;
   std::getline(v4, line);  // header

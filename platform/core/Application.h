@@ -107,8 +107,10 @@ class Application {
   std::map<std::string, std::string> strings_;
 };
 
-// True when the machine has a default route (an interface that could reach
-// the internet). Read from the kernel's routing tables.
+// True when the system could reach the internet: on a machine, a default
+// route in the kernel's routing tables (RoutingTableHasDefaultRoute); on a
+// page, what the browser says (NetworkRouteWeb.cpp), which has no tables.
 bool SystemHasDefaultRoute();
+bool RoutingTableHasDefaultRoute();
 
 }  // namespace hl

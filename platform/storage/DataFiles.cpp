@@ -12,6 +12,7 @@
 
 #include "platform/core/DataFolder.h"
 #include "platform/core/Log.h"
+#include "platform/storage/StorageSync.h"
 
 namespace hl {
 namespace {
@@ -125,13 +126,20 @@ bool DataFiles::Write(const std::string& path, std::string_view bytes, std::stri
     ::fsync(dir);
     ::close(dir);
   }
+  // A page's data folder keeps the file only once it is copied to the
+  // browser's store (the promotion caches live there too).
+  StorageCommitted();
   return true;
 }
 
 bool DataFiles::Remove(const std::string& path, std::string* error) {
   if (path.empty() || path.find('/') == std::string::npos)
     return Report(error, "\"" + path + "\" names no folder; nothing is deleted in the working directory");
-  if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
+  if (::unlink(path.c_str()) == 0) {
+    StorageCommitted();
+    return true;
+  }
+  if (errno == ENOENT) return true;
   return Report(error, Errno("cannot delete " + path));
 }
 

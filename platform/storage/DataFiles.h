@@ -4,7 +4,9 @@
 // temporary file is renamed over the target, after which the folder itself
 // is flushed, so after a crash or a kill the target holds either its old or
 // its new content. Failures are reported (error text and a false or empty
-// result), never thrown: a read of a file that vanished is an error.
+// result), never thrown: a read of a file that vanished is an error. Each
+// write and delete is reported to StorageCommitted (a page's data folder is
+// copied to the browser's store then).
 #pragma once
 
 #include <optional>

@@ -25,6 +25,12 @@ class IsoMediaIndex {
   static std::pair<int, int> DeclaredSize(std::string_view moov);
   // The first sample entry's type ("mp4v", "avc1", ...); empty when none.
   static std::string SampleEntryType(std::string_view moov);
+  // For a whole file whose video is H.264: what the desktop's decoder would
+  // say of its first picture, found from the file's structure alone (for a
+  // backend that cannot decode where it checks): its set-up record must be
+  // there, and a sample whose units are whole must bring a key picture
+  // before nine broken samples do. Empty when so, and for other codecs.
+  static std::string CheckFirstPicture(std::string_view bytes);
 
   static bool TooLarge(int width, int height);
   static std::string PixelLimitError(int width, int height);

@@ -7,7 +7,8 @@
 // after a pause or a slowed game clock). What can be known before the
 // element has loaded is checked at once, with the desktop's reasons: a
 // missing file, one that is not a whole MP4 with an index, an oversized
-// stream, a codec this browser does not play. A failure found later (the
+// stream, a codec this browser does not play, an H.264 stream whose first
+// picture could not be decoded. A failure found later (the
 // element's own error) ends the clip with that reason as error(). The
 // element lives on the page's main thread, so decoders are used there only;
 // CheckBytes, which download workers call, reads the bytes alone.
@@ -132,6 +133,14 @@ EM_JS(int, DrawVideo, (int id, unsigned char* rgba, int width, int height), {
 });
 // clang-format on
 
+// What the desktop's decoder finds out by decoding the first picture is
+// read from the file's structure here: downloads are checked on workers,
+// where the browser's decoder cannot be reached.
+std::string CheckStructure(std::string_view bytes) {
+  if (std::string why = IsoMediaIndex::CheckBoxes(bytes); !why.empty()) return why;
+  return IsoMediaIndex::CheckFirstPicture(bytes);
+}
+
 bool ReadFile(const std::string& path, std::string& bytes) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
@@ -160,7 +169,7 @@ class BrowserVideoDecoder final : public VideoDecoder {
       error = "not a video file (Invalid data found when processing input)";
       return false;
     }
-    if (std::string why = IsoMediaIndex::CheckBoxes(bytes); !why.empty()) {
+    if (std::string why = CheckStructure(bytes); !why.empty()) {
       error = why;
       return false;
     }
@@ -284,7 +293,7 @@ std::unique_ptr<VideoDecoder> VideoDecoder::Open(const std::string& path, std::s
 std::string VideoDecoder::CheckBytes(std::string_view bytes) {
   if (bytes.empty()) return "no data";
   if (bytes.size() < 8 || bytes.substr(4, 4) != "ftyp") return "not a video file (Invalid data found when processing input)";
-  return IsoMediaIndex::CheckBoxes(bytes);
+  return CheckStructure(bytes);
 }
 
 std::unique_ptr<VideoEncoder> VideoEncoder::Create(const std::string&, int, int, int, std::string& error, int, int) {

@@ -18,9 +18,13 @@ JOBS=$jobs "$root/scripts/web/build-libs.sh" "$cache" "$out/libs.cmake"
 # The desktop tools that make the shipped data.
 [ -f "$native/build.ninja" ] || cmake -S "$root" -B "$native" -G Ninja
 cmake --build "$native" -j "$jobs" --target navmesh promo_catalogue
-if [ ! -f "$out/game/build.ninja" ]; then
+# The page's H.264 copies of the built-in clips and the sample catalogue's
+# (browsers do not play the originals' MPEG-4 part 2); once per clip.
+JOBS=$jobs python3 "$root/scripts/web/make-page-clips.py" "$out/page-clips" "$out/clip-cache" \
+  assets="$root/assets" promo-catalogue="$native/promo-catalogue"
+if [ ! -f "$out/game/build.ninja" ] || ! grep -q '^HOUNDLINE_PAGE_CLIPS:' "$out/game/CMakeCache.txt"; then
   emcmake cmake -S "$root" -B "$out/game" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DHOUNDLINE_WEB_LIBS="$out/libs.cmake" -DHOUNDLINE_NATIVE_BUILD="$native"
+    -DHOUNDLINE_WEB_LIBS="$out/libs.cmake" -DHOUNDLINE_NATIVE_BUILD="$native" -DHOUNDLINE_PAGE_CLIPS="$out/page-clips"
 fi
 cmake --build "$out/game" -j "$jobs"
 for f in houndline.html houndline.js houndline.wasm houndline.data houndline.worker.js houndline-node.js \
@@ -29,5 +33,5 @@ for f in houndline.html houndline.js houndline.wasm houndline.data houndline.wor
 done
 # The page's own files, its offline worker and icons, and the sample
 # promotion catalogue served beside it.
-python3 "$root/scripts/web/package-page.py" "$out" "$native/promo-catalogue"
+python3 "$root/scripts/web/package-page.py" "$out" "$native/promo-catalogue" "$out/page-clips/promo-catalogue"
 echo "make web: $out/houndline.html and $out/houndline-node.js"

@@ -4,9 +4,11 @@ names the build by its files' contents, stamps that name into the page and
 the service worker (with the list of the build's files, which it caches as
 one), copies the page's script, style and manifest from web/, draws the
 icons, and puts the sample promotion catalogue beside the page, so the game
-fetches its promotions from the page's own origin.
+fetches its promotions from the page's own origin. The catalogue's clips go
+as their H.264 copies (make-page-clips.py), under the originals' names, as
+browsers do not play the originals.
 
-    package-page.py WEB_BUILD_FOLDER PROMO_CATALOGUE_FOLDER
+    package-page.py WEB_BUILD_FOLDER PROMO_CATALOGUE_FOLDER CLIP_COPIES_FOLDER
 
 Running it again on an unchanged build changes nothing."""
 import hashlib
@@ -47,7 +49,7 @@ def read(path):
         return f.read()
 
 
-def promo_catalogue(source, out):
+def promo_catalogue(source, clips, out):
     """The catalogue's media as files under promo/, its descriptors naming
     them relative to themselves (the page's origin is only known to the
     page: a phone reaches this machine by another name than the machine
@@ -60,6 +62,11 @@ def promo_catalogue(source, out):
         src = os.path.join(source, name)
         if not os.path.isfile(src):
             continue
+        if name.endswith(".mp4"):
+            copy = os.path.join(clips, name)
+            if not os.path.isfile(copy):
+                raise FileNotFoundError(f"no copy of {src} for the page in {clips}")
+            src = copy
         data = read(src)
         if name.endswith(".json"):
             data = data.decode().replace(prefix, "").encode()
@@ -73,10 +80,10 @@ def promo_catalogue(source, out):
 
 
 def main(argv):
-    if len(argv) != 3:
-        print("usage: package-page.py WEB_BUILD_FOLDER PROMO_CATALOGUE_FOLDER", file=sys.stderr)
+    if len(argv) != 4:
+        print("usage: package-page.py WEB_BUILD_FOLDER PROMO_CATALOGUE_FOLDER CLIP_COPIES_FOLDER", file=sys.stderr)
         return 2
-    out, promo = argv[1], argv[2]
+    out, promo, clips = argv[1], argv[2], argv[3]
     page_path = os.path.join(out, "houndline.html")
     if not os.path.exists(page_path):
         print(f"package-page: no {page_path}", file=sys.stderr)
@@ -89,7 +96,11 @@ def main(argv):
         subprocess.run([sys.executable, os.path.join(HERE, "make-icons.py"), icons], check=True)
     for name in PAGE_FILES:
         write_if_changed(os.path.join(out, name), read(os.path.join(WEB, name)))
-    promo_catalogue(promo, out)
+    try:
+        promo_catalogue(promo, clips, out)
+    except FileNotFoundError as e:
+        print(f"package-page: {e}", file=sys.stderr)
+        return 1
 
     # The build's name: its game files, the page's own files and the shell.
     digest = hashlib.sha256()
