@@ -3,8 +3,11 @@
 // scripts/play.sh reads them: only kExitNoWindow makes it play headless.
 #pragma once
 
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <functional>
+#include <iostream>
 #include <ostream>
 
 namespace hl {
@@ -24,6 +27,26 @@ inline int RunGuarded(const std::function<int()>& body, std::ostream& err) {
     err << "houndline: internal error (unknown exception)\n";
   }
   return kExitInternalError;
+}
+
+// Ends the process once main's work is done and everything it kept is
+// written: the output is flushed and the process leaves without running
+// the libraries' exit handlers and static destructors (the GL driver's and
+// its compiler's take tens of milliseconds and free only memory that the
+// process gives back as it ends). Builds under a sanitizer end normally, so
+// that its exit checks (leaks, the race report's status) still run.
+inline int EndProcess(int status) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  return status;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+  return status;
+#endif
+#endif
+  std::cout.flush();
+  std::cerr.flush();
+  std::fflush(nullptr);
+  std::_Exit(status);
 }
 
 }  // namespace hl

@@ -183,5 +183,6 @@ int main(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN);
   // Nothing escapes main: whatever a subsystem let through ends the program
   // with one clear line and a status of its own instead of an abort.
-  return hl::RunGuarded([&] { return Main(argc, argv); }, std::cerr);
+  const int status = hl::RunGuarded([&] { return Main(argc, argv); }, std::cerr);
+  return hl::EndProcess(status);
 }

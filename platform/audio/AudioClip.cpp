@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 
 namespace hl {
@@ -35,11 +36,28 @@ AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector
     : name_(std::move(name)),
       sampleRate_(sampleRate > 0 ? sampleRate : 22050),
       channels_(channels == 2 ? 2 : 1),
+      sampleCount_(samples.size()),
       samples_(std::move(samples)) {}
 
-double AudioClip::length() const {
-  return static_cast<double>(samples_.size()) / channels_ / sampleRate_;
+AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::size_t sampleCount,
+                     std::function<std::vector<int16_t>()> make)
+    : name_(std::move(name)),
+      sampleRate_(sampleRate > 0 ? sampleRate : 22050),
+      channels_(channels == 2 ? 2 : 1),
+      sampleCount_(sampleCount),
+      make_(std::move(make)) {}
+
+const std::vector<int16_t>& AudioClip::samples() const {
+  std::call_once(made_, [this] {
+    if (!make_) return;
+    samples_ = make_();
+    make_ = nullptr;
+    HL_ASSERT(samples_.size() == sampleCount_, "a made clip has the length it declared");
+  });
+  return samples_;
 }
+
+double AudioClip::length() const { return static_cast<double>(sampleCount_) / channels_ / sampleRate_; }
 
 AudioClipRef AudioClip::LoadWav(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -93,7 +111,8 @@ AudioClipRef AudioClip::DecodeWav(std::string name, const std::vector<uint8_t>& 
 
 std::vector<uint8_t> AudioClip::EncodeWav() const {
   std::vector<uint8_t> out;
-  uint32_t dataBytes = static_cast<uint32_t>(samples_.size() * 2);
+  const std::vector<int16_t>& samples = this->samples();
+  uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
   out.reserve(44 + dataBytes);
   out.insert(out.end(), {'R', 'I', 'F', 'F'});
   Put32(out, 36 + dataBytes);
@@ -107,7 +126,7 @@ std::vector<uint8_t> AudioClip::EncodeWav() const {
   Put16(out, 16);
   out.insert(out.end(), {'d', 'a', 't', 'a'});
   Put32(out, dataBytes);
-  for (int16_t s : samples_) Put16(out, static_cast<uint16_t>(s));
+  for (int16_t s : samples) Put16(out, static_cast<uint16_t>(s));
   return out;
 }
 

@@ -1,9 +1,15 @@
 // A sound in memory: 16-bit PCM samples, mono or stereo. Clips are loaded
 // from WAV files or made in code (AudioClipLibrary), and shared by sources.
+// A clip made in code may be given its length and the function that makes
+// its samples: they are made the first time something asks for them, so a
+// run that never plays a clip never pays for making it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -12,6 +18,10 @@ namespace hl {
 class AudioClip {
  public:
   AudioClip(std::string name, int sampleRate, int channels, std::vector<int16_t> samples);
+  // `make` must give exactly `sampleCount` samples; it runs once, on the
+  // first call of samples() (from any thread).
+  AudioClip(std::string name, int sampleRate, int channels, std::size_t sampleCount,
+            std::function<std::vector<int16_t>()> make);
 
   // Reads a PCM WAV file (8 or 16 bit); null with an error line when the
   // file is missing or not such a file.
@@ -21,7 +31,7 @@ class AudioClip {
   const std::string& name() const { return name_; }
   int sampleRate() const { return sampleRate_; }
   int channels() const { return channels_; }
-  const std::vector<int16_t>& samples() const { return samples_; }
+  const std::vector<int16_t>& samples() const;
   double length() const;  // seconds
 
   // The clip as a 16-bit PCM WAV file (backends that load files take this).
@@ -31,7 +41,10 @@ class AudioClip {
   std::string name_;
   int sampleRate_;
   int channels_;
-  std::vector<int16_t> samples_;
+  std::size_t sampleCount_;
+  mutable std::function<std::vector<int16_t>()> make_;
+  mutable std::once_flag made_;
+  mutable std::vector<int16_t> samples_;
 };
 
 using AudioClipRef = std::shared_ptr<const AudioClip>;

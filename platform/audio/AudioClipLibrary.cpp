@@ -1,5 +1,6 @@
 // The game's clips, synthesized: a few sine and noise voices with short
-// envelopes. Each is made on first use and kept for the process.
+// envelopes. Each is described on first use and kept for the process; its
+// samples are made when something first asks for them (a sound played).
 #include "platform/audio/AudioClipLibrary.h"
 
 #include <algorithm>
@@ -23,8 +24,10 @@ struct Voice {
   bool noise = false;
 };
 
-AudioClipRef Render(std::string name, double seconds, const std::vector<Voice>& voices) {
-  std::vector<double> mix(static_cast<std::size_t>(seconds * kRate), 0.0);
+std::size_t SampleCount(double seconds) { return static_cast<std::size_t>(seconds * kRate); }
+
+std::vector<int16_t> Synthesize(double seconds, const std::vector<Voice>& voices) {
+  std::vector<double> mix(SampleCount(seconds), 0.0);
   std::minstd_rand noise(7);
   auto white = [](std::minstd_rand& engine) { return UniformReal<double>(engine, -1.0, 1.0); };
   for (const Voice& v : voices) {
@@ -44,7 +47,12 @@ AudioClipRef Render(std::string name, double seconds, const std::vector<Voice>& 
   }
   std::vector<int16_t> pcm(mix.size());
   for (std::size_t i = 0; i < mix.size(); ++i) pcm[i] = static_cast<int16_t>(std::clamp(mix[i], -1.0, 1.0) * 32000.0);
-  return std::make_shared<AudioClip>(std::move(name), kRate, 1, std::move(pcm));
+  return pcm;
+}
+
+AudioClipRef Render(std::string name, double seconds, std::vector<Voice> voices) {
+  return std::make_shared<AudioClip>(std::move(name), kRate, 1, SampleCount(seconds),
+                                     [seconds, voices = std::move(voices)] { return Synthesize(seconds, voices); });
 }
 
 // A little tune, one note per beat, each note with a fifth under it.

@@ -197,9 +197,10 @@ class SqliteNotificationStore final : public NotificationStore {
       if (ours != 0) Log::Warning("NotificationCenter: " + path_ + " was left unfinished; finishing its tables");
     }
     // Checked: the file is ours (or new), so it may now be changed.
-    // A throwaway folder's store (the bot's) needs no flush at all.
-    int rc = Exec(NeedsDiskSync(path_) ? "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
-                                       : "PRAGMA journal_mode=WAL; PRAGMA synchronous=OFF;");
+    // A throwaway folder's store (the bot's) needs no flush at all, not even
+    // for the switch to the write-ahead log, so the sync level comes first.
+    int rc = Exec(NeedsDiskSync(path_) ? "PRAGMA synchronous=FULL; PRAGMA journal_mode=WAL;"
+                                       : "PRAGMA synchronous=OFF; PRAGMA journal_mode=WAL;");
     if (rc == SQLITE_OK && version == 0) rc = Exec(kCreate);
     if (rc != SQLITE_OK) return rc;
     Statement c = Prepare("SELECT id, name, importance, description FROM channels ORDER BY rowid");

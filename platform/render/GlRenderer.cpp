@@ -428,6 +428,7 @@ constexpr uint64_t kTextureIdleFrames = 240;
 struct GlRenderer::Impl {
   bool ready = false;
   GLuint sceneProgram = 0, coatProgram = 0, uiProgram = 0, panelProgram = 0, shapeProgram = 0, skyProgram = 0;
+  bool sceneProgramsTried = false;
   GLint coatViewProj = -1;
   LightingUniforms coatLight;
   GLint pViewProj = -1, pModel = -1, pTex = -1, pColour = -1, pEmission = -1;
@@ -460,6 +461,50 @@ struct GlRenderer::Impl {
   std::vector<UiVertex> uiVertices;
   uint64_t frame = 0;
   Stats stats;
+
+  // Builds the scene's programs on the first call; false (with one error
+  // line) when they do not build, and the scene is then left undrawn.
+  bool ScenePrograms() {
+    if (sceneProgramsTried) return sceneProgram != 0;
+    sceneProgramsTried = true;
+    sceneProgram = Link(kSceneVertex, kSceneFragment);
+    coatProgram = Link(kSceneVertex, kSceneFragment, "#define COAT 1\n");
+    panelProgram = Link(kPanelVertex, kPanelFragment);
+    skyProgram = Link(kSkyVertex, kSkyFragment);
+    if (!sceneProgram || !coatProgram || !panelProgram || !skyProgram) {
+      Log::Error("GlRenderer: the scene's programs do not build on " + DriverName() + "; drawing the UI alone");
+      for (GLuint* p : {&sceneProgram, &coatProgram, &panelProgram, &skyProgram}) {
+        glDeleteProgram(*p);
+        *p = 0;
+      }
+      return false;
+    }
+    coatViewProj = glGetUniformLocation(coatProgram, "uViewProj");
+    coatLight.Find(coatProgram);
+    shadowProgram = Link(kSceneVertex, kSceneFragment, "#define SHADOW 1\n");
+    depthProgram = Link(kDepthVertex, kDepthFragment);
+    if (shadowProgram && depthProgram) {
+      shadowViewProj = glGetUniformLocation(shadowProgram, "uViewProj");
+      shadowWorldToMap = glGetUniformLocation(shadowProgram, "uWorldToMap");
+      shadowSampler = glGetUniformLocation(shadowProgram, "uShadowMap");
+      shadowLight.Find(shadowProgram);
+      depthWorldToMap = glGetUniformLocation(depthProgram, "uWorldToMap");
+    } else {
+      Log::Warning("GlRenderer: the shadow programs do not build; drawing without shadows");
+      shadowFailed = true;
+    }
+    for (auto [loc, name] : {std::pair{&pViewProj, "uViewProj"}, {&pModel, "uModel"}, {&pTex, "uTex"},
+                             {&pColour, "uColour"}, {&pEmission, "uEmission"}})
+      *loc = glGetUniformLocation(panelProgram, name);
+    panelLight.Find(panelProgram);
+    sceneLight.Find(sceneProgram);
+    uViewProj = glGetUniformLocation(sceneProgram, "uViewProj");
+    for (auto [loc, name] : {std::pair{&skyInverse, "uInverseViewProj"}, {&skyEye, "uEye"},
+                             {&skyLightDir, "uLightDir"}, {&skyFog, "uFog"}, {&skyZenith, "uZenith"},
+                             {&skySun, "uSun"}})
+      *loc = glGetUniformLocation(skyProgram, name);
+    return true;
+  }
 
   ~Impl() {
     if (!ready) return;
@@ -943,41 +988,15 @@ std::string GlRenderer::DriverName() {
 
 bool GlRenderer::Init() {
   Impl& m = *impl_;
-  m.sceneProgram = Link(kSceneVertex, kSceneFragment);
-  m.coatProgram = Link(kSceneVertex, kSceneFragment, "#define COAT 1\n");
-  if (!m.coatProgram) return false;
-  m.coatViewProj = glGetUniformLocation(m.coatProgram, "uViewProj");
-  m.coatLight.Find(m.coatProgram);
-  m.shadowProgram = Link(kSceneVertex, kSceneFragment, "#define SHADOW 1\n");
-  m.depthProgram = Link(kDepthVertex, kDepthFragment);
-  if (m.shadowProgram && m.depthProgram) {
-    m.shadowViewProj = glGetUniformLocation(m.shadowProgram, "uViewProj");
-    m.shadowWorldToMap = glGetUniformLocation(m.shadowProgram, "uWorldToMap");
-    m.shadowSampler = glGetUniformLocation(m.shadowProgram, "uShadowMap");
-    m.shadowLight.Find(m.shadowProgram);
-    m.depthWorldToMap = glGetUniformLocation(m.depthProgram, "uWorldToMap");
-  } else {
-    Log::Warning("GlRenderer: the shadow programs do not build; drawing without shadows");
-    m.shadowFailed = true;
-  }
+  // Every frame draws the UI; the scene's programs wait for the first frame
+  // that shows the scene (Impl::ScenePrograms), so a start whose first
+  // frames are the UI alone does not wait for them.
   m.uiProgram = Link(kUiVertex, kUiFragment);
-  m.panelProgram = Link(kPanelVertex, kPanelFragment);
   m.shapeProgram = Link(kShapeVertex, kShapeFragment);
-  m.skyProgram = Link(kSkyVertex, kSkyFragment);
-  if (!m.sceneProgram || !m.uiProgram || !m.panelProgram || !m.shapeProgram || !m.skyProgram) return false;
-  for (auto [loc, name] : {std::pair{&m.pViewProj, "uViewProj"}, {&m.pModel, "uModel"}, {&m.pTex, "uTex"},
-                           {&m.pColour, "uColour"}, {&m.pEmission, "uEmission"}})
-    *loc = glGetUniformLocation(m.panelProgram, name);
-  m.panelLight.Find(m.panelProgram);
-  m.sceneLight.Find(m.sceneProgram);
-  m.uViewProj = glGetUniformLocation(m.sceneProgram, "uViewProj");
+  if (!m.uiProgram || !m.shapeProgram) return false;
   m.uScreen = glGetUniformLocation(m.uiProgram, "uScreen");
   m.uTex = glGetUniformLocation(m.uiProgram, "uTex");
   m.shapeScreen = glGetUniformLocation(m.shapeProgram, "uScreen");
-  for (auto [loc, name] : {std::pair{&m.skyInverse, "uInverseViewProj"}, {&m.skyEye, "uEye"},
-                           {&m.skyLightDir, "uLightDir"}, {&m.skyFog, "uFog"}, {&m.skyZenith, "uZenith"},
-                           {&m.skySun, "uSun"}})
-    *loc = glGetUniformLocation(m.skyProgram, name);
   glGetIntegerv(GL_MAX_SAMPLES, &m.maxSamples);
   // A software rasteriser shades every sample on the CPU: multisampling
   // there costs several times the frame, so only a GPU's context gets it.
@@ -1070,7 +1089,7 @@ void GlRenderer::Draw(const RenderFrame& f) {
   const std::optional<std::size_t> cover = f.ScreenCover();
   const bool uiCover = cover.has_value();
   const std::size_t first = cover.value_or(0);
-  const bool covered = uiCover || f.fade.a >= 0.999f;
+  const bool covered = uiCover || f.fade.a >= 0.999f || !m.ScenePrograms();
   m.stats.sceneSkipped = covered;
   // The picture's area of the window; bars around it when the window's
   // shape is outside what the layout fills.

@@ -22,7 +22,7 @@ class GlRenderer {
     int cachedTextures = 0;
     int samples = 0;            // multisampling the scene was drawn with
     int shadowMap = 0;          // texels a side of the shadow map drawn, 0 for none
-    bool sceneSkipped = false;  // hidden under an opaque full-screen item
+    bool sceneSkipped = false;  // hidden under an opaque full-screen item, or its shaders do not build
   };
 
   GlRenderer();
@@ -30,8 +30,10 @@ class GlRenderer {
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
 
-  // Compiles the shaders and uploads the meshes; false (with an error
-  // line) when the context lacks what is needed.
+  // Compiles the UI's shaders and uploads the meshes; false (with an error
+  // line) when the context lacks what is needed. The scene's shaders are
+  // compiled by the first frame that shows the scene; when they do not
+  // build, an error line says so and frames show the UI alone.
   bool Init();
   void Draw(const RenderFrame& frame);
   // Waits until the drawn frame is complete. Surfaces that are never shown

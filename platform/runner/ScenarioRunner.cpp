@@ -206,6 +206,8 @@ ScenarioRunner::ScenarioRunner(GameHooks hooks, Options options) : hooks_(std::m
   if (options_.dataFolder.empty()) {
     dataFolder_ = MakeTempFolder("houndline-run-");
     ownsFolder_ = true;
+    // Removed when the run ends: its stores need not wait for the disk.
+    MarkThrowawayFolder(dataFolder_);
   } else {
     dataFolder_ = options_.dataFolder;
     EnsureFolder(dataFolder_);
@@ -306,7 +308,10 @@ void ScenarioRunner::PrintCatalogue(std::ostream& out) {
 
 ScenarioRunner::~ScenarioRunner() {
   world_.reset();
-  if (ownsFolder_) RemoveFolder(dataFolder_);
+  if (ownsFolder_) {
+    RemoveFolder(dataFolder_);
+    MarkThrowawayFolder(dataFolder_, false);
+  }
 }
 
 void ScenarioRunner::NewWorld() {

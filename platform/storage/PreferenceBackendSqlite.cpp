@@ -259,16 +259,17 @@ Outcome SqlitePreferenceBackend::Open(Access access, std::string& why) {
   bool fresh = false;
   if (Outcome schema = CheckSchema(why, fresh); schema != Outcome::Ok) return schema;
   if (access == Access::ReadWrite) {
+    // FULL syncs the log on every commit: a save that returned true survives
+    // a kill or power cut, not only a clean exit.
+    // A throwaway folder's store needs no flush at all, not even for the
+    // switch to the write-ahead log below, so the sync level comes first.
+    rc = Query(db, NeedsDiskSync(path_) ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=OFF");
     std::string mode;
-    rc = Query(db, "PRAGMA journal_mode=WAL", &mode);
+    if (rc == SQLITE_OK) rc = Query(db, "PRAGMA journal_mode=WAL", &mode);
     if (rc == SQLITE_OK && mode != "wal") {
       why = "cannot use a write-ahead log (journal mode " + mode + ")";
       return Outcome::Keep;
     }
-    // FULL syncs the log on every commit: a save that returned true survives
-    // a kill or power cut, not only a clean exit.
-    // A throwaway folder's store needs no flush at all.
-    if (rc == SQLITE_OK) rc = Query(db, NeedsDiskSync(path_) ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=OFF");
     if (rc == SQLITE_OK && fresh) rc = Query(db, kCreateTable);
     if (rc != SQLITE_OK) {
       why = LastError();

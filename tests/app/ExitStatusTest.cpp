@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -35,6 +37,21 @@ TEST(ExitStatusTest, AnEscapedErrorIsAnInternalErrorWithOneLine) {
     EXPECT_EQ(err.str(), c.err);
   }
   EXPECT_NE(kExitInternalError, kExitNoWindow);
+}
+
+// The process ends with main's status and with what it printed, even from
+// a fully buffered stream (a pipe's), though no exit handler runs.
+TEST(ExitStatusTest, EndingTheProcessKeepsItsStatusAndItsOutput) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        static char buffer[256];
+        std::setvbuf(stderr, buffer, _IOFBF, sizeof buffer);
+        std::fputs("the last line\n", stderr);
+        // A sanitizer build ends normally, through exit.
+        std::exit(EndProcess(kExitRefused));
+      },
+      testing::ExitedWithCode(kExitRefused), "the last line");
 }
 
 // play.sh over a stand-in executable that exits with a chosen status.

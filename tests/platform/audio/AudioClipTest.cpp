@@ -33,6 +33,21 @@ TEST(AudioClipTest, BrokenFilesAreRefused) {
   EXPECT_TRUE(Log::Contains("audio clip not found: /nonexistent/bark.wav"));
 }
 
+// A clip made in code costs nothing until it is heard: its length is known
+// up front, and its samples are made once, on the first ask.
+TEST(AudioClipTest, MadeClipMakesItsSamplesOnceWhenFirstAsked) {
+  int calls = 0;
+  AudioClip clip("tone", 8000, 1, 4000, [&] {
+    ++calls;
+    return std::vector<int16_t>(4000, 7);
+  });
+  EXPECT_DOUBLE_EQ(clip.length(), 0.5);
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(clip.EncodeWav().size(), 44u + 8000u);
+  EXPECT_EQ(clip.samples().size(), 4000u);
+  EXPECT_EQ(calls, 1);
+}
+
 TEST(AudioClipTest, LibraryClipsAreShortAndAudible) {
   for (const std::string& name : AudioClipLibrary::Names()) {
     AudioClipRef clip = AudioClipLibrary::Get(name);
@@ -43,6 +58,7 @@ TEST(AudioClipTest, LibraryClipsAreShortAndAudible) {
     int peak = 0;
     for (int16_t s : clip->samples()) peak = std::max(peak, std::abs(static_cast<int>(s)));
     EXPECT_GT(peak, 3000) << name;
+    EXPECT_DOUBLE_EQ(clip->length(), static_cast<double>(clip->samples().size()) / clip->sampleRate()) << name;
     EXPECT_EQ(AudioClipLibrary::Get(name), clip);  // made once
   }
   EXPECT_FALSE(AudioClipLibrary::Get("Meow"));

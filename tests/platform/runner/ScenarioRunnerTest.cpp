@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/GameSetup.h"
+#include "platform/core/DataFolder.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Value.h"
@@ -175,6 +176,26 @@ TEST(ScenarioRunnerTest, TokenizerKeepsQuotedArgumentsWhole) {
             (std::vector<std::string>{"pref", "set", "Name", "string", "two words"}));
   EXPECT_EQ(ScenarioRunner::Tokenize("  call   A.B   7 "), (std::vector<std::string>{"call", "A.B", "7"}));
   EXPECT_EQ(ScenarioRunner::Tokenize("log \"a \\\"q\\\" b\""), (std::vector<std::string>{"log", "a \"q\" b"}));
+}
+
+// A run's own folder goes when the run ends, so its stores skip the disk
+// flushes; a folder the caller gave keeps them, and so does a path that
+// only shares the folder's name as a prefix.
+TEST(ScenarioRunnerTest, OnlyTheRunsOwnFolderSkipsDiskFlushes) {
+  std::string own;
+  {
+    ScenarioRunner runner(MakeGameHooks(), {});
+    own = runner.dataFolder();
+    EXPECT_FALSE(NeedsDiskSync(own + "/preferences.sqlite"));
+    EXPECT_TRUE(NeedsDiskSync(own + "-other/preferences.sqlite"));
+  }
+  EXPECT_TRUE(NeedsDiskSync(own + "/preferences.sqlite"));
+  std::string given = MakeTempFolder("hl-runner-given-");
+  {
+    ScenarioRunner runner(MakeGameHooks(), {.dataFolder = given});
+    EXPECT_TRUE(NeedsDiskSync(given + "/preferences.sqlite"));
+  }
+  RemoveFolder(given);
 }
 
 TEST(ScenarioRunnerTest, DemoScriptQueriesTheWorldItSteps) {
