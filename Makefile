@@ -92,9 +92,11 @@ node_modules/.package-lock.json: package.json package-lock.json
 web-test: web node_modules/.package-lock.json
 	node --test --test-concurrency=1 tests/web/
 
-# Mission frames in the browser against native ones, the page's start with
-# a warm cache, and memory over a long autopilot run (WEB_BENCH_MINUTES).
+# The Node build's speed against the desktop's (ROUNDS, CORES); mission
+# frames in the browser against native ones, the page's start with a warm
+# cache, and memory over a long autopilot run (WEB_BENCH_MINUTES).
 web-bench: web build node_modules/.package-lock.json
+	bench/web/node-ratio.sh $(BUILD) build-web
 	node bench/web/browser-ratios.mjs $(BUILD)
 
 bench: build

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -15,9 +16,15 @@
 #include "platform/core/World.h"
 #include "platform/desktop/DesktopSession.h"
 
+#ifndef HOUNDLINE_REF_GL
+#define HOUNDLINE_REF_GL "true"
+#endif
+
 namespace {
 
-std::unique_ptr<hl::DesktopSession> OpenMissionSession(benchmark::State& state) {
+// The first mission as it opens (the overview under the hand-over panel),
+// or, with `play`, past the hand-over with the HUD on and the dog running.
+std::unique_ptr<hl::DesktopSession> OpenMissionSession(benchmark::State& state, bool play = false) {
   hl::Log::SetEcho(false);
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -40,7 +47,31 @@ std::unique_ptr<hl::DesktopSession> OpenMissionSession(benchmark::State& state) 
   }
   // Past the shader compiles and the first texture uploads.
   for (int i = 0; i < 30; ++i) session->Frame(1.0 / 60.0);
+  if (play) {
+    if (!session->Start("call PlayUI.OnSkipClick") || !session->Start("axes 0 1")) {
+      state.SkipWithError(session->error().c_str());
+      return nullptr;
+    }
+    for (int i = 0; i < 90; ++i) session->Frame(1.0 / 60.0);  // the HUD in, the run under way
+  }
   return session;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+// The reference program's median full-screen frame in seconds
+// (bench/reference/MinimalGlProgram.cpp); 0 when it did not run.
+double ReferenceFrame(int frames) {
+  const std::string command = std::string(HOUNDLINE_REF_GL) + " " + std::to_string(frames) + " 2>/dev/null";
+  FILE* out = popen(command.c_str(), "r");
+  if (!out) return 0;
+  double us = 0;
+  if (std::fscanf(out, "reference frame %lf us", &us) != 1) us = 0;
+  pclose(out);
+  return us * 1e-6;
 }
 
 // Goal: a finished 720p mission frame in 3 ms.
@@ -63,6 +94,37 @@ void BM_DesktopFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_DesktopFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
 
+// Goal: a finished 720p mission frame in 3 ms, as the mission opens (the
+// overview under the hand-over panel) and in play (HUD on, the dog
+// running). Five rounds each time the game's frames and then the reference
+// program's (a clear and one full-screen quad on the same rasteriser), so a
+// loaded machine slows both; `ratio` is the game's frame over the
+// reference's, the figure a load moves least.
+void BM_GoalMissionFrame(benchmark::State& state) {
+  auto session = OpenMissionSession(state, state.range(0) == 1);
+  if (!session) return;
+  constexpr int kRounds = 5, kFrames = 60;
+  std::vector<double> game, reference;
+  for (auto _ : state) {
+    for (int round = 0; round < kRounds; ++round) {
+      std::vector<double> frames;
+      for (int i = 0; i < kFrames; ++i) {
+        session->Frame(1.0 / 60.0);
+        frames.push_back(session->lastFrame().total);
+      }
+      game.push_back(Median(frames));
+      if (double r = ReferenceFrame(kFrames); r > 0) reference.push_back(r);
+    }
+  }
+  const double frame = Median(game), ref = Median(reference);
+  state.counters["frame_ms"] = frame * 1000.0;
+  state.counters["reference_ms"] = ref * 1000.0;
+  state.counters["ratio"] = ref > 0 ? frame / ref : 0.0;
+  state.counters["goal_ratio"] = frame / 0.003;
+  state.SetLabel(state.range(0) == 1 ? "play" : "overview");
+}
+BENCHMARK(BM_GoalMissionFrame)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The same frame at each graphics quality (0 Low, 1 Medium, 2 High): what
 // the costly parts (shadows, draw distance, detail) add on the software
 // rasteriser, which never multisamples.
@@ -75,6 +137,7 @@ void BM_DesktopFrameAtQuality(benchmark::State& state) {
   state.SetLabel(session->startedScene());
 }
 BENCHMARK(BM_DesktopFrameAtQuality)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Repetitions(5)
+    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
     ->ReportAggregatesOnly(true)->UseRealTime();
 
 // Objects with no callbacks, half of them inactive: scenery, markers,
@@ -91,8 +154,7 @@ double MainThreadFrame(hl::DesktopSession& session, int frames) {
     session.Frame(1.0 / 60.0);
     costs.push_back(session.lastFrame().simulation + session.lastFrame().prepare);
   }
-  std::sort(costs.begin(), costs.end());
-  return costs[costs.size() / 2];
+  return Median(costs);
 }
 
 std::vector<hl::GameObject*> AddPassive(hl::World& world, int count) {

@@ -64,6 +64,7 @@ list(FILTER WEB_PLATFORM_SOURCES EXCLUDE REGEX
   "/platform/(desktop/SystemLinkOpener|core/NetworkRouteDesktop|storage/StorageSyncDesktop|core/BackendModule|net/HttpTransferCurl|net/HttpTransferCurlModule|video/Video(Libav|LibavModule|LibavWeb|Web)|notify/NotificationDisplayLibnotify|notify/NotificationDisplayLibnotifyModule)\\.cpp$")
 add_library(hl_platform STATIC ${WEB_PLATFORM_SOURCES})
 target_include_directories(hl_platform PUBLIC ${CMAKE_SOURCE_DIR})
+houndline_precompile(hl_platform)
 target_link_libraries(hl_platform PUBLIC web::json web::glm
   PRIVATE web::sqlite web::sdl2_ttf web::sdl2_image web::sdl2_mixer web::sdl2 web::bullet web::recast web::re2)
 target_compile_definitions(hl_platform PRIVATE HOUNDLINE_NAVMESH_DIR="${WEB_NAVMESH_DIR}"
@@ -79,6 +80,7 @@ add_library(hl_game STATIC ${WEB_GAME_SOURCES} ${CMAKE_SOURCE_DIR}/app/GameSetup
   ${CMAKE_SOURCE_DIR}/app/MissionAutopilot.cpp ${CMAKE_SOURCE_DIR}/app/NotificationsCommand.cpp
   ${CMAKE_SOURCE_DIR}/app/PageAutopilot.cpp ${CMAKE_SOURCE_DIR}/app/PageReadouts.cpp)
 target_include_directories(hl_game PUBLIC ${CMAKE_SOURCE_DIR})
+houndline_precompile(hl_game)
 target_link_libraries(hl_game PUBLIC hl_platform)
 target_compile_definitions(hl_game PRIVATE HOUNDLINE_ASSETS_DIR="${WEB_ASSETS_DIR}"
   HOUNDLINE_PROMO_CATALOGUE_DIR="${WEB_PROMO_DIR}")
@@ -93,16 +95,21 @@ set(WEB_LINK -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sTOTAL_STACK=83
 # The command-line game under Node: the machine's files as they are, main on
 # a worker so the runtime's own thread stays free to serve file calls and
 # fetches while the game waits on them.
-# Its few workers start with it; a thread past them gets a worker made on
-# the free runtime thread. The page's main thread cannot wait for a worker
-# to be made, so the page starts with all it may need.
+# It starts with the one worker its main runs on: a later thread gets a
+# worker made on the free runtime thread, so a run pays for starting only
+# the workers it uses, and pays while its main is already at work (each
+# worker is a Node thread with its own start-up). The page's main thread
+# cannot wait for a worker to be made, so the page starts with all it may
+# need.
 # Video: the desktop's libav backend, linked in, so its clips play frame for
 # frame as on the desktop.
 add_executable(houndline-node ${CMAKE_SOURCE_DIR}/app/houndline.cpp ${PLAY_SOURCES}
   ${CMAKE_SOURCE_DIR}/platform/video/VideoLibav.cpp ${CMAKE_SOURCE_DIR}/platform/video/VideoLibavWeb.cpp)
 target_link_libraries(houndline-node PRIVATE hl_game web::cli11 web::libav ${WEB_UNWIND_OBJECT})
-target_link_options(houndline-node PRIVATE ${WEB_LINK} -sENVIRONMENT=node,worker -sPTHREAD_POOL_SIZE=4 -sWASM_ASYNC_COMPILATION=0 -sNODERAWFS=1 -sPROXY_TO_PTHREAD=1 -sEXIT_RUNTIME=1)
-set_target_properties(houndline-node PROPERTIES SUFFIX ".js")
+set(WEB_NODE_FLAGS ${CMAKE_SOURCE_DIR}/platform/web/node-v8-flags.js)
+target_link_options(houndline-node PRIVATE ${WEB_LINK} -sENVIRONMENT=node,worker -sPTHREAD_POOL_SIZE=1 -sWASM_ASYNC_COMPILATION=0 -sNODERAWFS=1 -sPROXY_TO_PTHREAD=1 -sEXIT_RUNTIME=1
+  --pre-js ${WEB_NODE_FLAGS})
+set_target_properties(houndline-node PROPERTIES SUFFIX ".js" LINK_DEPENDS ${WEB_NODE_FLAGS})
 
 # The page: video on the browser's own decoder, which does not play the
 # clips' MPEG-4 part 2. The page's data holds H.264 copies in their place,

@@ -4,7 +4,9 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <utility>
@@ -31,6 +33,20 @@ bool SamePose(const PhysicsPose& a, const PhysicsPose& b) {
 
 PhysicsPose PoseOf(const Transform& t) { return {t.position(), t.rotation()}; }
 
+// Bit-for-bit equality of two float vectors, one 32-bit word at a time. (A
+// memcmp here is a call to the C library's byte loop in the browser build,
+// whose compiler does not inline it; this is a few loads everywhere.)
+template <class V>
+bool SameBits(const V& a, const V& b) {
+  static_assert(sizeof(V) % sizeof(uint32_t) == 0);
+  std::array<uint32_t, sizeof(V) / sizeof(uint32_t)> x, y;
+  std::memcpy(x.data(), &a, sizeof a);
+  std::memcpy(y.data(), &b, sizeof b);
+  for (std::size_t i = 0; i < x.size(); ++i)
+    if (x[i] != y[i]) return false;
+  return true;
+}
+
 // The local values of a transform and of each of its parents: a world pose
 // is a function of these alone, so while they stay equal the pose does too,
 // and a comparison of them costs far less than working the pose out again
@@ -54,9 +70,8 @@ class LocalChain {
   struct Link {
     explicit Link(const Transform& p) : t(&p), position(p.localPosition), rotation(p.localRotation), scale(p.localScale) {}
     bool Holds(const Transform& p) const {
-      return t == &p && std::memcmp(&position, &p.localPosition, sizeof position) == 0 &&
-             std::memcmp(&rotation, &p.localRotation, sizeof rotation) == 0 &&
-             std::memcmp(&scale, &p.localScale, sizeof scale) == 0;
+      return t == &p && SameBits(position, p.localPosition) && SameBits(rotation, p.localRotation) &&
+             SameBits(scale, p.localScale);
     }
     const Transform* t;
     glm::vec3 position;

@@ -20,8 +20,11 @@
 #include "platform/render/GlRenderer.h"
 #include "platform/core/Log.h"
 #include "platform/image/RenderImageFile.h"
+#include "platform/render/RenderFlatParts.h"
 #include "platform/render/RenderIcons.h"
 #include "platform/render/RenderMeshes.h"
+#include "platform/render/RenderSkyArea.h"
+#include "platform/render/RenderUiLayers.h"
 #include "platform/render/RenderText.h"
 
 namespace hl {
@@ -45,6 +48,29 @@ flat out vec3 vColour2;
 uniform mat4 uWorldToMap;
 out vec3 vShadow;
 #endif
+#ifdef FACETED
+// Flat faces (boxes, planes): one normal per triangle, so the light is
+// worked out here once per face side rather than for every pixel; the
+// sun's share stays apart where the shadow map scales it per pixel.
+uniform vec3 uLightDir;
+uniform vec3 uSky;
+uniform vec3 uGround;
+uniform vec3 uSun;
+flat out vec3 vLitFront;
+flat out vec3 vLitBack;
+#ifdef SHADOW
+flat out vec3 vSunFront;
+flat out vec3 vSunBack;
+#endif
+void Light(vec3 n, vec3 albedo, out vec3 lit, out vec3 sunLit) {
+  float sun = max(dot(n, -uLightDir), 0.0);
+  lit = albedo * mix(uGround, uSky, 0.5 + 0.5 * n.y);
+  sunLit = albedo * uSun * sun;
+#ifndef SHADOW
+  lit += sunLit;
+#endif
+}
+#endif
 void main() {
   vec4 w = iModel * vec4(aPos, 1.0);
   vWorld = w.xyz;
@@ -63,6 +89,17 @@ void main() {
   // Patterns sit on the part in metres (spots stay round on a long body);
   // a shadow blob uses the unit shape.
   vLocal = iCoat.x > 4.5 ? aPos : aPos * sqrt(s2) * iCoat.y + vec3(iCoat.z);
+#ifdef FACETED
+  vec3 n = normalize(vNormal);
+  vec3 albedo = iColour.rgb * iColour.rgb;
+  vec3 sunFront, sunBack;
+  Light(n, albedo, vLitFront, sunFront);
+  Light(-n, albedo, vLitBack, sunBack);
+#ifdef SHADOW
+  vSunFront = sunFront;
+  vSunBack = sunBack;
+#endif
+#endif
   gl_Position = uViewProj * w;
 }
 )";
@@ -72,7 +109,8 @@ void main() {
 // hemisphere, the sun, and fog towards the horizon colour.
 // The coat patterns live in their own build of the program (COAT): a
 // software rasteriser runs both sides of a branch, so the plain parts must
-// not pay for the noise.
+// not pay for the noise. Parts wholly nearer than the fog's start, where its
+// term is exactly nothing, use a build without it (BEFORE_FOG).
 const char* kSceneFragment = R"(
 in vec3 vNormal;
 in vec4 vColour;
@@ -94,6 +132,14 @@ out vec4 fragColour;
 uniform highp sampler2DShadow uShadowMap;
 in vec3 vShadow;
 #endif
+#ifdef FACETED
+flat in vec3 vLitFront;
+flat in vec3 vLitBack;
+#ifdef SHADOW
+flat in vec3 vSunFront;
+flat in vec3 vSunBack;
+#endif
+#endif
 #ifdef COAT
 float hash(vec3 p) {
   p = fract(p * 0.3183099 + 0.1);
@@ -110,11 +156,17 @@ float noise(vec3 x) {
 }
 #endif
 void main() {
+  float alpha = vColour.a;
+  if (vCoat.x > 4.5) alpha *= clamp(1.0 - dot(vLocal.xz, vLocal.xz) * 4.0, 0.0, 1.0);
+#ifdef FACETED
+  vec3 c = gl_FrontFacing ? vLitFront : vLitBack;
+#ifdef SHADOW
+  c += (gl_FrontFacing ? vSunFront : vSunBack) * texture(uShadowMap, vec3(vShadow.xy, min(vShadow.z, 1.0)));
+#endif
+#else
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
   vec3 base = vColour.rgb;
-  float alpha = vColour.a;
-  if (vCoat.x > 4.5) alpha *= clamp(1.0 - dot(vLocal.xz, vLocal.xz) * 4.0, 0.0, 1.0);
 #ifdef COAT
   int coat = int(vCoat.x + 0.5);
   {
@@ -133,8 +185,11 @@ void main() {
 #endif
   vec3 ambient = mix(uGround, uSky, 0.5 + 0.5 * n.y);
   vec3 c = albedo * (ambient + uSun * sun);
+#endif
+#ifndef BEFORE_FOG
   float fog = clamp((length(vWorld - uEye) - uFogRange.x) * uFogRange.y, 0.0, 1.0);
   c = mix(c, uFog, fog * fog);
+#endif
   fragColour = vec4(sqrt(c), alpha);
 }
 )";
@@ -155,7 +210,7 @@ const char* kDepthFragment = R"(#version 330 core
 void main() {}
 )";
 
-// The sky behind everything: a full-screen triangle at the far plane that
+// The sky behind everything: its part of the screen at the far plane, which
 // the depth test lets through only where nothing was drawn.
 const char* kSkyVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPos;
@@ -290,6 +345,32 @@ void main() {
   float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
   float a = clamp(0.5 - d / vShape.w, 0.0, 1.0);
   fragColour = vec4(vColour.rgb, vColour.a * a);
+}
+)";
+
+// A soft shadow and the box over it in one pass: each one's coverage by
+// its distance field, the box blended over the shadow here, so the picture
+// gets one blend where it would get two. vUv, vShape: as for the box;
+// uShadowOffset: the shadow's centre from the box's; uShadowShape: its half
+// size, corner radius and softness.
+const char* kShadowedShapeFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColour;
+flat in vec4 vShape;
+uniform vec2 uShadowOffset;
+uniform vec4 uShadowShape;
+uniform vec4 uShadowColour;
+out vec4 fragColour;
+float coverage(vec2 p, vec4 shape) {
+  vec2 q = abs(p) - shape.xy + vec2(shape.z);
+  float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - shape.z;
+  return clamp(0.5 - d / shape.w, 0.0, 1.0);
+}
+void main() {
+  float box = vColour.a * coverage(vUv, vShape);
+  float shadow = uShadowColour.a * coverage(vUv - uShadowOffset, uShadowShape) * (1.0 - box);
+  float a = box + shadow;
+  fragColour = vec4((vColour.rgb * box + uShadowColour.rgb * shadow) / max(a, 1e-6), a);
 }
 )";
 
@@ -430,6 +511,23 @@ struct GlRenderer::Impl {
   GLuint sceneProgram = 0, coatProgram = 0, uiProgram = 0, panelProgram = 0, shapeProgram = 0, skyProgram = 0;
   bool sceneProgramsTried = false;
   GLint coatViewProj = -1;
+  // Boxes and planes, whose faces are flat, lit once per face (FACETED),
+  // with and without the shadow map; 0 when they do not build, and those
+  // shapes go through the general programs.
+  struct FacetedProgram {
+    GLuint id = 0;
+    GLint viewProj = -1, worldToMap = -1, sampler = -1;
+    LightingUniforms light;
+  };
+  // Indexed by the flat parts' buckets: plain, plain before the fog, -, -,
+  // shadowed, shadowed before the fog.
+  std::array<FacetedProgram, 6> faceted;
+  std::vector<RenderInstance> pieces;  // a plane's cells
+  // Built when a frame first pairs a shadow with its box (ShadowedProgram),
+  // not at the start; without it, shadows and boxes go out one by one.
+  GLuint shadowedProgram = 0;
+  bool shadowedTried = false;
+  GLint shadowedScreen = -1, shadowedOffset = -1, shadowedShape = -1, shadowedColour = -1;
   LightingUniforms coatLight;
   GLint pViewProj = -1, pModel = -1, pTex = -1, pColour = -1, pEmission = -1;
   LightingUniforms sceneLight, panelLight;
@@ -493,6 +591,21 @@ struct GlRenderer::Impl {
       Log::Warning("GlRenderer: the shadow programs do not build; drawing without shadows");
       shadowFailed = true;
     }
+    auto facetedBuild = [](const char* defines) {
+      FacetedProgram p;
+      p.id = Link(kSceneVertex, kSceneFragment, defines);
+      p.viewProj = glGetUniformLocation(p.id, "uViewProj");
+      p.worldToMap = glGetUniformLocation(p.id, "uWorldToMap");
+      p.sampler = glGetUniformLocation(p.id, "uShadowMap");
+      p.light.Find(p.id);
+      return p;
+    };
+    faceted[0] = facetedBuild("#define FACETED 1\n");
+    faceted[1] = facetedBuild("#define FACETED 1\n#define BEFORE_FOG 1\n");
+    if (!shadowFailed) {
+      faceted[4] = facetedBuild("#define FACETED 1\n#define SHADOW 1\n");
+      faceted[5] = facetedBuild("#define FACETED 1\n#define SHADOW 1\n#define BEFORE_FOG 1\n");
+    }
     for (auto [loc, name] : {std::pair{&pViewProj, "uViewProj"}, {&pModel, "uModel"}, {&pTex, "uTex"},
                              {&pColour, "uColour"}, {&pEmission, "uEmission"}})
       *loc = glGetUniformLocation(panelProgram, name);
@@ -523,6 +636,8 @@ struct GlRenderer::Impl {
     glDeleteVertexArrays(1, &skyVao);
     glDeleteProgram(skyProgram);
     glDeleteProgram(shapeProgram);
+    glDeleteProgram(shadowedProgram);
+    for (const FacetedProgram& p : faceted) glDeleteProgram(p.id);
     for (auto* cache : {&texts, &images})
       for (auto& [k, t] : *cache) glDeleteTextures(1, &t.id);
     for (auto& [k, t] : memory) glDeleteTextures(1, &t.first.id);
@@ -551,19 +666,25 @@ struct GlRenderer::Impl {
   // A part whose size is small beside its distance (a few pixels across)
   // goes out with the low-detail mesh of its shape; coated parts (the
   // dogs) go through the program with the patterns. Leaves the plain scene
-  // program in use.
-  void DrawInstances(const std::array<std::vector<RenderInstance>, kRenderShapeCount>& lists, glm::vec3 eye,
-                     float kSmall) {
+  // program in use. In the opaque pass, flat parts go through DrawFlat.
+  void DrawInstances(const RenderFrame& f, const std::array<std::vector<RenderInstance>, kRenderShapeCount>& lists,
+                     bool opaque) {
+    const glm::vec3 eye = f.eye;
+    const float kSmall = f.quality.lowDetailBelow;
     for (int s = 0; s < kRenderShapeCount; ++s) {
       const auto& list = lists[s];
       if (list.empty()) continue;
-      const bool curved = s != static_cast<int>(ModelShape::Box) && s != static_cast<int>(ModelShape::Plane);
+      const bool flat = s == static_cast<int>(ModelShape::Box) || s == static_cast<int>(ModelShape::Plane);
+      if (flat && opaque && faceted[0].id) {
+        DrawFlat(f, s, list);
+        continue;
+      }
       for (auto& b : buckets) b.clear();
       for (const RenderInstance& i : list) {
         bool coated = i.coat.x > 0.5f && i.coat.x < 4.5f;
         int kind = coated ? 2 : shadowThisFrame && i.coat.w == kShadowReceiver ? 4 : 0;
         bool small = false;
-        if (curved) {
+        if (!flat) {
           float r2 = std::max({glm::dot(glm::vec3(i.model[0]), glm::vec3(i.model[0])),
                                glm::dot(glm::vec3(i.model[1]), glm::vec3(i.model[1])),
                                glm::dot(glm::vec3(i.model[2]), glm::vec3(i.model[2]))});
@@ -572,16 +693,49 @@ struct GlRenderer::Impl {
         }
         buckets[kind + (small ? 1 : 0)].push_back(i);
       }
-      DrawList(meshes[0][s], buckets[0]);
-      DrawList(meshes[1][s], buckets[1]);
-      for (int kind : {2, 4}) {
+      for (int kind : {0, 2, 4}) {
         if (buckets[kind].empty() && buckets[kind + 1].empty()) continue;
-        glUseProgram(kind == 2 ? coatProgram : shadowProgram);
+        GLuint program = kind == 2 ? coatProgram : kind == 4 ? shadowProgram : sceneProgram;
+        if (flat && kind != 2 && faceted[kind].id) program = faceted[kind].id;
+        if (program != sceneProgram) glUseProgram(program);
         DrawList(meshes[0][s], buckets[kind]);
         DrawList(meshes[1][s], buckets[kind + 1]);
-        glUseProgram(sceneProgram);
+        if (program != sceneProgram) glUseProgram(sceneProgram);
       }
     }
+  }
+
+  // Opaque boxes and planes, lit once per face (FACETED). A large plane
+  // (the ground) is cut into cells first, so that the cells wholly before
+  // the fog go without it and only the cells under the shadow map sample
+  // it (RenderFlatParts): the same picture for less work per pixel.
+  void DrawFlat(const RenderFrame& f, int s, const std::vector<RenderInstance>& list) {
+    constexpr float kCell = 16.0f, kOverlap = 0.02f;  // metres
+    const float fogStart = LightingOf(f).fogRange.x;
+    for (auto& b : buckets) b.clear();
+    for (const RenderInstance& i : list) {
+      pieces.clear();
+      if (s == static_cast<int>(ModelShape::Plane)) RenderFlatParts::Split(i, kCell, kOverlap, pieces);
+      else pieces.push_back(i);
+      for (const RenderInstance& p : pieces) {
+        if (p.coat.x > 0.5f && p.coat.x < 4.5f) {
+          buckets[2].push_back(p);
+          continue;
+        }
+        const bool shadowed = shadowThisFrame && p.coat.w == kShadowReceiver &&
+                              RenderFlatParts::UnderMap(p.model, f.shadow.worldToMap);
+        const bool clear = RenderFlatParts::BeforeFog(p.model, f.eye, fogStart);
+        buckets[(shadowed ? 4 : 0) + (clear ? 1 : 0)].push_back(p);
+      }
+    }
+    for (int b : {0, 1, 2, 4, 5}) {
+      if (buckets[b].empty()) continue;
+      GLuint program = b == 2 ? coatProgram : faceted[b].id ? faceted[b].id : faceted[b & ~1].id;
+      if (!program) program = b >= 4 ? shadowProgram : sceneProgram;
+      glUseProgram(program);
+      DrawList(meshes[0][s], buckets[b]);
+    }
+    glUseProgram(sceneProgram);
   }
 
   void DropShadowMap() {
@@ -702,7 +856,8 @@ struct GlRenderer::Impl {
     return true;
   }
 
-  void DrawSky(const RenderFrame& f, const glm::mat4& vp) {
+  void DrawSky(const RenderFrame& f, const glm::mat4& vp, const std::vector<glm::vec2>& polygon) {
+    if (polygon.size() < 3) return;
     Lighting l = LightingOf(f);
     glUseProgram(skyProgram);
     glm::mat4 inverse = glm::inverse(vp);
@@ -713,9 +868,16 @@ struct GlRenderer::Impl {
     glUniform3fv(skyFog, 1, glm::value_ptr(l.horizon));
     glUniform3fv(skyZenith, 1, glm::value_ptr(l.zenith));
     glUniform3fv(skySun, 1, glm::value_ptr(l.sun));
+    // A fan over the convex polygon.
+    std::vector<glm::vec2> triangles;
+    for (std::size_t i = 1; i + 1 < polygon.size(); ++i)
+      for (const glm::vec2& p : {polygon[0], polygon[i], polygon[i + 1]}) triangles.push_back(p);
     glBindVertexArray(skyVao);
+    glBindBuffer(GL_ARRAY_BUFFER, skyVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(triangles.size() * sizeof(glm::vec2)), triangles.data(),
+                 GL_STREAM_DRAW);
     glDepthMask(GL_FALSE);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(triangles.size()));
     glDepthMask(GL_TRUE);
     ++stats.drawCalls;
   }
@@ -870,6 +1032,49 @@ struct GlRenderer::Impl {
     quad(ix, -iy, X, iy);
   }
 
+  bool ShadowedProgram() {
+    if (!shadowedTried) {
+      shadowedTried = true;
+      shadowedProgram = Link(kShapeVertex, kShadowedShapeFragment);
+      for (auto [loc, name] : {std::pair{&shadowedScreen, "uScreen"}, {&shadowedOffset, "uShadowOffset"},
+                               {&shadowedShape, "uShadowShape"}, {&shadowedColour, "uShadowColour"}})
+        *loc = glGetUniformLocation(shadowedProgram, name);
+    }
+    return shadowedProgram != 0;
+  }
+
+  // A soft shadow and the flat box over it as one quad over both, drawn
+  // with the program that blends the two in the shader (RenderUiLayers).
+  // Flushes what is pending first and leaves the shape program in use.
+  void ShadowedShape(const RenderUiItem& shadow, const RenderUiItem& box, glm::vec2 screen) {
+    Flush();
+    auto shapeOf = [](const RenderUiItem& item) {
+      float hw = item.rect.w / 2, hh = item.rect.h / 2;
+      return glm::vec4{hw, hh, std::clamp(item.round ? 1e6f : item.radius, 0.0f, std::min(hw, hh)),
+                       std::max(1.0f, item.softness)};
+    };
+    const glm::vec4 b = shapeOf(box), s = shapeOf(shadow);
+    const glm::vec2 centre{box.rect.x + b.x, box.rect.y + b.y};
+    const glm::vec2 offset = glm::vec2{shadow.rect.x + s.x, shadow.rect.y + s.y} - centre;
+    glUseProgram(shadowedProgram);
+    glUniform2f(shadowedScreen, screen.x, screen.y);
+    glUniform2fv(shadowedOffset, 1, glm::value_ptr(offset));
+    glUniform4fv(shadowedShape, 1, glm::value_ptr(s));
+    glUniform4fv(shadowedColour, 1, glm::value_ptr(shadow.colour));
+    const float x0 = std::min(-b.x - 1.0f, offset.x - s.x - shadow.softness);
+    const float x1 = std::max(b.x + 1.0f, offset.x + s.x + shadow.softness);
+    const float y0 = std::min(-b.y - 1.0f, offset.y - s.y - shadow.softness);
+    const float y1 = std::max(b.y + 1.0f, offset.y + s.y + shadow.softness);
+    const glm::vec4& c = box.colour;
+    auto at = [&](float dx, float dy) {
+      return UiVertex{centre.x + dx, centre.y + dy, dx, dy, c.r, c.g, c.b, c.a, b.x, b.y, b.z, b.w};
+    };
+    const UiVertex p00 = at(x0, y0), p10 = at(x1, y0), p11 = at(x1, y1), p01 = at(x0, y1);
+    for (const UiVertex& v : {p00, p10, p11, p00, p11, p01}) uiVertices.push_back(v);
+    Flush();
+    glUseProgram(shapeProgram);
+  }
+
   // `bound`: the texture the pending text and pictures show (making a new
   // text's texture binds that one meanwhile).
   void Flush(GLuint bound = 0) {
@@ -889,9 +1094,10 @@ struct GlRenderer::Impl {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     const float W = static_cast<float>(f.width), H = static_cast<float>(f.height);
-    for (GLuint program : {uiProgram, shapeProgram}) {
+    // The shape program last: drawing starts with it in use.
+    for (auto [program, screen] : {std::pair{uiProgram, uScreen}, {shapeProgram, shapeScreen}}) {
       glUseProgram(program);
-      glUniform2f(program == uiProgram ? uScreen : shapeScreen, W, H);
+      glUniform2f(screen, W, H);
     }
     glUniform1i(uTex, 0);
     glActiveTexture(GL_TEXTURE0);
@@ -913,6 +1119,15 @@ struct GlRenderer::Impl {
       const RenderUiItem& item = f.ui[i];
       ++stats.uiItems;
       if (item.colour.a <= 0.0f || item.rect.w <= 0 || item.rect.h <= 0) continue;
+      // Off the picture (a panel slid away): not even its text is made.
+      if (RenderUiLayers::OffScreen(item, W, H)) continue;
+      if (i + 1 < f.ui.size() && RenderUiLayers::ShadowUnderBox(item, f.ui[i + 1]) && ShadowedProgram()) {
+        use(shapeProgram, 0);
+        ShadowedShape(item, f.ui[i + 1], {W, H});
+        ++i;
+        ++stats.uiItems;
+        continue;
+      }
       switch (item.kind) {
         case RenderUiItem::Kind::Rect:
           use(shapeProgram, 0);
@@ -1065,8 +1280,6 @@ bool GlRenderer::Init() {
   glBindVertexArray(m.skyVao);
   glGenBuffers(1, &m.skyVbo);
   glBindBuffer(GL_ARRAY_BUFFER, m.skyVbo);
-  const float triangle[] = {-1.0f, -1.0f, 3.0f, -1.0f, -1.0f, 3.0f};
-  glBufferData(GL_ARRAY_BUFFER, sizeof triangle, triangle, GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
 
@@ -1133,8 +1346,16 @@ void GlRenderer::Draw(const RenderFrame& f) {
     const bool msaa = m.UseMultisample(windowWidth, windowHeight, f.quality.samples);
     m.stats.samples = msaa ? m.msaaSamples : 0;
     if (msaa) pictureArea();
-    // The sky fills every pixel the scene leaves, so only depth is cleared.
-    glClear(GL_DEPTH_BUFFER_BIT);
+    // The sky fills every pixel the scene leaves, so only depth is cleared,
+    // unless the part below the horizon is the clear colour (RenderSkyArea).
+    const glm::mat4 vp = f.projection * f.view;
+    const Lighting light = LightingOf(f);
+    const RenderSkyArea sky = RenderSkyArea::Of(vp, f.eye, -glm::normalize(f.lightDirection),
+                                                std::max({light.sun.r, light.sun.g, light.sun.b}), f.width, f.height);
+    // The sky shader's colour at the horizon, encoded as it writes it.
+    const glm::vec3 horizon = glm::sqrt(light.horizon);
+    if (sky.clearBelow) glClearColor(horizon.r, horizon.g, horizon.b, 1.0f);
+    glClear(GL_DEPTH_BUFFER_BIT | (sky.clearBelow ? GL_COLOR_BUFFER_BIT : 0));
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
@@ -1144,8 +1365,6 @@ void GlRenderer::Draw(const RenderFrame& f) {
     // winding; the shaders light the face they see by gl_FrontFacing, so
     // the front face follows the view's handedness.
     glFrontFace(glm::determinant(glm::mat3(f.view)) < 0.0f ? GL_CW : GL_CCW);
-    glm::mat4 vp = f.projection * f.view;
-    const Lighting light = LightingOf(f);
     glUseProgram(m.coatProgram);
     glUniformMatrix4fv(m.coatViewProj, 1, GL_FALSE, glm::value_ptr(vp));
     m.coatLight.Set(f, light);
@@ -1156,17 +1375,26 @@ void GlRenderer::Draw(const RenderFrame& f) {
       glUniform1i(m.shadowSampler, 1);
       m.shadowLight.Set(f, light);
     }
+    for (const Impl::FacetedProgram& program : m.faceted) {
+      const Impl::FacetedProgram* p = &program;
+      if (!p->id || (p->worldToMap >= 0 && !m.shadowThisFrame)) continue;
+      glUseProgram(p->id);
+      glUniformMatrix4fv(p->viewProj, 1, GL_FALSE, glm::value_ptr(vp));
+      if (p->worldToMap >= 0) glUniformMatrix4fv(p->worldToMap, 1, GL_FALSE, glm::value_ptr(f.shadow.worldToMap));
+      if (p->sampler >= 0) glUniform1i(p->sampler, 1);
+      p->light.Set(f, light);
+    }
     glUseProgram(m.sceneProgram);
     glUniformMatrix4fv(m.uViewProj, 1, GL_FALSE, glm::value_ptr(vp));
     m.sceneLight.Set(f, light);
-    m.DrawInstances(f.opaque, f.eye, f.quality.lowDetailBelow);
-    m.DrawSky(f, vp);
+    m.DrawInstances(f, f.opaque, true);
+    m.DrawSky(f, vp, sky.polygon);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     m.DrawPanels(f, vp);
     glUseProgram(m.sceneProgram);
     glDepthMask(GL_FALSE);
-    m.DrawInstances(f.transparent, f.eye, f.quality.lowDetailBelow);
+    m.DrawInstances(f, f.transparent, false);
     glDepthMask(GL_TRUE);
     if (msaa) {
       glBindFramebuffer(GL_READ_FRAMEBUFFER, m.msaaFbo);

@@ -51,9 +51,11 @@ quiet() {
   rm -f "$log"
 }
 
-# Runs a build step once per prefix: skipped when its stamp is there.
+# Runs a build step once per prefix: skipped when its stamp is there. Each
+# says how long it took (libav, built alongside, from the start).
 built() { [ -e "$1/.built" ]; }
-done_with() { touch "$1/.built"; echo "build-libs: $(basename "$1")"; }
+mark=$SECONDS
+done_with() { touch "$1/.built"; echo "build-libs: $(basename "$1") ($((SECONDS - mark)) s)"; mark=$SECONDS; }
 
 # Header-only libraries: their include folders are used in place.
 json_inc=$(src_of nlohmann-json3)/single_include

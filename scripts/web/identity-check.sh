@@ -22,9 +22,12 @@ compare() {
   local dir=$work/$name
   mkdir -p "$dir"
   rm -rf "$dir/data"; mkdir "$dir/data"
+  date +%s.%N >"$dir/native.start"
   timeout "$limit" "$native" --data "$dir/data" "$@" >"$dir/native.out" 2>"$dir/native.err"; echo $? >"$dir/native.rc"
   rm -rf "$dir/data"; mkdir "$dir/data"
+  date +%s.%N >"$dir/node.start"
   timeout "$limit" node "$node_js" --data "$dir/data" "$@" >"$dir/node.out" 2>"$dir/node.err"; echo $? >"$dir/node.rc"
+  date +%s.%N >"$dir/node.end"
   local bad=""
   for part in out err rc; do
     cmp -s "$dir/native.$part" "$dir/node.$part" || bad="$bad $part"
@@ -51,15 +54,13 @@ compare args.unknown-command bogus || failed=1
 compare args.bad-seed --seed x run /dev/null || failed=1
 compare args.bad-mission autoplay --mission 99 || failed=1
 
-timed() {  # timed NAME ARGS...: compare, then time each build alone
+# timed NAME ARGS...: compare, then the two runs' times side by side (the
+# runs are back to back, alone on the machine as far as this script goes;
+# bench/web/node-ratio.sh takes several rounds).
+timed() {
   compare "$@" || failed=1
-  local name=$1; shift
-  local t0 t1 t2
-  rm -rf "$work/t"; mkdir "$work/t"; t0=$(date +%s.%N)
-  "$native" --data "$work/t" "$@" >/dev/null 2>&1; t1=$(date +%s.%N)
-  rm -rf "$work/t"; mkdir "$work/t"
-  node "$node_js" --data "$work/t" "$@" >/dev/null 2>&1; t2=$(date +%s.%N)
-  awk -v n="$name" -v a="$t0" -v b="$t1" -v c="$t2" \
+  local dir=$work/$1
+  awk -v n="$1" -v a="$(cat "$dir/native.start")" -v b="$(cat "$dir/node.start")" -v c="$(cat "$dir/node.end")" \
     'BEGIN { printf "timing  %s: native %.2f s, node %.2f s, node runs at %.2fx native speed\n", n, b-a, c-b, (b-a)/(c-b) }'
 }
 timed autoplay.all autoplay --all

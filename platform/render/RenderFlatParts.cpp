@@ -1,0 +1,59 @@
+// Cells are cut in the plane's own unit square, so a cell is the plane's
+// matrix times the cell's place and size in it: the same surface, the same
+// light, only smaller triangles.
+#include "platform/render/RenderFlatParts.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace hl {
+
+void RenderFlatParts::Split(const RenderInstance& plane, float cell, float overlap, std::vector<RenderInstance>& out) {
+  const float sx = glm::length(glm::vec3(plane.model[0])), sz = glm::length(glm::vec3(plane.model[2]));
+  const int nx = cell > 0 ? std::clamp(static_cast<int>(std::ceil(sx / cell)), 1, 64) : 1;
+  const int nz = cell > 0 ? std::clamp(static_cast<int>(std::ceil(sz / cell)), 1, 64) : 1;
+  if (nx * nz == 1) {
+    out.push_back(plane);
+    return;
+  }
+  // The overlap in the unit square's terms along each side.
+  const float ox = sx > 0 ? overlap / sx : 0.0f, oz = sz > 0 ? overlap / sz : 0.0f;
+  for (int i = 0; i < nx; ++i)
+    for (int k = 0; k < nz; ++k) {
+      const float x0 = std::max(-0.5f, -0.5f + static_cast<float>(i) / nx - ox);
+      const float x1 = std::min(0.5f, -0.5f + static_cast<float>(i + 1) / nx + ox);
+      const float z0 = std::max(-0.5f, -0.5f + static_cast<float>(k) / nz - oz);
+      const float z1 = std::min(0.5f, -0.5f + static_cast<float>(k + 1) / nz + oz);
+      RenderInstance c = plane;
+      glm::mat4 place = glm::translate(glm::mat4(1.0f), {(x0 + x1) / 2, 0.0f, (z0 + z1) / 2});
+      c.model = plane.model * glm::scale(place, {x1 - x0, 1.0f, z1 - z0});
+      out.push_back(c);
+    }
+}
+
+bool RenderFlatParts::BeforeFog(const glm::mat4& model, glm::vec3 eye, float fogStart) {
+  // The unit cube's corners bound every shape in it.
+  for (int c = 0; c < 8; ++c) {
+    glm::vec3 p = glm::vec3(model * glm::vec4(c & 1 ? 0.5f : -0.5f, c & 2 ? 0.5f : -0.5f, c & 4 ? 0.5f : -0.5f, 1.0f));
+    if (glm::length(p - eye) >= fogStart) return false;
+  }
+  return true;
+}
+
+bool RenderFlatParts::UnderMap(const glm::mat4& model, const glm::mat4& worldToMap) {
+  // Outside when every corner is past the same side of the square.
+  int past[4] = {0, 0, 0, 0};
+  for (int c = 0; c < 8; ++c) {
+    glm::vec4 p = worldToMap * (model * glm::vec4(c & 1 ? 0.5f : -0.5f, c & 2 ? 0.5f : -0.5f, c & 4 ? 0.5f : -0.5f, 1.0f));
+    past[0] += p.x < 0.0f;
+    past[1] += p.x > 1.0f;
+    past[2] += p.y < 0.0f;
+    past[3] += p.y > 1.0f;
+  }
+  return std::none_of(std::begin(past), std::end(past), [](int n) { return n == 8; });
+}
+
+}  // namespace hl
