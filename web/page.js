@@ -246,6 +246,8 @@
       return Promise.resolve();
     }
     return navigator.serviceWorker.register("sw.js").then((reg) => {
+      // A phone's browser shows the game's reminders only through this.
+      page.workerRegistration = reg;
       const waiting = reg.waiting;
       if (waiting && navigator.serviceWorker.controller && !sessionStorage.getItem("houndline.swapped")) {
         sessionStorage.setItem("houndline.swapped", "1");

@@ -7,7 +7,8 @@
 // file (web/page.js), and then drops every older copy: files of two builds
 // are never served to one page. Anything else (promotion descriptors and
 // media, remote settings) goes to the network; the game keeps its own cache
-// of those in its store.
+// of those in its store. A tap on one of the game's reminders brings the
+// game's page forward, or opens it.
 "use strict";
 
 const BUILD = "__BUILD__";
@@ -49,4 +50,12 @@ self.addEventListener("fetch", (event) => {
   if (!inBuild.has(path)) return;
   event.respondWith(caches.open(CACHE).then((cache) =>
     cache.match(path, { ignoreSearch: true }).then((hit) => hit || fetch(request))));
+});
+
+self.addEventListener("notificationclick", (event) => {
+  event.notification.close();
+  event.waitUntil(self.clients.matchAll({ type: "window", includeUncontrolled: true }).then((pages) => {
+    const open = pages.find((c) => new URL(c.url).pathname.startsWith(scope.pathname) && "focus" in c);
+    return open ? open.focus() : self.clients.openWindow(new URL(PAGE, scope).href);
+  }));
 });

@@ -268,18 +268,27 @@ async function waitForValue(read, wanted, what, seconds = 5) {
 }
 
 // Watches the page's reminders from before its first script: each ask for
-// the permission, each notification made, and a calendar clock that the
-// test can move on (kept for the tab's next start).
-function watchReminders() {
+// the permission, each notification made (by the page's own constructor or
+// through its service worker), and a calendar clock that the test can move
+// on (kept for the tab's next start). `refuseConstructor` makes the
+// constructor throw as a phone's browser does.
+function watchReminders({ refuseConstructor = false } = {}) {
   const realNow = Date.now.bind(Date);
-  const seen = { asked: 0, shown: [], offset: Number(sessionStorage.getItem("test.clockOffset") || 0) };
+  const seen = { asked: 0, shown: [], constructed: 0, viaWorker: 0, refused: 0,
+                 offset: Number(sessionStorage.getItem("test.clockOffset") || 0) };
   window.__reminders = seen;
   Date.now = () => realNow() + seen.offset;
   const Real = window.Notification;
   if (!Real) return;
   class Watched extends Real {
     constructor(title, options) {
+      if (refuseConstructor) {
+        seen.refused++;
+        throw new TypeError("Failed to construct 'Notification': Illegal constructor. " +
+                            "Use ServiceWorkerRegistration.showNotification() instead.");
+      }
       super(title, options);
+      seen.constructed++;
       seen.shown.push((options && options.tag) || title);
     }
   }
@@ -289,7 +298,22 @@ function watchReminders() {
     return Real.requestPermission(...args);
   };
   window.Notification = Watched;
+  const Registration = window.ServiceWorkerRegistration;
+  if (!Registration) return;
+  const realShow = Registration.prototype.showNotification;
+  Registration.prototype.showNotification = function (title, options) {
+    seen.viaWorker++;
+    seen.shown.push((options && options.tag) || title);
+    return realShow.call(this, title, options);
+  };
 }
+
+const notificationPermission = (browser, origin, context) => async (setting) => {
+  const cdp = await browser.target().createCDPSession();
+  await cdp.send("Browser.setPermission", { permission: { name: "notifications" }, setting, origin,
+                                            ...(context ? { browserContextId: context } : {}) });
+  await cdp.detach();
+};
 
 test("reminders are asked for once, on a tap in settings, and shown when due while the page is open", async (t) => {
   // The player's answer, as the browser keeps it: undecided ("prompt", which
@@ -304,7 +328,8 @@ test("reminders are asked for once, on a tap in settings, and shown when due whi
     await cdp.detach().catch(() => {});
     await page.close().catch(() => {});
   });
-  await page.evaluateOnNewDocument(watchReminders);
+  // A phone's browser: only the service worker can show a notification.
+  await page.evaluateOnNewDocument(watchReminders, { refuseConstructor: true });
   const reminders = () => page.evaluate(() => ({
     asked: window.__reminders.asked, shown: window.__reminders.shown.length,
     offered: !document.getElementById("reminders").hidden, permission: Notification.permission,
@@ -331,7 +356,8 @@ test("reminders are asked for once, on a tap in settings, and shown when due whi
   await permission("granted");  // the player allows them
 
   // Two days on by the calendar, the page still open: all seven come due
-  // and each is shown once, through the browser.
+  // and each is shown once, through the page's service worker.
+  await page.evaluate(() => navigator.serviceWorker.ready);
   await page.evaluate(() => {
     window.__reminders.offset = 48 * 3600 * 1000;
     sessionStorage.setItem("test.clockOffset", String(window.__reminders.offset));
@@ -340,6 +366,13 @@ test("reminders are asked for once, on a tap in settings, and shown when due whi
   assert.equal(s.reminders.shown, 7);
   assert.equal((await reminders()).shown, 7, "each due reminder made one notification");
   await new Promise((r) => setTimeout(r, 1000));
+  const made = await page.evaluate(async () => ({
+    tags: [...new Set(window.__reminders.shown)].length, viaWorker: window.__reminders.viaWorker,
+    constructed: window.__reminders.constructed,
+    onScreen: (await (await navigator.serviceWorker.ready).getNotifications()).length,
+  }));
+  assert.deepEqual(made, { tags: 7, viaWorker: 7, constructed: 0, onScreen: 7 },
+                   "each shown once, through the worker, none through the refused constructor");
   assert.equal((await reminders()).shown, 7, "none is shown twice");
 
   // The next start: nothing shown again, and with the permission back
@@ -351,4 +384,38 @@ test("reminders are asked for once, on a tap in settings, and shown when due whi
   await tapThen(page, "SettingsButton", "the settings pop-up", (x) => x.settingsOpen);
   await new Promise((r) => setTimeout(r, 1200));  // the page looks at the game twice a second
   assert.deepEqual(await reminders(), { asked: 0, shown: 0, offered: false, permission: "default" });
+});
+
+// Without a service worker (?sw=0) the page's own constructor shows them;
+// where that is refused too, the game says so once and goes on.
+test("reminders fall back to the page's constructor without a worker, and say so once when nothing can show them",
+     async (t) => {
+  const cases = [
+    { refuseConstructor: false, constructed: 7, line: 0 },
+    { refuseConstructor: true, constructed: 0, line: 1 },
+  ];
+  for (const c of cases) {
+    const context = await browser.createBrowserContext();
+    t.after(() => context.close().catch(() => {}));
+    await notificationPermission(browser, server.url, context.id)("granted");
+    const page = await context.newPage();
+    await page.setViewport(PHONE);
+    const lines = (page.consoleLines = []);
+    page.on("console", (m) => lines.push(m.text()));
+    await page.evaluateOnNewDocument(watchReminders, { refuseConstructor: c.refuseConstructor });
+    await page.goto(server.url + "/houndline.html?sw=0", { waitUntil: "load" });
+    await waitFor(page, "the consent panel", (x) => x.scene === "StartUp" && has("AcceptButton")(x), 90);
+    await tap(page, "AcceptButton");
+    await waitFor(page, "the kept reminders", (x) => x.scene === "MainMenu" && x.reminders && x.reminders.waiting === 7,
+                  60);
+    await page.evaluate(() => { window.__reminders.offset = 48 * 3600 * 1000; });
+    const s = await waitFor(page, "the reminders due", (x) => x.reminders.waiting === 0, 20);
+    assert.equal(s.reminders.shown, 7, "the schedule goes on either way");
+    const seen = await page.evaluate(() => window.__reminders);
+    const refusedLines = lines.filter((l) => l.includes("only through the page's service worker")).length;
+    assert.deepEqual({ constructed: seen.constructed, viaWorker: seen.viaWorker, line: refusedLines },
+                     { constructed: c.constructed, viaWorker: 0, line: c.line },
+                     `constructor ${c.refuseConstructor ? "refused" : "allowed"}`);
+    await context.close();
+  }
 });
