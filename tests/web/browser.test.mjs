@@ -308,13 +308,6 @@ function watchReminders({ refuseConstructor = false } = {}) {
   };
 }
 
-const notificationPermission = (browser, origin, context) => async (setting) => {
-  const cdp = await browser.target().createCDPSession();
-  await cdp.send("Browser.setPermission", { permission: { name: "notifications" }, setting, origin,
-                                            ...(context ? { browserContextId: context } : {}) });
-  await cdp.detach();
-};
-
 test("reminders are asked for once, on a tap in settings, and shown when due while the page is open", async (t) => {
   // The player's answer, as the browser keeps it: undecided ("prompt", which
   // a headless browser does not start with), or granted.
@@ -397,7 +390,7 @@ test("reminders fall back to the page's constructor without a worker, and say so
   for (const c of cases) {
     const context = await browser.createBrowserContext();
     t.after(() => context.close().catch(() => {}));
-    await notificationPermission(browser, server.url, context.id)("granted");
+    await context.overridePermissions(server.url, ["notifications"]);
     const page = await context.newPage();
     await page.setViewport(PHONE);
     const lines = (page.consoleLines = []);
@@ -413,6 +406,7 @@ test("reminders fall back to the page's constructor without a worker, and say so
     assert.equal(s.reminders.shown, 7, "the schedule goes on either way");
     const seen = await page.evaluate(() => window.__reminders);
     const refusedLines = lines.filter((l) => l.includes("only through the page's service worker")).length;
+    assert.equal(await page.evaluate(() => Notification.permission), "granted");
     assert.deepEqual({ constructed: seen.constructed, viaWorker: seen.viaWorker, line: refusedLines },
                      { constructed: c.constructed, viaWorker: 0, line: c.line },
                      `constructor ${c.refuseConstructor ? "refused" : "allowed"}`);
