@@ -531,6 +531,7 @@ struct GlRenderer::Impl {
   // shadowed, shadowed before the fog.
   std::array<FacetedProgram, 6> faceted;
   std::vector<RenderInstance> pieces;  // a plane's cells
+  std::vector<RenderInstance> twoSided;  // boxes the eye is in or near
   // Built when a frame first pairs a shadow with its box (ShadowedProgram),
   // not at the start; without it, shadows and boxes go out one by one.
   GLuint shadowedProgram = 0;
@@ -745,14 +746,39 @@ struct GlRenderer::Impl {
         buckets[(shadowed ? 4 : 0) + (clear ? 1 : 0)].push_back(p);
       }
     }
+    // A box seen from outside hides its back faces behind its front ones:
+    // culled, they are never rasterised. The near plane may cut into a box
+    // the eye is close to, so those stay two-sided.
+    const bool boxes = s == static_cast<int>(ModelShape::Box);
+    const float margin = 2.0f * NearPlane(f.projection) + 0.05f;
     for (int b : {0, 1, 2, 4, 5}) {
       if (buckets[b].empty()) continue;
       GLuint program = b == 2 ? coatProgram : faceted[b].id ? faceted[b].id : faceted[b & ~1].id;
       if (!program) program = b >= 4 ? shadowProgram : sceneProgram;
       glUseProgram(program);
+      if (!boxes) {
+        DrawList(meshes[0][s], buckets[b]);
+        continue;
+      }
+      twoSided.clear();
+      std::erase_if(buckets[b], [&](const RenderInstance& i) {
+        if (RenderFlatParts::SeenFromOutside(i.model, f.eye, margin)) return false;
+        twoSided.push_back(i);
+        return true;
+      });
+      glEnable(GL_CULL_FACE);
+      glCullFace(GL_BACK);
       DrawList(meshes[0][s], buckets[b]);
+      glDisable(GL_CULL_FACE);
+      DrawList(meshes[0][s], twoSided);
     }
     glUseProgram(sceneProgram);
+  }
+
+  // The near plane's distance of a perspective projection; 0 for any other.
+  static float NearPlane(const glm::mat4& projection) {
+    if (projection[2][3] == 0.0f || projection[2][2] == 1.0f) return 0.0f;
+    return std::fabs(projection[3][2] / (projection[2][2] - 1.0f));
   }
 
   void DropShadowMap() {
