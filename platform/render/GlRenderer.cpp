@@ -1440,6 +1440,14 @@ void GlRenderer::Draw(const RenderFrame& f) {
     glViewport(0, 0, windowWidth, windowHeight);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  } else if (m.frame == 1) {
+    // A new surface holds transparent black; cleared to it, the picture is
+    // the same, but the software rasteriser writes each page of it before
+    // anything blends over it. Left as it is, every page is first read and
+    // then copied on its first write, each copy interrupting the other
+    // rasteriser threads, which costs the first frame about 20 ms.
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
   }
   const int glY = windowHeight - f.originY - f.height;  // GL counts rows from the bottom
   auto pictureArea = [&] {
