@@ -29,20 +29,28 @@ inline int RunGuarded(const std::function<int()>& body, std::ostream& err) {
   return kExitInternalError;
 }
 
+// Whether EndProcess ends the process at once. Builds under a sanitizer
+// end normally, so that its exit checks (leaks, the race report's status)
+// still run.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+inline constexpr bool kEndsProcessAtOnce = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+inline constexpr bool kEndsProcessAtOnce = false;
+#else
+inline constexpr bool kEndsProcessAtOnce = true;
+#endif
+#else
+inline constexpr bool kEndsProcessAtOnce = true;
+#endif
+
 // Ends the process once main's work is done and everything it kept is
 // written: the output is flushed and the process leaves without running
 // the libraries' exit handlers and static destructors (the GL driver's and
 // its compiler's take tens of milliseconds and free only memory that the
-// process gives back as it ends). Builds under a sanitizer end normally, so
-// that its exit checks (leaks, the race report's status) still run.
+// process gives back as it ends).
 inline int EndProcess(int status) {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-  return status;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-  return status;
-#endif
-#endif
+  if constexpr (!kEndsProcessAtOnce) return status;
   std::cout.flush();
   std::cerr.flush();
   std::fflush(nullptr);

@@ -72,6 +72,8 @@ int RunPlayCommand(const PlayOptions& options) {
     }
   }
   int status = session.Run();
+  // main ends the process next (EndProcess).
+  if (kEndsProcessAtOnce) session.LeaveWindowToProcessEnd();
   if (status != 0) {
     std::cerr << "houndline play: " << session.error() << "\n";
     return status;

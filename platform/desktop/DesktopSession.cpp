@@ -122,7 +122,10 @@ DesktopSession::DesktopSession(GameHooks hooks, DesktopSessionOptions options) :
 DesktopSession::~DesktopSession() {
   impl_->runner.reset();    // the world (and its audio) goes first,
   impl_->renderer.reset();  // then the GL objects, while their context lives,
-  impl_->window.Close();    // then the window
+  if (leaveWindow_)
+    impl_->window.LeaveToProcessEnd();
+  else
+    impl_->window.Close();  // then the window
   RenderText::Shutdown();
 }
 

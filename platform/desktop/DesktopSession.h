@@ -70,6 +70,10 @@ class DesktopSession {
   bool Frame(double realDelta);
   // Frames until closed or `frames` are done, with pacing; the exit status.
   int Run();
+  // The process ends right after this session, without its exit handlers:
+  // the world still goes as usual when the session does, but the window
+  // and the GL driver are left to the system (DesktopWindow::LeaveToProcessEnd).
+  void LeaveWindowToProcessEnd() { leaveWindow_ = true; }
 
   RenderBitmap Screenshot() const;
   // The frame-time overlay's size on a picture `height` pixels tall.
@@ -88,6 +92,7 @@ class DesktopSession {
   std::unique_ptr<Impl> impl_;
   std::string error_;
   DesktopFrameTimes last_;
+  bool leaveWindow_ = false;
 };
 
 }  // namespace hl

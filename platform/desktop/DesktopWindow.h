@@ -45,6 +45,11 @@ class DesktopWindow {
   // in error()) when no window or no GL 3.3 context can be had.
   bool Open(const DesktopWindowOptions& options);
   void Close();
+  // For a process that ends next without its exit handlers: the window, its
+  // context and SDL's video are left to the system, which takes them back
+  // as the process ends. Closing would unload the GL driver and run its
+  // teardown (about 10 ms on a software rasteriser) for nothing.
+  void LeaveToProcessEnd();
   bool open() const;
   const std::string& error() const { return error_; }
 

@@ -141,6 +141,12 @@ void DesktopWindow::Close() {
   impl_->sdlInit = false;
 }
 
+void DesktopWindow::LeaveToProcessEnd() {
+  impl_->context = nullptr;
+  impl_->window = nullptr;
+  impl_->sdlInit = false;
+}
+
 bool DesktopWindow::open() const { return impl_->window != nullptr; }
 
 namespace {
