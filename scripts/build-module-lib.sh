@@ -22,10 +22,6 @@ cc=${CC:-cc}
 mkdir -p "$cache"
 cache=$(cd "$cache" && pwd)
 
-# Two builds sharing a cache (the tests and the sanitizer builds) take turns.
-exec 9>"$cache/.lock"
-flock 9
-
 case $lib in
   libav)
     package=ffmpeg
@@ -58,7 +54,14 @@ case $lib in
 esac
 flags_id=$(printf '%s|' "${config[@]}" "$($cc -dumpfullversion -dumpversion | head -1)" | sha256sum | cut -c1-8)
 
+# Builds sharing a cache (the two libraries of one build, the tests' and
+# the sanitizers' builds) fetch in turns, and build each library in turns.
+exec 9>"$cache/.lock-fetch"
+flock 9
 "$here/web/fetch-sources.sh" "$cache" "$package" >&2
+exec 9>&-
+exec 9>"$cache/.lock-$lib"
+flock 9
 src=$(compgen -G "$cache/src/$package-*/.fetched" | head -1 | xargs dirname)
 version=$(basename "$src")
 built=$cache/lib/$version-$flags_id
