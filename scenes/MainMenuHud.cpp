@@ -103,10 +103,10 @@ void FreeCashButton(Scene& scene, GameObject* panel, const std::string& name, Ma
 void BackAndSettings(Scene& scene, GameObject* panel, const std::string& prefix, MainView& view, int back) {
   Compact(Button(scene, panel, prefix + "BackButton", "BACK", kTopLeft, {130, -70}, {200, 96}, view, "OnBackClicked",
                  back, kBlueButton)->gameObject(),
-          kTopLeft, {150, -90}, {260, 140});
+          kTopLeft, {140, -90}, {240, 140});
   Compact(Button(scene, panel, prefix + "SettingsButton", "SETTINGS", kTopLeft, {405, -70}, {310, 96}, view,
                  "OnSettingsButtonClicked", {}, kBlueButton)->gameObject(),
-          kTopLeft, {435, -90}, {280, 140});
+          kTopLeft, {470, -90}, {380, 140});  // room for its icon beside the label
 }
 
 void BuildMainMenuPanel(Scene& scene, GameObject* canvas, MainView& view) {
@@ -131,7 +131,7 @@ void BuildMainMenuPanel(Scene& scene, GameObject* canvas, MainView& view) {
     const float row = static_cast<float>(2 - i);
     Compact(Button(scene, panel, column[i][0], column[i][1], kBottomLeft, {200, 80 + 120 * row}, {320, 96}, view,
                    column[i][2], {}, kBlueButton)->gameObject(),
-            kBottomLeft, {200, 95 + 155 * row}, {320, 140});
+            kBottomLeft, {215, 95 + 155 * row}, {380, 140});  // room for the settings icon beside its label
   }
   Compact(Button(scene, panel, "PrivacyNoticeButton", "PRIVACY", kBottomRight, {-200, 80}, {320, 96}, view,
                  "OnPrivacyPolicyButtonClicked", {}, kBlueButton)->gameObject(),
@@ -160,8 +160,9 @@ void Bar(Scene& scene, GameObject* parent, const std::string& name, const std::s
 void BuildDogPanel(Scene& scene, GameObject* canvas, MainView& view) {
   GameObject* panel = SlidingPanel(scene, canvas, "DogPanel");
   view.DogPanel = panel;
-  Label(scene, panel, "DogPanelTitle", "CHOOSE YOUR DOG", kTop, {0, -70}, {760, 100}, 64.0f,
-        {1.0f, 0.85f, 0.2f, 1.0f});
+  Compact(Label(scene, panel, "DogPanelTitle", "CHOOSE YOUR DOG", kTop, {0, -70}, {760, 100}, 64.0f,
+                {1.0f, 0.85f, 0.2f, 1.0f})->gameObject(),
+          kTop, {0, -70}, {600, 100});  // clear of the top row's larger buttons
   view.CashTextBoatPanel = Cash(scene, panel, "CashTextBoatPanel");
   FreeCashButton(scene, panel, "DogFreeCashButton", view);
   BackAndSettings(scene, panel, "Dog", view, 1);
@@ -198,8 +199,9 @@ void BuildLevelsPanel(Scene& scene, GameObject* canvas, MainView& view) {
   GameObject* panel = SlidingPanel(scene, canvas, "LevelsPanel");
   Image(panel, {0.05f, 0.07f, 0.12f, 0.85f});
   view.LevelsPanel = panel;
-  Label(scene, panel, "LevelsPanelTitle", "SELECT MISSION", kTop, {0, -70}, {760, 100}, 64.0f,
-        {1.0f, 0.85f, 0.2f, 1.0f});
+  Compact(Label(scene, panel, "LevelsPanelTitle", "SELECT MISSION", kTop, {0, -70}, {760, 100}, 64.0f,
+                {1.0f, 0.85f, 0.2f, 1.0f})->gameObject(),
+          kTop, {0, -70}, {600, 100});
   view.CashTextLevelsPanel = Cash(scene, panel, "CashTextLevelsPanel");
   BackAndSettings(scene, panel, "Levels", view, 2);
   FreeCashButton(scene, panel, "LevelsFreeCashButton", view);

@@ -92,6 +92,9 @@ async function assertTargetsLargeEnough(page, s, what) {
   assert.deepEqual(overlapping, [], `${what}: targets that overlap`);
 }
 
+const inScene = (scene) => (s) => s.scene === scene;
+const has = (name) => (s) => (s.controls || []).some((c) => c.name === name);
+
 // The menu's pop-ups, each opened by touch, its picture saved and its
 // targets checked, then closed by touch.
 const MENU_POP_UPS = [
@@ -112,9 +115,6 @@ async function walkMenuPopUps(page) {
     await tapThen(page, p.close, "the menu again", (x) => !p.shown(x) && has(p.open)(x));
   }
 }
-
-const inScene = (scene) => (s) => s.scene === scene;
-const has = (name) => (s) => (s.controls || []).some((c) => c.name === name);
 
 // From the menu into the preselected mission, by touch; with `check`, each
 // screen's picture is saved and its targets checked on the way.
