@@ -16,6 +16,7 @@ import test from "node:test";
 
 import {
   PHONE, root, serve, launch, phonePage, state, waitFor, tap, tapThen, atRest, touch, controlBox, boxInPage, centre, pictureStats,
+  closeAd,
 } from "./harness.mjs";
 
 const folder = path.resolve(process.env.HOUNDLINE_WEB_BUILD || path.join(root, "build-web"));
@@ -92,6 +93,19 @@ async function assertTargetsLargeEnough(page, s, what) {
   assert.deepEqual(overlapping, [], `${what}: targets that overlap`);
 }
 
+// The state once the control `name` is at rest and no full-screen ad
+// covers the game (one that a placement brought up is closed, as a player
+// would).
+async function settled(page, what, name) {
+  for (let tries = 0; ; tries++) {
+    const s = await atRest(page, what + " at rest",
+                           (x) => (x.ad ? x.ad.close : (x.controls || []).find((c) => c.name === name)));
+    if (!s.ad) return s;
+    if (tries === 3) throw new Error(`${what}: full-screen ads kept covering the game`);
+    await closeAd(page, s);
+  }
+}
+
 const inScene = (scene) => (s) => s.scene === scene;
 const has = (name) => (s) => (s.controls || []).some((c) => c.name === name);
 
@@ -109,7 +123,7 @@ const MENU_POP_UPS = [
 async function walkMenuPopUps(page) {
   for (const p of MENU_POP_UPS) {
     let s = await tapThen(page, p.open, p.shot, p.shown);
-    s = await atRest(page, p.shot + " at rest", (x) => (p.shown(x) ? (x.controls.find((c) => c.name === p.close)) : null));
+    s = await settled(page, p.shot, p.close);
     await assertControlsDrawn(page, await shoot(page, p.shot), s, [p.close], p.shot);
     await assertTargetsLargeEnough(page, s, p.shot);
     await tapThen(page, p.close, "the menu again", (x) => !p.shown(x) && has(p.open)(x));
@@ -121,7 +135,7 @@ async function walkMenuPopUps(page) {
 async function menuToMission(page, { check = false } = {}) {
   const look = async (name, control) => {
     if (!check) return;
-    const s = await atRest(page, name + " at rest", (x) => (x.controls || []).find((c) => c.name === control));
+    const s = await settled(page, name, control);
     await assertControlsDrawn(page, await shoot(page, name), s, [control], name);
     await assertTargetsLargeEnough(page, s, name);
   };
@@ -175,7 +189,7 @@ test("a phone taps through to mission 1, the autopilot wins it, and a reload kee
   assert.equal(s.outcome, "complete");
   s = await waitFor(page, "the result panel", (x) => has("NextButton")(x) || has("RateUsNextButton")(x), 30);
   const resultButton = has("NextButton")(s) ? "NextButton" : "RateUsNextButton";
-  s = await atRest(page, "the result panel at rest", (x) => (x.controls || []).find((c) => c.name === resultButton));
+  s = await settled(page, "the result panel", resultButton);
   await assertControlsDrawn(page, await shoot(page, "result"), s, [resultButton], "result");
   await assertTargetsLargeEnough(page, s, "result");
   assert.ok(s.balance > startBalance, `mission 1 paid nothing: ${startBalance} -> ${s.balance}`);
@@ -187,9 +201,8 @@ test("a phone taps through to mission 1, the autopilot wins it, and a reload kee
   s = await waitFor(page, "the menu after the reload", (x) => x.scene === "MainMenu" && x.balance !== null, 90);
   assert.equal(s.balance, earned);
   // The privacy notice accepted, the menu shows its promotions too.
-  s = await atRest(page, "the menu with its promotions", (x) => (x.controls || []).find((c) => c.name === "MainMenuPlayButton"));
   await new Promise((r) => setTimeout(r, 1500));  // the promotions' first pictures
-  s = await state(page);
+  s = await settled(page, "the menu with its promotions", "MainMenuPlayButton");
   await assertControlsDrawn(page, await shoot(page, "menu-promotions"), s, ["MainMenuPlayButton"], "menu with promotions");
   await assertTargetsLargeEnough(page, s, "menu with promotions");
   assert.ok(s.unlocked.includes(2), "the unlock survived the reload");
@@ -248,7 +261,7 @@ test("one thumb steers while the other barks, back pauses, hiding saves, a secon
   await page.goBack();
   s = await waitFor(page, "the pause", (x) => x.timeScale === 0 && has("ResumeButton")(x), 5);
   assert.equal(s.scene, "GamePlay", "back stays on the page");
-  s = await atRest(page, "the pause at rest", (x) => (x.controls || []).find((c) => c.name === "ResumeButton"));
+  s = await settled(page, "the pause", "ResumeButton");
   await assertControlsDrawn(page, await shoot(page, "pause"), s, ["ResumeButton"], "pause");
   await assertTargetsLargeEnough(page, s, "pause");
   await page.goBack();
