@@ -135,7 +135,7 @@ void BuildMainMenuPanel(Scene& scene, GameObject* canvas, MainView& view) {
   }
   Compact(Button(scene, panel, "PrivacyNoticeButton", "PRIVACY", kBottomRight, {-200, 80}, {320, 96}, view,
                  "OnPrivacyPolicyButtonClicked", {}, kBlueButton)->gameObject(),
-          kBottomRight, {-200, 95}, {320, 140});
+          kBottomRight, {-215, 95}, {380, 140});  // room for its longer translations
   // The menu's two ad display objects: the home video promotion and the
   // more-apps page are attached here by the cross-promotion. On a phone
   // they grow, so that their controls do, and make room for the column
