@@ -1,7 +1,9 @@
 // The web build in a real browser, as a landscape phone: Chromium headless
 // with touch, 844 x 390 CSS px at 3 device pixels each. A first visit taps
-// through consent, the menu, the dog panel and the mission grid with touch
-// events, lets the in-page autopilot (?autoplay=1) play mission 1 and reads
+// through consent, the menu and each of its pop-ups, the dog panel, the
+// mission grid and the loading window with touch events, checking on each
+// screen that every control is a fingertip (48 CSS px) each way and clear
+// of the others, lets the in-page autopilot (?autoplay=1) play mission 1 and reads
 // the result through the game's hook; a reload keeps balance, unlock and
 // consent. A second visit steers with one finger while the other barks,
 // uses the back gesture to pause, hides the page, and meets a second tab
