@@ -51,7 +51,8 @@ tsan: deps
 	cd $(TSAN_BUILD) && UBSAN_OPTIONS=print_stacktrace=1 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/scripts/tsan.supp" ctest --output-on-failure -j $(JOBS)
 
 # The look-over set of pictures (menus, garage, grid, every hand-over, a
-# chase, results; English and German) into $(BUILD)/screenshots.
+# chase, results; English and German; the menus in the phone layout) into
+# $(BUILD)/screenshots.
 screenshots: build
 	@scripts/screenshots.sh $(BUILD)
 
