@@ -154,14 +154,17 @@ export async function tap(page, name, seconds = 30) {
 }
 
 // The state once `pick(state)` (a box) is present and the same twice in a
-// row: a control that has finished sliding or scaling in.
+// row, a few frames apart: a control that has finished sliding or scaling
+// in (two readings within one slow frame would prove nothing).
 export async function atRest(page, what, pick, seconds = 30) {
-  let last = null;
+  let last = null, lastFrame = -Infinity;
   return waitFor(page, what, (s) => {
+    if (s.frame !== undefined && s.frame < lastFrame + 3) return false;
     const b = pick(s);
     const here = b ? [b.x, b.y, b.w, b.h].map(Math.round).join(",") : null;
     const still = here !== null && here === last;
     last = here;
+    lastFrame = s.frame ?? lastFrame;
     return still;
   }, seconds);
 }
