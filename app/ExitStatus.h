@@ -50,11 +50,13 @@ inline constexpr bool kEndsProcessAtOnce = true;
 // its compiler's take tens of milliseconds and free only memory that the
 // process gives back as it ends).
 inline int EndProcess(int status) {
-  if constexpr (!kEndsProcessAtOnce) return status;
-  std::cout.flush();
-  std::cerr.flush();
-  std::fflush(nullptr);
-  std::_Exit(status);
+  if constexpr (kEndsProcessAtOnce) {
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    std::_Exit(status);
+  }
+  return status;
 }
 
 }  // namespace hl
