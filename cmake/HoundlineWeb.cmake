@@ -13,9 +13,12 @@ endif()
 
 # Threads are wasm threads over shared memory; exceptions are the engine's
 # own wasm exceptions; loops may use 128-bit SIMD (exact IEEE lanes, so the
-# same results). The compatibility header fills libc++'s gaps.
-set(WEB_FLAGS -O3 -pthread -fwasm-exceptions -msimd128 ${HOUNDLINE_WEB_EXTRA_FLAGS})
-add_compile_options(${WEB_FLAGS} -Wall -Wextra -Wno-missing-field-initializers
+# same results). The compatibility header fills libc++'s gaps. Everything
+# is compiled once, for threads; the page links with them and the Node
+# build without (see below): the linker takes code compiled for threads
+# into a program without shared memory, where the locks cost nothing.
+set(WEB_FLAGS -O3 -fwasm-exceptions -msimd128 ${HOUNDLINE_WEB_EXTRA_FLAGS})
+add_compile_options(${WEB_FLAGS} -pthread -Wall -Wextra -Wno-missing-field-initializers
   "SHELL:-include ${CMAKE_SOURCE_DIR}/platform/web/compat/WebCompat.h")
 include_directories(SYSTEM ${CMAKE_SOURCE_DIR}/platform/web/compat)
 add_link_options(${WEB_FLAGS})
@@ -58,10 +61,11 @@ set(WEB_PROMO_DIR ${HOUNDLINE_NATIVE_BUILD}/promo-catalogue)
 set(WEB_FONT_DIR /usr/share/fonts/truetype/dejavu)
 
 # platform: everything but the desktop's module backends and their loader;
-# the web backends (*Web.cpp) take their place.
+# the web backends (*Web.cpp) take their place. Each executable links its
+# own video and thread backends.
 file(GLOB_RECURSE WEB_PLATFORM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/*.cpp)
 list(FILTER WEB_PLATFORM_SOURCES EXCLUDE REGEX
-  "/platform/(desktop/SystemLinkOpener|render/GlDriverName|core/NetworkRouteDesktop|storage/StorageSyncDesktop|core/BackendModule|net/HttpTransferCurl|net/HttpTransferCurlModule|video/Video(Libav|LibavModule|LibavWeb|Web)|notify/NotificationDisplayLibnotify|notify/NotificationDisplayLibnotifyModule)\\.cpp$")
+  "/platform/(desktop/SystemLinkOpener|render/GlDriverName|core/NetworkRouteDesktop|storage/StorageSyncDesktop|core/BackendModule|core/WorkerThreads(NoneWeb)?|net/HttpTransferCurl|net/HttpTransferCurlModule|video/Video(Libav|LibavModule|LibavWeb|Web)|notify/NotificationDisplayLibnotify|notify/NotificationDisplayLibnotifyModule)\\.cpp$")
 add_library(hl_platform STATIC ${WEB_PLATFORM_SOURCES})
 target_include_directories(hl_platform PUBLIC ${CMAKE_SOURCE_DIR})
 houndline_precompile(hl_platform)
@@ -92,22 +96,23 @@ file(GLOB PLAY_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/Play*.cpp)
 set(WEB_LINK -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sTOTAL_STACK=8388608
   -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2 -lGL -lEGL)
 
-# The command-line game under Node: the machine's files as they are, main on
-# a worker so the runtime's own thread stays free to serve file calls and
-# fetches while the game waits on them.
-# It starts with the one worker its main runs on: a later thread gets a
-# worker made on the free runtime thread, so a run pays for starting only
-# the workers it uses, and pays while its main is already at work (each
-# worker is a Node thread with its own start-up). The page's main thread
-# cannot wait for a worker to be made, so the page starts with all it may
-# need.
+# The command-line game under Node: the machine's files as they are, on one
+# thread. A threaded build ran main on a worker, and every file call of
+# the game (about 2,000 a run: the stores' SQLite reads, writes and syncs,
+# the log, the assets) crossed to the runtime's thread and waited for it,
+# and each worker was a Node start-up of its own; without threads the
+# calls are direct, and the platform's workers do their jobs on the main
+# thread where a headless world waits for them (WorkerThreads.h). An
+# http(s) download, which a thread waited for, is fetched by a helper Node
+# thread that the game waits for (HttpTransferWeb.cpp).
 # Video: the desktop's libav backend, linked in, so its clips play frame for
 # frame as on the desktop.
 add_executable(houndline-node ${CMAKE_SOURCE_DIR}/app/houndline.cpp ${PLAY_SOURCES}
-  ${CMAKE_SOURCE_DIR}/platform/video/VideoLibav.cpp ${CMAKE_SOURCE_DIR}/platform/video/VideoLibavWeb.cpp)
+  ${CMAKE_SOURCE_DIR}/platform/video/VideoLibav.cpp ${CMAKE_SOURCE_DIR}/platform/video/VideoLibavWeb.cpp
+  ${CMAKE_SOURCE_DIR}/platform/core/WorkerThreadsNoneWeb.cpp)
 target_link_libraries(houndline-node PRIVATE hl_game web::cli11 web::libav ${WEB_UNWIND_OBJECT})
 set(WEB_NODE_FLAGS ${CMAKE_SOURCE_DIR}/platform/web/node-v8-flags.js)
-target_link_options(houndline-node PRIVATE ${WEB_LINK} -sENVIRONMENT=node,worker -sPTHREAD_POOL_SIZE=1 -sWASM_ASYNC_COMPILATION=0 -sNODERAWFS=1 -sPROXY_TO_PTHREAD=1 -sEXIT_RUNTIME=1
+target_link_options(houndline-node PRIVATE ${WEB_LINK} -sENVIRONMENT=node -sWASM_ASYNC_COMPILATION=0 -sNODERAWFS=1 -sEXIT_RUNTIME=1
   --pre-js ${WEB_NODE_FLAGS})
 set_target_properties(houndline-node PROPERTIES SUFFIX ".js" LINK_DEPENDS ${WEB_NODE_FLAGS})
 
@@ -139,9 +144,9 @@ set(WEB_AUDIO_HELPERS ${CMAKE_BINARY_DIR}/sdl-audio-helpers.txt)
 file(WRITE ${WEB_AUDIO_HELPERS} "$autoResumeAudioContext\n$dynCall\n")
 set(WEB_SHELL ${CMAKE_SOURCE_DIR}/web/shell.html)
 add_executable(houndline ${CMAKE_SOURCE_DIR}/app/houndline-web.cpp ${PLAY_SOURCES}
-  ${CMAKE_SOURCE_DIR}/platform/video/VideoWeb.cpp)
+  ${CMAKE_SOURCE_DIR}/platform/video/VideoWeb.cpp ${CMAKE_SOURCE_DIR}/platform/core/WorkerThreads.cpp)
 target_link_libraries(houndline PRIVATE hl_game ${WEB_UNWIND_OBJECT})
-target_link_options(houndline PRIVATE ${WEB_LINK} -sENVIRONMENT=web,worker -sPTHREAD_POOL_SIZE=16 -sMINIFY_HTML=0 -lidbfs.js --shell-file ${WEB_SHELL} --pre-js ${CMAKE_SOURCE_DIR}/web/storage.js
+target_link_options(houndline PRIVATE ${WEB_LINK} -pthread -sENVIRONMENT=web,worker -sPTHREAD_POOL_SIZE=16 -sMINIFY_HTML=0 -lidbfs.js --shell-file ${WEB_SHELL} --pre-js ${CMAKE_SOURCE_DIR}/web/storage.js
   "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString']"
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${WEB_AUDIO_HELPERS}"
   "SHELL:--preload-file ${WEB_ASSETS_DIR}@${WEB_ASSETS_DIR}"

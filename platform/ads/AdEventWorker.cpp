@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/core/WorkerThreads.h"
 #include "platform/core/World.h"
 
 namespace hl {
@@ -14,7 +15,9 @@ constexpr double kDueSlack = 1e-9;
 
 }  // namespace
 
-AdEventWorker::AdEventWorker(World& world) : world_(world) { thread_ = std::thread([this] { Run(); }); }
+AdEventWorker::AdEventWorker(World& world) : world_(world) {
+  if (WorkerThreadsAvailable()) thread_ = std::thread([this] { Run(); });
+}
 
 AdEventWorker::~AdEventWorker() { Stop(); }
 
@@ -46,8 +49,27 @@ void AdEventWorker::AdvanceTo(double now, bool wait) {
   // not pay for waking it.
   if (queue_.empty() || queue_.begin()->first.first > now_ + kDueSlack) return;
   uint64_t ticket = ++requested_;
+  if (!thread_.joinable()) {
+    // No delivery thread in this build: hand the events over from here,
+    // as the worker would before a headless frame goes on.
+    std::vector<std::function<void()>> due = TakeDue();
+    lock.unlock();
+    for (auto& work : due) world_.PostToMainThread(std::move(work));
+    lock.lock();
+    served_ = ticket;
+    return;
+  }
   wake_.notify_all();
   if (wait) idle_.wait(lock, [&] { return served_ >= ticket || stop_; });
+}
+
+std::vector<std::function<void()>> AdEventWorker::TakeDue() {
+  std::vector<std::function<void()>> due;
+  while (!queue_.empty() && queue_.begin()->first.first <= now_ + kDueSlack) {
+    due.push_back(std::move(queue_.begin()->second));
+    queue_.erase(queue_.begin());
+  }
+  return due;
 }
 
 std::size_t AdEventWorker::pending() const {
@@ -61,11 +83,7 @@ void AdEventWorker::Run() {
     wake_.wait(lock, [&] { return stop_ || served_ < requested_; });
     if (stop_) return;
     uint64_t ticket = requested_;
-    std::vector<std::function<void()>> due;
-    while (!queue_.empty() && queue_.begin()->first.first <= now_ + kDueSlack) {
-      due.push_back(std::move(queue_.begin()->second));
-      queue_.erase(queue_.begin());
-    }
+    std::vector<std::function<void()>> due = TakeDue();
     lock.unlock();
     for (auto& work : due) world_.PostToMainThread(std::move(work));
     lock.lock();

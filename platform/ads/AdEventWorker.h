@@ -4,7 +4,9 @@
 // so the event runs at the start of the next frame on the main thread.
 // The clock reaches the worker once per frame (AdvanceTo). A headless world
 // waits there until the worker has posted everything due, so every event
-// lands in a frame fixed by its due time; the desktop does not wait.
+// lands in a frame fixed by its due time; the desktop does not wait. A
+// build without threads (WorkerThreads.h) hands the due events over right
+// there instead.
 #pragma once
 
 #include <condition_variable>
@@ -14,6 +16,7 @@
 #include <mutex>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace hl {
 
@@ -39,6 +42,8 @@ class AdEventWorker {
 
  private:
   void Run();
+  // Takes the events due by now_, in order; mutex_ held.
+  std::vector<std::function<void()>> TakeDue();
 
   World& world_;
   mutable std::mutex mutex_;

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/core/Assert.h"
+#include "platform/core/WorkerThreads.h"
 
 namespace hl {
 
@@ -122,7 +123,7 @@ void PreferenceStore::SaveInBackground() {
   changes_.clear();
   // The backend is used by one thread at a time: every other use of it
   // (Save, the next background save) waits for this one first.
-  inFlight_ = std::async(std::launch::async, [backend = backend_.get(), &changes = committing_] {
+  inFlight_ = StartBackgroundWork([backend = backend_.get(), &changes = committing_] {
     return backend->Commit(changes);
   });
 }

@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "platform/core/Log.h"
+#include "platform/core/WorkerThreads.h"
 #include "platform/core/World.h"
 
 namespace hl {
@@ -179,7 +180,7 @@ void SceneLoader::Advance(SceneOperation& op) {
   } else if (op.next_ < steps.size()) {
     auto& item = steps[op.next_];
     if (item.background) {
-      op.worker_ = std::async(std::launch::async, item.fn);
+      op.worker_ = StartBackgroundWork(item.fn);
       op.workerRunning_ = true;
     } else {
       Scene* saved = world_.building_;

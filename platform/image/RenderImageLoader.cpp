@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/core/Log.h"
+#include "platform/core/WorkerThreads.h"
 #include "platform/core/World.h"
 #include "platform/image/RenderImageFile.h"
 
@@ -53,13 +54,19 @@ RenderTexturePtr RenderImageLoader::Load(const std::string& path, Done done) {
     return texture;
   }
   inflight_[path] = {stamp, {{texture, std::move(done)}}};
+  ++requested_;
+  if (!WorkerThreadsAvailable()) {
+    // No worker in this build: decode here; the pixels still arrive
+    // through the dispatcher, in the next frame, as a headless world's do.
+    Decode({path, stamp});
+    return texture;
+  }
   {
     std::lock_guard lock(mutex_);
     queue_.push_back({path, stamp});
     ++busy_;
     if (!worker_.joinable()) worker_ = std::thread([this] { Run(); });
   }
-  ++requested_;
   wake_.notify_one();
   return texture;
 }
@@ -74,52 +81,56 @@ void RenderImageLoader::Run() {
       job = std::move(queue_.front());
       queue_.pop_front();
     }
-    std::optional<RenderBitmap> bitmap;
-    std::string error;
-    {
-      std::ifstream in(job.path, std::ios::binary);
-      std::ostringstream bytes;
-      bytes << in.rdbuf();
-      if (!in) error = "cannot read the file";
-      else bitmap = RenderImageFile::DecodeQuiet(bytes.str(), &error);
-    }
-    auto shared = std::make_shared<std::optional<RenderBitmap>>(std::move(bitmap));
-    world_.PostToMainThread([this, job = std::move(job), shared, error] {
-      ++handedBack_;
-      auto it = inflight_.find(job.path);
-      std::vector<Waiter> waiters;
-      if (it != inflight_.end() && it->second.first == job.stamp) {
-        waiters = std::move(it->second.second);
-        inflight_.erase(it);
-      }
-      bool ok = shared->has_value();
-      if (ok) {
-        ++decoded_;
-        // The first texture still wanted takes the pixels, the others a
-        // copy of them.
-        RenderTexturePtr first;
-        for (auto& w : waiters)
-          if (auto t = w.texture.lock()) {
-            if (!first) {
-              t->Set(std::move(**shared));
-              first = t;
-            } else {
-              t->Set(first->bitmap());
-            }
-          }
-      } else {
-        Log::Error("RenderImageFile: cannot decode " + job.path + ": " + error);
-        failed_[job.path] = job.stamp;
-      }
-      for (auto& w : waiters)
-        if (w.done) w.done(ok);
-    });
+    Decode(std::move(job));
     {
       std::lock_guard lock(mutex_);
       --busy_;
     }
     idle_.notify_all();
   }
+}
+
+void RenderImageLoader::Decode(Job job) {
+  std::optional<RenderBitmap> bitmap;
+  std::string error;
+  {
+    std::ifstream in(job.path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (!in) error = "cannot read the file";
+    else bitmap = RenderImageFile::DecodeQuiet(bytes.str(), &error);
+  }
+  auto shared = std::make_shared<std::optional<RenderBitmap>>(std::move(bitmap));
+  world_.PostToMainThread([this, job = std::move(job), shared, error] {
+    ++handedBack_;
+    auto it = inflight_.find(job.path);
+    std::vector<Waiter> waiters;
+    if (it != inflight_.end() && it->second.first == job.stamp) {
+      waiters = std::move(it->second.second);
+      inflight_.erase(it);
+    }
+    bool ok = shared->has_value();
+    if (ok) {
+      ++decoded_;
+      // The first texture still wanted takes the pixels, the others a
+      // copy of them.
+      RenderTexturePtr first;
+      for (auto& w : waiters)
+        if (auto t = w.texture.lock()) {
+          if (!first) {
+            t->Set(std::move(**shared));
+            first = t;
+          } else {
+            t->Set(first->bitmap());
+          }
+        }
+    } else {
+      Log::Error("RenderImageFile: cannot decode " + job.path + ": " + error);
+      failed_[job.path] = job.stamp;
+    }
+    for (auto& w : waiters)
+      if (w.done) w.done(ok);
+  });
 }
 
 void RenderImageLoader::OnFrame(World& world) {

@@ -62,6 +62,8 @@ class RenderImageLoader : public WorldSystem {
     std::string stamp;
   };
   void Run();
+  // Reads and decodes one file and posts the result to the main thread.
+  void Decode(Job job);
   static std::string StampOf(const std::string& path);
 
   World& world_;

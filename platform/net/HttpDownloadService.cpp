@@ -1,6 +1,7 @@
 // Workers for downloads, and the deterministic hand-over of their results.
 #include "platform/net/HttpDownloadService.h"
 
+#include "platform/core/WorkerThreads.h"
 #include "platform/core/World.h"
 #include "platform/net/HttpDownload.h"
 #include "platform/net/HttpTransfer.h"
@@ -20,7 +21,7 @@ HttpDownloadService::~HttpDownloadService() {
 
 void HttpDownloadService::Begin(const std::shared_ptr<HttpDownload>& download, std::shared_ptr<HttpTransferJob> job) {
   Flight f{download, job, {}, world_.time().frameCount()};
-  f.worker = std::thread([job] {
+  auto transfer = [job] {
     RunHttpTransfer(*job);
     if (job->ok && job->options.check) {
       // The body is checked here, off the main thread.
@@ -37,7 +38,13 @@ void HttpDownloadService::Begin(const std::shared_ptr<HttpDownload>& download, s
       }
     }
     job->done = true;
-  });
+  };
+  // Without threads the transfer ends here; its result is still handed
+  // over in a later frame, as a worker's would be.
+  if (WorkerThreadsAvailable())
+    f.worker = std::thread(std::move(transfer));
+  else
+    transfer();
   requested_.push_back(job->url);
   flights_.push_back(std::move(f));
   ++started_;

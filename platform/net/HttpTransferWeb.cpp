@@ -3,7 +3,9 @@
 // thread (the only one whose event loop runs while a worker waits), which
 // streams the body into the job and enforces the size cap, the stall and
 // connect clocks and the overall deadline; the worker waits for its end,
-// passing a cancel on. A page may fetch only http(s) addresses; the
+// passing a cancel on. The command-line game under Node, built without
+// threads, has a helper Node thread fetch instead and waits for it. A page
+// may fetch only http(s) addresses; the
 // command-line game under Node also reads file:// addresses from the disk,
 // as the desktop does, with the desktop's error texts.
 #include <emscripten.h>
@@ -19,6 +21,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/core/WorkerThreads.h"
 #include "platform/net/HttpTransfer.h"
 
 namespace hl {
@@ -49,67 +52,127 @@ extern "C" EMSCRIPTEN_KEEPALIVE void houndline_fetch_end(WebFetch* f, int ok, in
 namespace {
 
 // clang-format off
+// The transfer in JavaScript: fetch() with the size cap, the connect and
+// stall clocks and the overall deadline. `sink.body(bytes)` takes each
+// piece of the body, `sink.end(ok, status, text)` the outcome, once; the
+// function returned aborts with a reason. It uses nothing of the runtime,
+// so a helper thread runs the same text (FetchOnHelperThread).
+EM_JS(void, DefineFetchRun, (), {
+  if (Module.houndlineFetchRun) return;
+  Module.houndlineFetchRun = function(address, connectMs, stallMs, totalMs, maxBytes, maxRedirects, sink) {
+    const controller = new AbortController();
+    const state = { reason: "", last: Date.now(), started: Date.now(), answered: false, ended: false };
+    const end = function(ok, status, text) {
+      if (state.ended) return;
+      state.ended = true;
+      clearInterval(state.timer);
+      sink.end(ok, status, text);
+    };
+    const stop = function(reason) { state.reason = reason; controller.abort(); };
+    state.timer = setInterval(function() {
+      const now = Date.now();
+      if (totalMs > 0 && now - state.started >= totalMs)
+        stop("timed out: past the deadline of " + (totalMs / 1000) + " s for the whole transfer");
+      else if (!state.answered && connectMs > 0 && now - state.started >= connectMs)
+        stop("timed out: no answer within " + (connectMs / 1000) + " s");
+      else if (stallMs > 0 && now - state.last >= stallMs)
+        stop("no data for " + (stallMs / 1000) + " s (stalled)");
+    }, 50);
+    fetch(address, { signal: controller.signal, redirect: maxRedirects > 0 ? "follow" : "manual", cache: "no-store" })
+      .then(function(response) {
+        state.answered = true;
+        state.last = Date.now();
+        if (response.type === "opaqueredirect") { end(false, 0, "HTTP status 3xx (too many redirects)"); return; }
+        if (!response.ok) { end(false, response.status, "HTTP error " + response.status); return; }
+        const announced = Number(response.headers.get("Content-Length"));
+        if (announced > maxBytes) { end(false, response.status, "larger than the limit of " + maxBytes + " bytes"); controller.abort(); return; }
+        const reader = response.body.getReader();
+        let total = 0;
+        const pump = function() {
+          return reader.read().then(function(part) {
+            if (part.done) { end(true, response.status, ""); return; }
+            state.last = Date.now();
+            total += part.value.length;
+            if (total > maxBytes) { stop(""); end(false, response.status, "larger than the limit of " + maxBytes + " bytes"); return; }
+            sink.body(part.value);
+            return pump();
+          });
+        };
+        return pump();
+      })
+      .catch(function(error) {
+        const text = state.reason || (error && error.message) || String(error);
+        end(false, 0, text === "" ? "aborted" : text);
+      });
+    return stop;
+  };
+});
+
+// Hands a fetch's piece and its outcome to the job.
+EM_JS(void, DefineFetchSink, (), {
+  if (Module.houndlineFetchSink) return;
+  Module.houndlineFetchSink = function(job) {
+    return {
+      body: function(bytes) {
+        const ptr = _malloc(bytes.length);
+        HEAPU8.set(bytes, ptr);
+        _houndline_fetch_body(job, ptr, bytes.length);
+        _free(ptr);
+      },
+      end: function(ok, status, text) {
+        const size = lengthBytesUTF8(text) + 1;
+        const ptr = _malloc(size);
+        stringToUTF8(text, ptr, size);
+        _houndline_fetch_end(job, ok ? 1 : 0, status, ptr);
+        _free(ptr);
+      }
+    };
+  };
+});
+
 EM_JS(void, StartFetch, (WebFetch* job, const char* url, double connectMs, double stallMs, double totalMs,
                          double maxBytes, int maxRedirects), {
-  const address = UTF8ToString(url);
-  const controller = new AbortController();
   Module.houndlineFetches = Module.houndlineFetches || new Map();
-  const state = { controller: controller, reason: "", last: Date.now(), started: Date.now(), answered: false };
-  Module.houndlineFetches.set(job, state);
-  const end = function(ok, status, text) {
-    if (!Module.houndlineFetches.has(job)) return;
-    Module.houndlineFetches.delete(job);
-    clearInterval(state.timer);
-    const bytes = lengthBytesUTF8(text) + 1;
-    const ptr = _malloc(bytes);
-    stringToUTF8(text, ptr, bytes);
-    _houndline_fetch_end(job, ok ? 1 : 0, status, ptr);
-    _free(ptr);
-  };
-  const stop = function(reason) { state.reason = reason; controller.abort(); };
-  state.timer = setInterval(function() {
-    const now = Date.now();
-    if (totalMs > 0 && now - state.started >= totalMs)
-      stop("timed out: past the deadline of " + (totalMs / 1000) + " s for the whole transfer");
-    else if (!state.answered && connectMs > 0 && now - state.started >= connectMs)
-      stop("timed out: no answer within " + (connectMs / 1000) + " s");
-    else if (stallMs > 0 && now - state.last >= stallMs)
-      stop("no data for " + (stallMs / 1000) + " s (stalled)");
-  }, 50);
-  fetch(address, { signal: controller.signal, redirect: maxRedirects > 0 ? "follow" : "manual", cache: "no-store" })
-    .then(function(response) {
-      state.answered = true;
-      state.last = Date.now();
-      if (response.type === "opaqueredirect") { end(false, 0, "HTTP status 3xx (too many redirects)"); return; }
-      if (!response.ok) { end(false, response.status, "HTTP error " + response.status); return; }
-      const announced = Number(response.headers.get("Content-Length"));
-      if (announced > maxBytes) { end(false, response.status, "larger than the limit of " + maxBytes + " bytes"); controller.abort(); return; }
-      const reader = response.body.getReader();
-      let total = 0;
-      const pump = function() {
-        return reader.read().then(function(part) {
-          if (part.done) { end(true, response.status, ""); return; }
-          state.last = Date.now();
-          total += part.value.length;
-          if (total > maxBytes) { stop(""); end(false, response.status, "larger than the limit of " + maxBytes + " bytes"); return; }
-          const ptr = _malloc(part.value.length);
-          HEAPU8.set(part.value, ptr);
-          _houndline_fetch_body(job, ptr, part.value.length);
-          _free(ptr);
-          return pump();
-        });
-      };
-      return pump();
-    })
-    .catch(function(error) {
-      const text = state.reason || (error && error.message) || String(error);
-      end(false, 0, text === "" ? "aborted" : text);
-    });
+  const sink = Module.houndlineFetchSink(job);
+  const stop = Module.houndlineFetchRun(UTF8ToString(url), connectMs, stallMs, totalMs, maxBytes, maxRedirects, {
+    body: sink.body,
+    end: function(ok, status, text) { Module.houndlineFetches.delete(job); sink.end(ok, status, text); }
+  });
+  Module.houndlineFetches.set(job, stop);
+});
+
+// Under Node without threads: the game's only thread cannot wait for its
+// own event loop, so a helper Node thread runs the fetch and this thread
+// waits for its answer, then takes the body.
+EM_JS(void, FetchOnHelperThread, (WebFetch* job, const char* url, double connectMs, double stallMs, double totalMs,
+                                  double maxBytes, int maxRedirects), {
+  const threads = require("worker_threads");
+  const flag = new Int32Array(new SharedArrayBuffer(4));
+  const channel = new threads.MessageChannel();
+  const source = "const d = require('worker_threads').workerData;" +
+    "const answer = function(message) { d.port.postMessage(message); Atomics.store(d.flag, 0, 1); Atomics.notify(d.flag, 0); };" +
+    "const pieces = [];" +
+    "try {" +
+    "  (" + Module.houndlineFetchRun.toString() + ")(d.url, d.connectMs, d.stallMs, d.totalMs, d.maxBytes, d.maxRedirects, {" +
+    "    body: function(bytes) { pieces.push(bytes); }," +
+    "    end: function(ok, status, text) { answer({ ok: ok, status: status, text: text, pieces: pieces }); } });" +
+    "} catch (e) { answer({ ok: false, status: 0, text: String(e && e.message || e), pieces: [] }); }";
+  const helper = new threads.Worker(source, { eval: true, transferList: [channel.port2], workerData: {
+    url: UTF8ToString(url), connectMs: connectMs, stallMs: stallMs, totalMs: totalMs, maxBytes: maxBytes,
+    maxRedirects: maxRedirects, flag: flag, port: channel.port2 } });
+  Atomics.wait(flag, 0, 0);
+  const received = threads.receiveMessageOnPort(channel.port1);
+  helper.terminate();
+  channel.port1.close();
+  const message = received ? received.message : { ok: false, status: 0, text: "the fetch ended without an answer", pieces: [] };
+  const sink = Module.houndlineFetchSink(job);
+  for (const piece of message.pieces) sink.body(piece);
+  sink.end(message.ok, message.status, message.text);
 });
 
 EM_JS(void, CancelFetch, (WebFetch* job), {
-  const state = Module.houndlineFetches && Module.houndlineFetches.get(job);
-  if (state) { state.reason = "aborted"; state.controller.abort(); }
+  const stop = Module.houndlineFetches && Module.houndlineFetches.get(job);
+  if (stop) stop("aborted");
 });
 
 EM_JS(int, RuntimeIsNode, (), {
@@ -120,6 +183,8 @@ EM_JS(int, RuntimeIsNode, (), {
 
 void StartOnMain(WebFetch* f) {
   const HttpDownloadOptions& o = f->job->options;
+  DefineFetchRun();
+  DefineFetchSink();
   StartFetch(f, f->job->url.c_str(), o.connectTimeout * 1000.0, o.stallTimeout * 1000.0, o.totalTimeout * 1000.0,
              static_cast<double>(o.maxBytes), o.maxRedirects);
 }
@@ -207,6 +272,13 @@ void RunHttpTransfer(HttpTransferJob& job) {
   const bool node = RuntimeIsNode() != 0;
   if (scheme == "file" && node) {
     ReadFileAddress(job);
+  } else if ((scheme == "http" || scheme == "https") && !WorkerThreadsAvailable()) {
+    WebFetch fetch{&job};
+    const HttpDownloadOptions& o = job.options;
+    DefineFetchRun();
+    DefineFetchSink();
+    FetchOnHelperThread(&fetch, job.url.c_str(), o.connectTimeout * 1000.0, o.stallTimeout * 1000.0,
+                        o.totalTimeout * 1000.0, static_cast<double>(o.maxBytes), o.maxRedirects);
   } else if (scheme == "http" || scheme == "https") {
     // Not waited for: the main thread runs the fetch while this worker polls.
     WebFetch fetch{&job};

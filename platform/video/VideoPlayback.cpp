@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/core/Log.h"
+#include "platform/core/WorkerThreads.h"
 #include "platform/core/World.h"
 #include "platform/video/VideoDecoder.h"
 #include "platform/video/VideoFrameWorker.h"
@@ -108,7 +109,9 @@ void VideoPlayback::Prepare() {
   texture_->Set(std::move(first));
   shownPts_ = 0;
   const VideoInfo& info = decoder_->info();
-  if (static_cast<int64_t>(info.streamWidth) * info.streamHeight > workerPixels)
+  // Without threads (WorkerThreads.h) a large stream decodes in the
+  // player's update, as a small one does.
+  if (WorkerThreadsAvailable() && static_cast<int64_t>(info.streamWidth) * info.streamHeight > workerPixels)
     worker_ = std::make_unique<VideoFrameWorker>(*decoder_);
   position_ = 0;
   frame_ = 0;

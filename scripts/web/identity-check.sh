@@ -54,6 +54,32 @@ compare args.unknown-command bogus || failed=1
 compare args.bad-seed --seed x run /dev/null || failed=1
 compare args.bad-mission autoplay --mission 99 || failed=1
 
+# Downloads over http from a server on this machine: the Node build,
+# which has no thread to wait on, fetches on a helper Node thread.
+port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+python3 -m http.server "$port" --bind 127.0.0.1 --directory "$root/tests/scenarios/data" >/dev/null 2>&1 &
+server=$!
+trap 'kill $server 2>/dev/null; rm -rf "$work"' EXIT
+for i in $(seq 50); do (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break; sleep 0.1; done
+cat >"$work/http.scenario" <<EOF
+setting reachable yes
+setting promo.video off
+setting promo.moreapps http://127.0.0.1:$port/moreapps-v2.json
+start PromoPreview
+advance 2
+expect net.requests ~ moreapps-v2\\.json
+expect promo.current ~ ^"more-apps v2 n1;
+expect @MoreAppsTitle.text = "Tide Racer"
+relaunch
+setting reachable yes
+setting promo.video off
+setting promo.moreapps http://127.0.0.1:$port/missing.json
+start PromoPreview
+advance 2
+expect promo.current ~ ^"more-apps v2 n1;
+EOF
+compare http.moreapps run "$work/http.scenario" || failed=1
+
 # timed NAME ARGS...: compare, then the two runs' times side by side (the
 # runs are back to back, alone on the machine as far as this script goes;
 # bench/web/node-ratio.sh takes several rounds).

@@ -28,9 +28,12 @@ if [ ! -f "$out/game/build.ninja" ] || ! grep -q '^HOUNDLINE_PAGE_CLIPS:' "$out/
 fi
 cmake --build "$out/game" -j "$jobs"
 for f in houndline.html houndline.js houndline.wasm houndline.data houndline.worker.js houndline-node.js \
-  houndline-node.wasm houndline-node.worker.js; do
+  houndline-node.wasm; do
   [ -f "$out/game/$f" ] && cp -p "$out/game/$f" "$out/$f"
 done
+# The Node build has no threads now: a worker script left by an earlier,
+# threaded one would only mislead.
+rm -f "$out/game/houndline-node.worker.js" "$out/houndline-node.worker.js"
 # The page's own files, its offline worker and icons, and the sample
 # promotion catalogue served beside it.
 python3 "$root/scripts/web/package-page.py" "$out" "$native/promo-catalogue" "$out/page-clips/promo-catalogue"
