@@ -1,8 +1,8 @@
-// The name of the rasteriser behind the current GL context ("llvmpipe
-// (LLVM 15.0.6, 256 bits)", "ANGLE (..., SwiftShader driver)"), which the
-// renderer reads to choose what a software rasteriser can afford. A
-// browser masks it in GL_RENDERER and gives it through an extension of its
-// own, so the page has a backend of its own. Empty without a context.
+// The rasteriser behind the current GL context, for the choices the
+// renderer makes per driver: what a software rasteriser can afford, and
+// where an instanced draw costs a draw per instance. A browser masks the
+// name in GL_RENDERER ("WebKit WebGL") and gives the real one through an
+// extension of its own, so the page has a backend of its own.
 #pragma once
 
 #include <string>
@@ -11,7 +11,11 @@ namespace hl {
 
 class GlDriverName {
  public:
-  static std::string Current();
+  // The rasteriser's own name where the platform masks it in GL_RENDERER
+  // (a page); empty where GL_RENDERER itself names it (the desktop) or
+  // without a context.
+  static std::string Unmasked();
+
   // Whether `name` is a rasteriser on the processor: Mesa's llvmpipe,
   // softpipe and swrast, and SwiftShader (a browser without a usable GPU).
   static bool IsSoftware(const std::string& name) {

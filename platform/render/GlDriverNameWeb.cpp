@@ -14,7 +14,7 @@ namespace {
 EM_JS(int, WebGlRendererName, (char* out, int capacity), {
   if (typeof GLctx === "undefined" || !GLctx) return 0;
   var info = GLctx.getExtension("WEBGL_debug_renderer_info");
-  var name = String((info && GLctx.getParameter(info.UNMASKED_RENDERER_WEBGL)) || GLctx.getParameter(GLctx.RENDERER) || "");
+  var name = String((info && GLctx.getParameter(info.UNMASKED_RENDERER_WEBGL)) || "");
   stringToUTF8(name, out, capacity);
   return lengthBytesUTF8(name);
 });
@@ -22,7 +22,7 @@ EM_JS(int, WebGlRendererName, (char* out, int capacity), {
 
 }  // namespace
 
-std::string GlDriverName::Current() {
+std::string GlDriverName::Unmasked() {
   std::string out(512, '\0');
   const int length = WebGlRendererName(out.data(), static_cast<int>(out.size()));
   out.resize(static_cast<std::size_t>(std::clamp(length, 0, static_cast<int>(out.size()) - 1)));

@@ -1267,7 +1267,11 @@ void GlRenderer::Finish() {
 #endif
 }
 
-std::string GlRenderer::DriverName() { return GlDriverName::Current(); }
+std::string GlRenderer::DriverName() {
+  if (std::string own = GlDriverName::Unmasked(); !own.empty()) return own;
+  const GLubyte* r = glGetString(GL_RENDERER);
+  return r ? reinterpret_cast<const char*>(r) : "";
+}
 
 bool GlRenderer::Init() {
   Impl& m = *impl_;
