@@ -11,7 +11,10 @@ CMAKE_FLAGS ?=
 # line tables only (all a report's stack needs), and only what the tests
 # use. Under the address sanitizer the test files themselves build at -O0
 # (tests/CMakeLists.txt).
-SANITIZER_FLAGS ?= -DCMAKE_BUILD_TYPE=Debug -DHOUNDLINE_BENCH=OFF -DHOUNDLINE_TOOLS=OFF
+# They share the default build's own libav and libcurl (made once per
+# version; see scripts/build-module-lib.sh).
+SANITIZER_FLAGS ?= -DCMAKE_BUILD_TYPE=Debug -DHOUNDLINE_BENCH=OFF -DHOUNDLINE_TOOLS=OFF \
+  -DHOUNDLINE_LIB_CACHE=$(CURDIR)/$(BUILD)/lib-cache
 ASAN_CXX_FLAGS ?= -O1 -g1
 TSAN_CXX_FLAGS ?= -O1 -g1
 
@@ -48,7 +51,8 @@ tsan: deps
 	cd $(TSAN_BUILD) && UBSAN_OPTIONS=print_stacktrace=1 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/scripts/tsan.supp" ctest --output-on-failure -j $(JOBS)
 
 # The look-over set of pictures (menus, garage, grid, every hand-over, a
-# chase, results; English and German) into $(BUILD)/screenshots.
+# chase, results; English and German; the menus in the phone layout) into
+# $(BUILD)/screenshots.
 screenshots: build
 	@scripts/screenshots.sh $(BUILD)
 

@@ -104,6 +104,12 @@ int Main(int argc, char** argv) {
   playCmd->add_flag("--overlay", play.session.overlay, "show the frame-time overlay (F3 toggles it)");
   bool adsFilled = false;
   playCmd->add_flag("--ads", adsFilled, "fill every ad network in a counted run too (a window always does)");
+  float fingertip = 0;
+  playCmd->add_option("--fingertip", fingertip,
+                      "lay the screens out for a phone's touch screen on which a fingertip is this many pixels "
+                      "(the web build's 48 CSS px: 96 on a phone at 2 device pixels a CSS px), every control at "
+                      "least that large")
+      ->check(CLI::Range(0.0f, 4096.0f));
 
   CLI::App* notificationsCmd =
       cli.add_subcommand("notifications", "list the notification channels and scheduled notifications");
@@ -169,6 +175,8 @@ int Main(int argc, char** argv) {
     // A counted run is a check: the same frames whatever the machine's speed.
     play.session.fixedStep = play.session.frames > 0;
     play.session.adsFilled = adsFilled || !play.session.fixedStep;
+    play.session.minimumButtonSize = fingertip;
+    play.session.minimumTouchTarget = fingertip;
     return hl::RunPlayCommand(play);
   }
   return 0;

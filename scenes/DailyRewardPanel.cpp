@@ -1,4 +1,5 @@
-// Layout of the daily-reward pop-up in canvas units of a 1920 x 1080 screen.
+// Layout of the daily-reward pop-up in canvas units of a 1920 x 1080 screen,
+// with larger controls on a phone's small screen (see UiRect::SetCompact).
 #include "scenes/DailyRewardPanel.h"
 
 #include <string>
@@ -53,12 +54,16 @@ DailyRewardCalendar* BuildDailyRewardPanel(Scene& scene, GameObject* canvas) {
   panel->AddComponent<UiImage>()->color = kPanel;
   auto* calendar = panel->AddComponent<DailyRewardCalendar>();
 
-  Label(scene, Element(scene, panel, "DailyTitle", {0, 250}, {800, 80}), "DailyTitleText", "DAILY PRIZE", 56.0f,
-        kWhite);
+  GameObject* title = Element(scene, panel, "DailyTitle", {0, 250}, {800, 80});
+  title->GetComponent<UiRect>()->SetCompact({0.5f, 0.5f}, {-70, 250}, {600, 80});  // clear of the larger close
+  Label(scene, title, "DailyTitleText", "DAILY PRIZE", 56.0f, kWhite);
   calendar->PrizeText = Label(scene, Element(scene, panel, "DailyPrize", {0, 130}, {800, 90}), "DailyPrizeText", "",
                               64.0f, kButton);
   calendar->ClaimButton = Button(scene, panel, "DailyClaimButton", "CLAIM", {0, 0}, {360, 110}, calendar, "OnClaimClick");
-  Button(scene, panel, "DailyCloseButton", "X", {400, 270}, {80, 80}, calendar, "Close");
+  calendar->ClaimButton->GetComponent<UiRect>()->SetCompact({0.5f, 0.5f}, {0, 0}, {360, 140});
+  Button(scene, panel, "DailyCloseButton", "X", {400, 270}, {80, 80}, calendar, "Close")
+      ->GetComponent<UiRect>()
+      ->SetCompact({0.5f, 0.5f}, {375, 250}, {140, 140});
 
   // The doubling offer, opened by a claim.
   GameObject* result = Element(scene, panel, "DailyResultPanel", {0, -190}, {820, 220});
@@ -66,6 +71,7 @@ DailyRewardCalendar* BuildDailyRewardPanel(Scene& scene, GameObject* canvas) {
   auto* doubling = result->AddComponent<DailyRewardDoubleWork>();
   doubling->doubleButton = Button(scene, result, "DailyDoubleButton", "DOUBLE IT", {-120, 20}, {420, 110}, doubling,
                                   "DailyRewardDouble");
+  doubling->doubleButton->GetComponent<UiRect>()->SetCompact({0.5f, 0.5f}, {-120, 30}, {420, 140});
   GameObject* bar = Element(scene, result, "DailyDoubleBar", {0, -75}, {760, 24});
   auto* fill = bar->AddComponent<UiImage>();
   fill->color = kButton;

@@ -35,7 +35,10 @@ FiveStarRateUs* BuildFiveStarRateUs(Scene& scene, GameObject* popUp, GameObject*
   rate->AskControls = ask;
   rate->SubmitButton =
       Button(scene, ask, "RateUsSubmitButton", "SUBMIT", bottom, {180, 100}, {300, 110}, rate, "OnSubmitClick");
-  Button(scene, ask, "RateUsLaterButton", "LATER", bottom, {-180, 100}, {300, 110}, rate, "OnLaterClick");
+  Compact(rate->SubmitButton->gameObject(), bottom, {180, 100}, {300, 140});
+  Compact(Button(scene, ask, "RateUsLaterButton", "LATER", bottom, {-180, 100}, {300, 110}, rate, "OnLaterClick")
+              ->gameObject(),
+          bottom, {-180, 100}, {300, 140});
   rate->LeaveControls = leave;
   return rate;
 }

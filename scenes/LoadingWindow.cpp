@@ -51,6 +51,7 @@ LoadingWindowParts BuildLoadingWindow(Scene& scene, LoadingManager& loader, std:
 
   parts.continueButton =
       Button(scene, window, "LoadButton", "CONTINUE", bottom, {0, 120}, {420, 120}, &loader, "SwitchScene");
+  Compact(parts.continueButton->gameObject(), bottom, {0, 115}, {420, 150});  // a phone's fingertip
   parts.continueButton->interactable = false;
 
   window->SetActive(false);

@@ -1,4 +1,7 @@
-// Menu layout in canvas units of a 1920 x 1080 screen. Panels that are not
+// Menu layout in canvas units of a 1920 x 1080 screen, with a compact one
+// for a phone's small screen where 96 units are under a fingertip: controls
+// at least 140 units (48 CSS px on a phone 390 CSS px tall) each way and
+// apart. Panels that are not
 // showing rest at local height -3000 (the main menu slides in after the
 // start); pop-ups start at scale 0; the privacy notice starts inactive. The garage panel keeps
 // its middle clear so the dog on display shows through.
@@ -24,6 +27,7 @@
 namespace hl {
 namespace {
 
+using sceneui::Compact;
 using sceneui::Element;
 using sceneui::Image;
 using sceneui::Stretched;
@@ -87,6 +91,24 @@ GameObject* Place(Scene& scene, GameObject* parent, const std::string& name, con
   return o;
 }
 
+// The panels' top row: the free-cash offer under the balance, and on the
+// dog and mission panels back and settings at the left. On a phone back is wider, for the
+// longer translations of its label.
+void FreeCashButton(Scene& scene, GameObject* panel, const std::string& name, MainView& view) {
+  Compact(Button(scene, panel, name, "FREE XP", kTopRight, {-230, -185}, {300, 96}, view, "OnFreeCashClicked", {},
+                 kBlueButton)->gameObject(),
+          kTopRight, {-230, -215}, {320, 140});
+}
+
+void BackAndSettings(Scene& scene, GameObject* panel, const std::string& prefix, MainView& view, int back) {
+  Compact(Button(scene, panel, prefix + "BackButton", "BACK", kTopLeft, {130, -70}, {200, 96}, view, "OnBackClicked",
+                 back, kBlueButton)->gameObject(),
+          kTopLeft, {140, -90}, {240, 140});
+  Compact(Button(scene, panel, prefix + "SettingsButton", "SETTINGS", kTopLeft, {405, -70}, {310, 96}, view,
+                 "OnSettingsButtonClicked", {}, kBlueButton)->gameObject(),
+          kTopLeft, {470, -90}, {380, 140});  // room for its icon beside the label
+}
+
 void BuildMainMenuPanel(Scene& scene, GameObject* canvas, MainView& view) {
   GameObject* panel = SlidingPanel(scene, canvas, "MainMenuPanel");
   view.MainMenuPanel = panel;
@@ -95,24 +117,34 @@ void BuildMainMenuPanel(Scene& scene, GameObject* canvas, MainView& view) {
   Label(scene, band, "TitleText", "HOUNDLINE", kTop, {0, -72}, {1000, 130}, 112.0f, {1.0f, 0.85f, 0.2f, 1.0f});
   Label(scene, band, "SubtitleText", "Police Dog Missions", kBottom, {0, 45}, {900, 70}, 46.0f);
   view.CashTextMainMenu = Cash(scene, panel, "CashTextMainMenu");
-  Button(scene, panel, "FreeCashButton", "FREE XP", kTopRight, {-230, -185}, {300, 96}, view, "OnFreeCashClicked", {},
-         kBlueButton);
-  Button(scene, panel, "ExitButton", "EXIT", kTopLeft, {150, -70}, {240, 96}, view, "OnExitClick", {}, kBlueButton);
+  FreeCashButton(scene, panel, "FreeCashButton", view);
+  Compact(Button(scene, panel, "ExitButton", "EXIT", kTopLeft, {150, -70}, {240, 96}, view, "OnExitClick", {},
+                 kBlueButton)->gameObject(),
+          kTopLeft, {150, -90}, {240, 140});
   Button(scene, panel, "MainMenuPlayButton", "PLAY", kBottom, {0, 190}, {440, 160}, view,
          "OnMainMenuPlayButtonClicked");
-  Button(scene, panel, "SettingsButton", "SETTINGS", kBottomLeft, {200, 320}, {320, 96}, view,
-         "OnSettingsButtonClicked", {}, kBlueButton);
-  Button(scene, panel, "RateUsButton", "RATE US", kBottomLeft, {200, 200}, {320, 96}, view, "OnRateUsButtonClicked",
-         {}, kBlueButton);
-  Button(scene, panel, "MoreGamesButton", "MORE GAMES", kBottomLeft, {200, 80}, {320, 96}, view,
-         "OnMoreFunButtonClicked", {}, kBlueButton);
-  Button(scene, panel, "PrivacyNoticeButton", "PRIVACY", kBottomRight, {-200, 80}, {320, 96}, view,
-         "OnPrivacyPolicyButtonClicked", {}, kBlueButton);
+  // The phone's column of three stands 155 units apart.
+  const char* column[][3] = {{"SettingsButton", "SETTINGS", "OnSettingsButtonClicked"},
+                             {"RateUsButton", "RATE US", "OnRateUsButtonClicked"},
+                             {"MoreGamesButton", "MORE GAMES", "OnMoreFunButtonClicked"}};
+  for (int i = 0; i < 3; ++i) {
+    const float row = static_cast<float>(2 - i);
+    Compact(Button(scene, panel, column[i][0], column[i][1], kBottomLeft, {200, 80 + 120 * row}, {320, 96}, view,
+                   column[i][2], {}, kBlueButton)->gameObject(),
+            kBottomLeft, {215, 95 + 155 * row}, {380, 140});  // room for the settings icon beside its label
+  }
+  Compact(Button(scene, panel, "PrivacyNoticeButton", "PRIVACY", kBottomRight, {-200, 80}, {320, 96}, view,
+                 "OnPrivacyPolicyButtonClicked", {}, kBlueButton)->gameObject(),
+          kBottomRight, {-215, 95}, {380, 140});  // room for its longer translations
   // The menu's two ad display objects: the home video promotion and the
-  // more-apps page are attached here by the cross-promotion.
+  // more-apps page are attached here by the cross-promotion. On a phone
+  // they grow, so that their controls do, and make room for the column
+  // and the top right's buttons.
   view.PlayButtonAds =
       Place(scene, panel, "PlayButtonAds", "video promotion", kRight, {-250, 20}, {400, 260});
+  Compact(view.PlayButtonAds, kRight, {-290, -120}, {520, 300});
   view.Native = Place(scene, panel, "Native", "more apps", kLeft, {250, 20}, {400, 260});
+  Compact(view.Native, kLeft, {270, 120}, {480, 300});
 }
 
 void Bar(Scene& scene, GameObject* parent, const std::string& name, const std::string& label, float y,
@@ -128,15 +160,12 @@ void Bar(Scene& scene, GameObject* parent, const std::string& name, const std::s
 void BuildDogPanel(Scene& scene, GameObject* canvas, MainView& view) {
   GameObject* panel = SlidingPanel(scene, canvas, "DogPanel");
   view.DogPanel = panel;
-  Label(scene, panel, "DogPanelTitle", "CHOOSE YOUR DOG", kTop, {0, -70}, {760, 100}, 64.0f,
-        {1.0f, 0.85f, 0.2f, 1.0f});
+  Compact(Label(scene, panel, "DogPanelTitle", "CHOOSE YOUR DOG", kTop, {0, -70}, {760, 100}, 64.0f,
+                {1.0f, 0.85f, 0.2f, 1.0f})->gameObject(),
+          kTop, {0, -70}, {600, 100});  // clear of the top row's larger buttons
   view.CashTextBoatPanel = Cash(scene, panel, "CashTextBoatPanel");
-  Button(scene, panel, "DogFreeCashButton", "FREE XP", kTopRight, {-230, -185}, {300, 96}, view,
-         "OnFreeCashClicked", {}, kBlueButton);
-  Button(scene, panel, "DogBackButton", "BACK", kTopLeft, {130, -70}, {200, 96}, view, "OnBackClicked", 1,
-         kBlueButton);
-  Button(scene, panel, "DogSettingsButton", "SETTINGS", kTopLeft, {405, -70}, {310, 96}, view,
-         "OnSettingsButtonClicked", {}, kBlueButton);
+  FreeCashButton(scene, panel, "DogFreeCashButton", view);
+  BackAndSettings(scene, panel, "Dog", view, 1);
   view.PreviousDogButtonClick = Button(scene, panel, "PreviousDogButton", "<", kLeft, {140, 40}, {160, 220}, view,
                                        "OnLeftArrowButtonClicked")->gameObject();
   view.NextDogButtonClick = Button(scene, panel, "NextDogButton", ">", kRight, {-140, 40}, {160, 220}, view,
@@ -170,18 +199,16 @@ void BuildLevelsPanel(Scene& scene, GameObject* canvas, MainView& view) {
   GameObject* panel = SlidingPanel(scene, canvas, "LevelsPanel");
   Image(panel, {0.05f, 0.07f, 0.12f, 0.85f});
   view.LevelsPanel = panel;
-  Label(scene, panel, "LevelsPanelTitle", "SELECT MISSION", kTop, {0, -70}, {760, 100}, 64.0f,
-        {1.0f, 0.85f, 0.2f, 1.0f});
+  Compact(Label(scene, panel, "LevelsPanelTitle", "SELECT MISSION", kTop, {0, -70}, {760, 100}, 64.0f,
+                {1.0f, 0.85f, 0.2f, 1.0f})->gameObject(),
+          kTop, {0, -70}, {600, 100});
   view.CashTextLevelsPanel = Cash(scene, panel, "CashTextLevelsPanel");
-  Button(scene, panel, "LevelsBackButton", "BACK", kTopLeft, {130, -70}, {200, 96}, view, "OnBackClicked", 2,
-         kBlueButton);
-  Button(scene, panel, "LevelsSettingsButton", "SETTINGS", kTopLeft, {405, -70}, {310, 96}, view,
-         "OnSettingsButtonClicked", {}, kBlueButton);
-  Button(scene, panel, "LevelsFreeCashButton", "FREE XP", kTopRight, {-230, -185}, {300, 96}, view,
-         "OnFreeCashClicked", {}, kBlueButton);
+  BackAndSettings(scene, panel, "Levels", view, 2);
+  FreeCashButton(scene, panel, "LevelsFreeCashButton", view);
 
   // The grid's scroll area takes the touches between the buttons.
   GameObject* area = Element(scene, panel, "ScrollRect", kCenter, {0, -10}, {1560, 560});
+  Compact(area, kCenter, {0, -40}, {1560, 520});  // clear of the top row's larger buttons
   Image(area, {1.0f, 1.0f, 1.0f, 0.06f});
   area->AddComponent<UiButton>()->AddOperation(&view, "OnScrollRectClick");
   const int columns = 5;
@@ -194,6 +221,8 @@ void BuildLevelsPanel(Scene& scene, GameObject* canvas, MainView& view) {
     glow->SetActive(false);
     view.LevelButtonGlow.push_back(glow);
     GameObject* button = Element(scene, area, "LevelButton" + n, kCenter, at, {250, 150});
+    // Taller on a phone: the newest mission's tile shakes, down to 90 % of its size.
+    Compact(button, kCenter, at, {250, 160});
     Image(button, kBlueButton);
     auto* b = button->AddComponent<UiButton>();
     b->AddOperation(&view, "OnLevelButtonClick", i + 1);
@@ -212,54 +241,80 @@ void BuildLevelsPanel(Scene& scene, GameObject* canvas, MainView& view) {
          "OnLevelSelectionPlayClicked");
   // The first-play hint points down at mission 1 from just above the grid.
   GameObject* hand = Element(scene, panel, "HandPng", kCenter, {-600, 310}, {150, 60});
+  Compact(hand, kCenter, {-600, 270}, {150, 60});
   Image(hand, {1.0f, 1.0f, 1.0f, 0.9f}, false);
   Text(Stretched(scene, hand, "HandLabel"), "TAP", 32.0f, kDark);
   hand->SetActive(false);
   view.HandPng = hand;
 }
 
-UiSlider* Slider(Scene& scene, GameObject* parent, const std::string& name, const std::string& label, float y) {
-  Label(scene, parent, name + "Label", label, kCenter, {-300, y}, {300, 80}, 46.0f);
+// Settings' rows on a phone: 160 units apart, the title above them.
+float CompactRow(int row) { return 300.0f - 160.0f * static_cast<float>(row); }
+
+UiSlider* Slider(Scene& scene, GameObject* parent, const std::string& name, const std::string& label, float y,
+                 int row) {
+  Compact(Label(scene, parent, name + "Label", label, kCenter, {-300, y}, {300, 80}, 46.0f)->gameObject(), kCenter,
+          {-320, CompactRow(row)}, {260, 80});
   GameObject* track = Element(scene, parent, name, kCenter, {130, y}, {520, 40});
+  // Its whole height takes the finger; sliders do not grow as buttons do.
+  Compact(track, kCenter, {150, CompactRow(row)}, {520, 150});
   Image(track, {1.0f, 1.0f, 1.0f, 0.25f});
   auto* slider = track->AddComponent<UiSlider>();
   slider->SetRange(0.0f, 1.0f);
   return slider;
 }
 
+// A label with a choice between a previous and a next button.
+UiText* Chooser(Scene& scene, GameObject* settings, const std::string& what, const std::string& label,
+                const std::string& value, float y, int row, MainView& view) {
+  const float at = CompactRow(row);
+  Compact(Label(scene, settings, what + "Label", label, kCenter, {-300, y}, {300, 80}, 46.0f)->gameObject(), kCenter,
+          {-320, at}, {260, 80});
+  Compact(Button(scene, settings, "Previous" + what + "Button", "<", kCenter, {-70, y}, {100, 90}, view,
+                 ("OnPrevious" + what + "ButtonClick").c_str())->gameObject(),
+          kCenter, {-100, at}, {140, 140});
+  UiText* text = Label(scene, settings, what + "Text", value, kCenter, {130, y}, {280, 90}, 50.0f);
+  Compact(text->gameObject(), kCenter, {140, at}, {300, 90});
+  Compact(Button(scene, settings, "Next" + what + "Button", ">", kCenter, {330, y}, {100, 90}, view,
+                 ("OnNext" + what + "ButtonClick").c_str())->gameObject(),
+          kCenter, {380, at}, {140, 140});
+  return text;
+}
+
 void BuildPopUps(Scene& scene, GameObject* canvas, MainView& view) {
+  // On a phone it takes nearly the screen's height, for rows a finger can use.
   GameObject* settings = PopUp(scene, canvas, "SettingsPanel", {1100, 880});
-  Label(scene, settings, "SettingsTitle", "SETTINGS", kTop, {0, -80}, {800, 110}, 72.0f, {1.0f, 0.85f, 0.2f, 1.0f});
-  view.BgMusicVolume = Slider(scene, settings, "BgMusicVolume", "MUSIC", 180);
-  view.SoundVolume = Slider(scene, settings, "SoundVolume", "SOUND", 60);
-  Label(scene, settings, "GraphicsLabel", "GRAPHICS", kCenter, {-300, -70}, {300, 80}, 46.0f);
-  Button(scene, settings, "PreviousGraphicsButton", "<", kCenter, {-70, -70}, {100, 90}, view,
-         "OnPreviousGraphicsButtonClick");
-  view.GraphicsText = Label(scene, settings, "GraphicsText", "Medium", kCenter, {130, -70}, {280, 90}, 50.0f);
-  Button(scene, settings, "NextGraphicsButton", ">", kCenter, {330, -70}, {100, 90}, view,
-         "OnNextGraphicsButtonClick");
-  Label(scene, settings, "LanguageLabel", "LANGUAGE", kCenter, {-300, -190}, {300, 80}, 46.0f);
-  Button(scene, settings, "PreviousLanguageButton", "<", kCenter, {-70, -190}, {100, 90}, view,
-         "OnPreviousLanguageButtonClick");
-  view.LanguageText = Label(scene, settings, "LanguageText", "English", kCenter, {130, -190}, {280, 90}, 50.0f);
-  Button(scene, settings, "NextLanguageButton", ">", kCenter, {330, -190}, {100, 90}, view,
-         "OnNextLanguageButtonClick");
-  Button(scene, settings, "SaveSettingsButton", "SAVE", kBottom, {0, 100}, {360, 120}, view,
-         "OnSaveSettingsButtonClick");
+  Compact(settings, kCenter, {0, 0}, {1100, 1050});
+  Compact(Label(scene, settings, "SettingsTitle", "SETTINGS", kTop, {0, -80}, {800, 110}, 72.0f,
+                {1.0f, 0.85f, 0.2f, 1.0f})->gameObject(),
+          kTop, {0, -70}, {800, 100});
+  view.BgMusicVolume = Slider(scene, settings, "BgMusicVolume", "MUSIC", 180, 0);
+  view.SoundVolume = Slider(scene, settings, "SoundVolume", "SOUND", 60, 1);
+  view.GraphicsText = Chooser(scene, settings, "Graphics", "GRAPHICS", "Medium", -70, 2, view);
+  view.LanguageText = Chooser(scene, settings, "Language", "LANGUAGE", "English", -190, 3, view);
+  Compact(Button(scene, settings, "SaveSettingsButton", "SAVE", kBottom, {0, 100}, {360, 120}, view,
+                 "OnSaveSettingsButtonClick")->gameObject(),
+          kBottom, {0, 95}, {360, 140});
   view.SettingsPanel = settings;
 
   GameObject* offer = PopUp(scene, canvas, "WatchAdPopUp", {1000, 560});
   Label(scene, offer, "WatchAdText", "Watch a video and earn free xp?", kTop, {0, -170}, {900, 200}, 56.0f);
-  Button(scene, offer, "WatchAdYesButton", "WATCH", kBottom, {-200, 110}, {320, 120}, view, "OnWatchAdClicked");
-  Button(scene, offer, "WatchAdNoButton", "NO", kBottom, {200, 110}, {320, 120}, view, "OnWatchAdNoClicked", {},
-         kBlueButton);
+  Compact(Button(scene, offer, "WatchAdYesButton", "WATCH", kBottom, {-200, 110}, {320, 120}, view,
+                 "OnWatchAdClicked")->gameObject(),
+          kBottom, {-200, 110}, {320, 140});
+  Compact(Button(scene, offer, "WatchAdNoButton", "NO", kBottom, {200, 110}, {320, 120}, view, "OnWatchAdNoClicked",
+                 {}, kBlueButton)->gameObject(),
+          kBottom, {200, 110}, {320, 140});
   view.WatchAdPopUp = offer;
 
   GameObject* quit = PopUp(scene, canvas, "QuitPopUp", {1000, 520});
   Label(scene, quit, "QuitText", "Do you want to quit the game?", kTop, {0, -160}, {900, 160}, 58.0f);
-  Button(scene, quit, "QuitYesButton", "YES", kBottom, {-200, 110}, {320, 120}, view, "OnExitYesNoClick", 1);
-  Button(scene, quit, "QuitNoButton", "NO", kBottom, {200, 110}, {320, 120}, view, "OnExitYesNoClick", 0,
-         kBlueButton);
+  Compact(Button(scene, quit, "QuitYesButton", "YES", kBottom, {-200, 110}, {320, 120}, view, "OnExitYesNoClick", 1)
+              ->gameObject(),
+          kBottom, {-200, 110}, {320, 140});
+  Compact(Button(scene, quit, "QuitNoButton", "NO", kBottom, {200, 110}, {320, 120}, view, "OnExitYesNoClick", 0,
+                 kBlueButton)->gameObject(),
+          kBottom, {200, 110}, {320, 140});
   view.QuitPopUp = quit;
 
   // The rate control opens the five-star pop-up; a high rating goes on
@@ -271,6 +326,7 @@ void BuildPopUps(Scene& scene, GameObject* canvas, MainView& view) {
   rateUs->StoreLinkHost = &view;
   view.RateUs = rateUs;
   GameObject* close = Element(scene, leave, "RateUsCloseButton", kBottom, {0, 100}, {300, 110});
+  Compact(close, kBottom, {0, 100}, {300, 140});
   Image(close, kButton);
   close->AddComponent<UiButton>()->AddOperation(rateUs, "Close");
   Text(Stretched(scene, close, "RateUsCloseButtonLabel"), "OK", 40.0f, kDark);
@@ -332,8 +388,9 @@ MainMenuHud BuildMainMenuHud(Scene& scene, MainView& view) {
   BuildPopUps(scene, popUps, view);
   // The daily prize: a button under the free-cash offer opens its pop-up.
   DailyRewardCalendar* daily = BuildDailyRewardPanel(scene, popUps);
-  Button(scene, view.MainMenuPanel, "DailyRewardButton", "DAILY PRIZE", kTopRight, {-250, -295}, {340, 96}, *daily,
-         "Open", {}, kBlueButton);
+  Compact(Button(scene, view.MainMenuPanel, "DailyRewardButton", "DAILY PRIZE", kTopRight, {-250, -295}, {340, 96},
+                 *daily, "Open", {}, kBlueButton)->gameObject(),
+          kTopRight, {-230, -375}, {340, 140});
 
   return hud;
 }

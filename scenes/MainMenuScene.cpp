@@ -84,8 +84,10 @@ void BuildStreet(Scene& scene) {
   for (float x : {-16.0f, -8.0f, 8.0f, 16.0f}) Model(scene, street, "Tree", {x, 0, -17}, {1, 1, 1});
   // The native ad billboard stands against the garage's back wall, above
   // the dogs, turned to the main view (the promotions take the sides).
-  // Scaled so its top stays under the lintel as seen from the main view.
-  BuildNativeAdBillboard(scene, street, {0.0f, 0.0f, 3.4f}, -156.0f)->gameObject()->transform.localScale =
+  // Scaled so its top stays under the lintel as seen from the main view,
+  // and far enough off the wall (its face at z 3.95) that the turned
+  // board's far end, 0.72 m deeper than its middle, stays clear of it.
+  BuildNativeAdBillboard(scene, street, {0.0f, 0.0f, 3.05f}, -156.0f)->gameObject()->transform.localScale =
       glm::vec3(0.8f);
 }
 

@@ -66,7 +66,8 @@ AdmobNativeAd* BuildNativeAdBillboard(Scene& scene, GameObject* parent, glm::vec
   icon->SetTexture(ModelRenderer::kMainTextureSlot, Picture("icon.png"));
   ad->IconRenderer = icon;
 
-  ad->Title = Text(scene, board, "NativeTitle", {1.28f, 0.78f, 0.01f}, "Your ad here", 0.24f, 1.3f, white, true);
+  // Between the icon (to 0.85) and the board's edge (2.2).
+  ad->Title = Text(scene, board, "NativeTitle", {1.5f, 0.78f, 0.01f}, "Your ad here", 0.24f, 1.15f, white, true);
   ad->Store = Text(scene, board, "NativeStore", {1.0f, -0.05f, 0.01f}, "", 0.18f, 1.6f, grey);
   for (int i = 0; i < 5; ++i) {
     auto* star = Make(scene, "NativeStar" + std::to_string(i + 1), board, {0.35f + 0.3f * i, 0.25f, 0.02f})

@@ -1,5 +1,6 @@
 // Layouts of the cross-promotion views, in canvas units of a 1920 x 1080
-// screen.
+// screen; on a phone's small screen (see UiRect::SetCompact) their places
+// grow and their controls take a larger share of them.
 #include "scenes/PromoViews.h"
 
 #include <memory>
@@ -95,8 +96,9 @@ GameObject* BuildHomePromotion(Scene& scene, GameObject* place, VideoCrossPromot
   h->CrossPromoVideoPlayer->maxWidth = 854;
   h->CrossPromoVideoPlayer->maxHeight = 480;
   video->AddComponent<UiButton>()->AddOperation(h, "PlayFullScreenPromoVideo");
-  h->HomePlayButton = Button(scene, Box(scene, panel, "HomePromoInstallPlace", {0.71f, 0.3f}, {0.97f, 0.55f}),
-                             "HomePromoInstall", "Install", 24.0f);
+  GameObject* install = Box(scene, panel, "HomePromoInstallPlace", {0.71f, 0.3f}, {0.97f, 0.55f});
+  install->GetComponent<UiRect>()->SetCompactSpan({0.7f, 0.22f}, {0.97f, 0.72f});
+  h->HomePlayButton = Button(scene, install, "HomePromoInstall", "Install", 24.0f);
   return panel;
 }
 
@@ -115,8 +117,9 @@ GameObject* BuildLoadingPromotion(Scene& scene, GameObject* place, VideoCrossPro
   h->LoadingGameNameText = Text(Box(scene, panel, "LoadingPromoTitle", {0.16f, 0.12f}, {0.72f, 0.25f}), "", 36.0f);
   h->AccountNameText = Text(Box(scene, panel, "LoadingPromoAccount", {0.16f, 0.02f}, {0.72f, 0.12f}), "", 26.0f,
                             {0.8f, 0.85f, 0.95f, 1.0f});
-  h->LoadingPlayButton = Button(scene, Box(scene, panel, "LoadingPromoInstallPlace", {0.75f, 0.04f}, {0.98f, 0.22f}),
-                                "LoadingPromoInstall", "Install", 34.0f);
+  GameObject* install = Box(scene, panel, "LoadingPromoInstallPlace", {0.75f, 0.04f}, {0.98f, 0.22f});
+  install->GetComponent<UiRect>()->SetCompactSpan({0.74f, 0.01f}, {0.99f, 0.27f});
+  h->LoadingPlayButton = Button(scene, install, "LoadingPromoInstall", "Install", 34.0f);
   // Until a promotion is chosen the control leads to the publisher's page.
   h->LoadingPlayButton->AddListener(h->AccountLink());
   return panel;
@@ -135,12 +138,12 @@ GameObject* BuildFullScreenPromotion(Scene& scene, GameObject* parent, VideoCros
   h->FullScreenPromoPlayer = player->AddComponent<VideoPlayback>();
   image->texture = h->FullScreenPromoPlayer->texture();
   const glm::vec4 dark{0.1f, 0.1f, 0.1f, 0.8f};
-  h->FullScreenPromoSkipButton =
-      Button(scene, Element(scene, canvas, "FullScreenPromoSkipPlace", {1.0f, 1.0f}, {-130.0f, -70.0f}, {200.0f, 80.0f}),
-             "FullScreenPromoSkip", "Skip", 34.0f, dark);
-  h->FullScreenAdCloseButton =
-      Button(scene, Element(scene, canvas, "FullScreenPromoClosePlace", {1.0f, 1.0f}, {-70.0f, -70.0f}, {90.0f, 90.0f}),
-             "FullScreenPromoClose", "X", 34.0f, dark);
+  GameObject* skip = Element(scene, canvas, "FullScreenPromoSkipPlace", {1.0f, 1.0f}, {-130.0f, -70.0f}, {200.0f, 80.0f});
+  sceneui::Compact(skip, {1.0f, 1.0f}, {-160.0f, -90.0f}, {260.0f, 140.0f});
+  h->FullScreenPromoSkipButton = Button(scene, skip, "FullScreenPromoSkip", "Skip", 34.0f, dark);
+  GameObject* close = Element(scene, canvas, "FullScreenPromoClosePlace", {1.0f, 1.0f}, {-70.0f, -70.0f}, {90.0f, 90.0f});
+  sceneui::Compact(close, {1.0f, 1.0f}, {-90.0f, -90.0f}, {140.0f, 140.0f});
+  h->FullScreenAdCloseButton = Button(scene, close, "FullScreenPromoClose", "X", 34.0f, dark);
   h->FullScreenPromoSkipButton->AddOperation(h, "StopFullScreenVideoPromo");
   h->FullScreenAdCloseButton->AddOperation(h, "CloseFullScreenAd");
   picture->SetActive(false);
@@ -156,12 +159,17 @@ SelfCrossPromotionHandler* BuildMoreAppsPage(Scene& scene, GameObject* place, in
   auto* h = page->AddComponent<SelfCrossPromotionHandler>();
   h->configFileUrl = PromoRunner::MoreAppsAddress(world);
   h->logOn = PromoRunner::LogOn(world);
-  // The header, the featured pick and the list share the page's height.
+  // The header, the featured pick and the list share the page's height. A
+  // small page on a phone's screen shows the featured pick alone, with its
+  // control large enough for a finger (the list's rows would not be).
   const float listTop = rows > 0 ? 0.62f : 0.0f;
   const float featuredTop = listTop + (1.0f - listTop) * 0.72f;
-  Text(Box(scene, page, "MoreAppsHeading", {0.02f, featuredTop}, {0.64f, 1.0f}), "More games", rows > 3 ? 46.0f : 30.0f);
-  h->Coins = Text(Box(scene, page, "MoreAppsCoins", {0.64f, featuredTop}, {0.98f, 1.0f}), "", rows > 3 ? 36.0f : 26.0f,
-                  {1.0f, 0.85f, 0.3f, 1.0f});
+  const bool small = rows <= 3;
+  const float compactTop = 0.78f;
+  GameObject* heading = Box(scene, page, "MoreAppsHeading", {0.02f, featuredTop}, {0.64f, 1.0f});
+  Text(heading, "More games", rows > 3 ? 46.0f : 30.0f);
+  GameObject* coins = Box(scene, page, "MoreAppsCoins", {0.64f, featuredTop}, {0.98f, 1.0f});
+  h->Coins = Text(coins, "", rows > 3 ? 36.0f : 26.0f, {1.0f, 0.85f, 0.3f, 1.0f});
 
   // The featured pick; shown once a descriptor download has succeeded.
   GameObject* featured = Box(scene, page, "MoreAppsFeatured", {0.02f, listTop + 0.01f}, {0.98f, featuredTop});
@@ -169,9 +177,17 @@ SelfCrossPromotionHandler* BuildMoreAppsPage(Scene& scene, GameObject* place, in
   h->AdsCrossPro = featured;
   h->PromoImage = Image(Box(scene, featured, "MoreAppsIcon", {0.02f, 0.06f}, {0.2f, 0.94f}), kWhite);
   h->PromoImage->pictureOnly = true;
-  h->Description = Text(Box(scene, featured, "MoreAppsTitle", {0.22f, 0.0f}, {0.7f, 1.0f}), "", rows > 3 ? 40.0f : 24.0f);
-  h->PlayBtn = Button(scene, Box(scene, featured, "MoreAppsInstallPlace", {0.72f, 0.15f}, {0.98f, 0.85f}),
-                      "MoreAppsInstall", "Install", rows > 3 ? 30.0f : 22.0f);
+  GameObject* title = Box(scene, featured, "MoreAppsTitle", {0.22f, 0.0f}, {0.7f, 1.0f});
+  h->Description = Text(title, "", rows > 3 ? 40.0f : 24.0f);
+  GameObject* install = Box(scene, featured, "MoreAppsInstallPlace", {0.72f, 0.15f}, {0.98f, 0.85f});
+  h->PlayBtn = Button(scene, install, "MoreAppsInstall", "Install", rows > 3 ? 30.0f : 22.0f);
+  if (small) {
+    heading->GetComponent<UiRect>()->SetCompactSpan({0.02f, compactTop}, {0.64f, 1.0f});
+    coins->GetComponent<UiRect>()->SetCompactSpan({0.64f, compactTop}, {0.98f, 1.0f});
+    featured->GetComponent<UiRect>()->SetCompactSpan({0.02f, 0.02f}, {0.98f, compactTop - 0.01f});
+    title->GetComponent<UiRect>()->SetCompactSpan({0.22f, 0.0f}, {0.66f, 1.0f});
+    install->GetComponent<UiRect>()->SetCompactSpan({0.68f, 0.08f}, {0.98f, 0.92f});
+  }
   // Until an application is picked the control leads to the publisher's page.
   h->PlayBtn->AddListener([&world] {
     world.app().OpenURL(world.app().GetString("PublisherPageLink", PromoRunner::AccountAddress(world)));
@@ -179,6 +195,7 @@ SelfCrossPromotionHandler* BuildMoreAppsPage(Scene& scene, GameObject* place, in
 
   if (rows > 0) {
     GameObject* list = Box(scene, page, "MoreAppsList", {0.02f, 0.01f}, {0.98f, listTop});
+    if (small) list->GetComponent<UiRect>()->HideWhenCompact();
     auto* rowsList = list->AddComponent<MoreAppsList>();
     rowsList->Source = h;
     rowsList->MaxRows = rows;

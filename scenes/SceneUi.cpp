@@ -24,6 +24,10 @@ GameObject* Element(Scene& scene, GameObject* parent, const std::string& name, g
   return o;
 }
 
+void Compact(GameObject* o, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
+  o->GetComponent<UiRect>()->SetCompact(anchor, position, size);
+}
+
 GameObject* Stretched(Scene& scene, GameObject* parent, const std::string& name) {
   GameObject* o = scene.CreateObject(name, parent);
   o->AddComponent<UiRect>()->SetAnchors({0, 0}, {1, 1}).SetSize({0, 0});

@@ -32,6 +32,9 @@ GameObject* Canvas(Scene& scene, const std::string& name, int sortingOrder = 0);
 GameObject* Element(Scene& scene, GameObject* parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
                     glm::vec2 size);
 GameObject* Stretched(Scene& scene, GameObject* parent, const std::string& name);
+// Where `o`, made by Element or Button, goes on a phone's small screen
+// (UiRect::SetCompact): a layout of fewer, larger controls.
+void Compact(GameObject* o, glm::vec2 anchor, glm::vec2 position, glm::vec2 size);
 // `blocksTaps` false: a backdrop that lets taps through to what lies below.
 UiImage* Image(GameObject* o, glm::vec4 colour, bool blocksTaps = true);
 UiText* Text(GameObject* o, std::string text, float size, glm::vec4 colour = kWhite);

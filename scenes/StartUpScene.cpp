@@ -1,5 +1,6 @@
 // Layout in canvas units of a 1920 x 1080 screen: the game's title over a
-// dark splash, and the consent panel over it on the first run.
+// dark splash, and the consent panel over it on the first run, its buttons
+// taller on a phone's small screen (see UiRect::SetCompact).
 #include "scenes/StartUpScene.h"
 
 #include "ads/AdsLoader.h"
@@ -13,6 +14,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
+#include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
 #include "scenes/SceneUi.h"
@@ -83,9 +85,12 @@ void RegisterStartUpScene(World& world, int buildIndex) {
            40.0f);
       auto* privacy = panel->AddComponent<PrivacyWork>();
       privacy->SelectedAccountName = PrivacyWork::AccountName::Tern_Hollow;
-      Button(scene, dialog, "PrivacyPolicyButton", "PRIVACY POLICY", {0.5f, 0.0f}, {-260, 130}, {460, 120}, privacy,
-             "VisitWeb");
-      Button(scene, dialog, "AcceptButton", "ACCEPT", {0.5f, 0.0f}, {260, 130}, {460, 120}, privacy, "AcceptPrivacy");
+      Compact(Button(scene, dialog, "PrivacyPolicyButton", "PRIVACY POLICY", {0.5f, 0.0f}, {-260, 130}, {460, 120},
+                     privacy, "VisitWeb")->gameObject(),
+              {0.5f, 0.0f}, {-260, 120}, {460, 150});
+      Compact(Button(scene, dialog, "AcceptButton", "ACCEPT", {0.5f, 0.0f}, {260, 130}, {460, 120}, privacy,
+                     "AcceptPrivacy")->gameObject(),
+              {0.5f, 0.0f}, {260, 120}, {460, 150});
     });
   });
 }

@@ -1,8 +1,9 @@
 #!/bin/sh
 # Renders the game's look-over set into BUILD/screenshots: the menu, the
 # garage with each dog, the mission grid with stars, each mission's
-# hand-over, a chase, the result panels, in English and German, the figures
-# up close and one moment at each graphics quality. Off screen, so it runs on any machine with Mesa.
+# hand-over, a chase, the result panels, in English and German, the menus
+# in the phone layout, the figures up close and one moment at each
+# graphics quality. Off screen, so it runs on any machine with Mesa.
 set -eu
 BUILD=${1:-build}
 OUT="$BUILD/screenshots"
@@ -64,6 +65,24 @@ for lang in en de; do
     --run "advance 2"
   shot pause "$lang" --mission 3 --dog 1 --run "advance 6.8" --run "call PlayUI.OnPauseClick"
 done
+# The phone layout: a 844 x 390 CSS px phone at 2 device pixels a CSS px,
+# whose fingertip (48 CSS px) is 96 pixels.
+PHONE="--width 1688 --height 780 --fingertip 96"
+for lang in en de; do
+  # shellcheck disable=SC2086
+  shot phone-menu "$lang" $PHONE --scene MainMenu --run "advance 1"
+  # shellcheck disable=SC2086
+  shot phone-settings "$lang" $PHONE --scene MainMenu --run "advance 1" --run "tap SettingsButton" --run "advance 1"
+  # shellcheck disable=SC2086
+  shot phone-garage "$lang" $PHONE --scene MainMenu --run "advance 1" --run "tap MainMenuPlayButton" --run "advance 2"
+  # shellcheck disable=SC2086
+  shot phone-grid "$lang" $PHONE --scene MainMenu --run "advance 1" --run "tap MainMenuPlayButton" \
+    --run "advance 1.2" --run "tap DogPlayButton" --run "advance 1.2"
+done
+# shellcheck disable=SC2086
+shot phone-consent en $PHONE --scene StartUp --run "advance 1"
+# shellcheck disable=SC2086
+shot phone-pause en $PHONE --mission 3 --dog 1 --run "advance 6.8" --run "call PlayUI.OnPauseClick"
 shot lineup en --scene ModelLineup
 # The airliner on the apron, seen through the terminal's window wall.
 shot apron en --mission 10 --dog 1 --run "advance 6.8" --run "call PlayUI.OnSkipClick" --run "axes 1 0" \

@@ -4,6 +4,7 @@
 
 #include <exception>
 
+#include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/PreferenceStore.h"
@@ -12,6 +13,7 @@
 #include "platform/render/RenderAdOverlay.h"
 #include "platform/ui/TouchAxes.h"
 #include "platform/ui/UiButton.h"
+#include "platform/ui/UiSlider.h"
 #include "platform/ui/UiSystem.h"
 
 namespace hl {
@@ -50,9 +52,16 @@ Json Box(const UiDrawItem& item, float screenHeight) {
   return {{"x", item.screenBox.min.x}, {"y", screenHeight - item.screenBox.max.y}, {"w", size.x}, {"h", size.y}};
 }
 
-// The buttons a finger can press now: pressable, on the screen and not
-// covered at their centre. Boxes in picture pixels from the top left, as
-// the canvas shows them.
+bool Within(const GameObject* o, const GameObject* ancestor) {
+  for (; o; o = o->parent())
+    if (o == ancestor) return true;
+  return false;
+}
+
+// The controls a finger can use now: buttons pressable, on the screen and
+// not covered at their centre, and sliders that can be dragged there
+// (marked "slider"). Boxes in picture pixels from the top left, as the
+// canvas shows them.
 Json Controls(World& world) {
   Json list = Json::array();
   UiSystem* ui = world.GetSystem<UiSystem>();
@@ -60,12 +69,15 @@ Json Controls(World& world) {
   const glm::vec2 screen = ui->screenSize();
   for (const UiDrawItem& item : ui->DrawList(world)) {
     UiButton* button = item.object->GetComponent<UiButton>();
-    if (!button || !button->IsPressable()) continue;
+    UiSlider* slider = button ? nullptr : item.object->GetComponent<UiSlider>();
+    if (button ? !button->IsPressable() : !slider || !slider->WhyNotDraggable().empty()) continue;
     const glm::vec2 centre = (item.screenBox.min + item.screenBox.max) * 0.5f;
     if (centre.x < 0 || centre.y < 0 || centre.x > screen.x || centre.y > screen.y) continue;
-    if (ui->HitTest(world, centre) != button) continue;
+    if (button && ui->HitTest(world, centre) != button) continue;
+    if (slider && !Within(ui->CatcherAt(world, centre), item.object)) continue;  // covered
     Json entry = Box(item, screen.y);
     entry["name"] = item.object->name;
+    if (slider) entry["slider"] = true;
     list.push_back(entry);
   }
   return list;

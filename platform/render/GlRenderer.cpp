@@ -351,6 +351,14 @@ void main() {
 }
 )";
 
+// The middle of a large shape, where its distance field gives full
+// coverage: the colour as it is, without the field's per-pixel work.
+const char* kFlatFragment = R"(#version 330 core
+in vec4 vColour;
+out vec4 fragColour;
+void main() { fragColour = vColour; }
+)";
+
 // A soft shadow and the box over it in one pass: each one's coverage by
 // its distance field, the box blended over the shadow here, so the picture
 // gets one blend where it would get two. vUv, vShape: as for the box;
@@ -541,11 +549,20 @@ struct GlRenderer::Impl {
   // shadowed, shadowed before the fog.
   std::array<FacetedProgram, 6> faceted;
   std::vector<RenderInstance> pieces;  // a plane's cells
+  std::vector<RenderInstance> twoSided;  // boxes the eye is in or near
   // Built when a frame first pairs a shadow with its box (ShadowedProgram),
   // not at the start; without it, shadows and boxes go out one by one.
   GLuint shadowedProgram = 0;
   bool shadowedTried = false;
   GLint shadowedScreen = -1, shadowedOffset = -1, shadowedShape = -1, shadowedColour = -1;
+  // Built when a frame first has a shape large enough to split (FlatProgram).
+  GLuint flatProgram = 0;
+  bool flatTried = false;
+  GLint flatScreen = -1;
+  glm::vec2 flatScreenSet{-1.0f};  // the size uScreen was last given
+  // The pending shapes' middles, drawn with the flat program after them.
+  std::vector<UiVertex> middles;
+  glm::vec2 screenSize{0.0f};  // the picture's, for the UI drawn now
   LightingUniforms coatLight;
   GLint pViewProj = -1, pModel = -1, pTex = -1, pColour = -1, pEmission = -1;
   LightingUniforms sceneLight, panelLight;
@@ -663,6 +680,7 @@ struct GlRenderer::Impl {
     glDeleteProgram(skyProgram);
     glDeleteProgram(shapeProgram);
     glDeleteProgram(shadowedProgram);
+    glDeleteProgram(flatProgram);
     for (const FacetedProgram& p : faceted) glDeleteProgram(p.id);
     for (auto* cache : {&texts, &images})
       for (auto& [k, t] : *cache) glDeleteTextures(1, &t.id);
@@ -786,14 +804,39 @@ struct GlRenderer::Impl {
         buckets[(shadowed ? 4 : 0) + (clear ? 1 : 0)].push_back(p);
       }
     }
+    // A box seen from outside hides its back faces behind its front ones:
+    // culled, they are never rasterised. The near plane may cut into a box
+    // the eye is close to, so those stay two-sided.
+    const bool boxes = s == static_cast<int>(ModelShape::Box);
+    const float margin = 2.0f * NearPlane(f.projection) + 0.05f;
     for (int b : {0, 1, 2, 4, 5}) {
       if (buckets[b].empty()) continue;
       GLuint program = b == 2 ? coatProgram : faceted[b].id ? faceted[b].id : faceted[b & ~1].id;
       if (!program) program = b >= 4 ? shadowProgram : sceneProgram;
       glUseProgram(program);
+      if (!boxes) {
+        DrawList(meshes[0][s], buckets[b]);
+        continue;
+      }
+      twoSided.clear();
+      std::erase_if(buckets[b], [&](const RenderInstance& i) {
+        if (RenderFlatParts::SeenFromOutside(i.model, f.eye, margin)) return false;
+        twoSided.push_back(i);
+        return true;
+      });
+      glEnable(GL_CULL_FACE);
+      glCullFace(GL_BACK);
       DrawList(meshes[0][s], buckets[b]);
+      glDisable(GL_CULL_FACE);
+      DrawList(meshes[0][s], twoSided);
     }
     glUseProgram(sceneProgram);
+  }
+
+  // The near plane's distance of a perspective projection; 0 for any other.
+  static float NearPlane(const glm::mat4& projection) {
+    if (projection[2][3] == 0.0f || projection[2][2] == 1.0f) return 0.0f;
+    return std::fabs(projection[3][2] / (projection[2][2] - 1.0f));
   }
 
   void DropShadowMap() {
@@ -815,7 +858,10 @@ struct GlRenderer::Impl {
     DropShadowMap();
     glGenTextures(1, &shadowDepth);
     glBindTexture(GL_TEXTURE_2D, shadowDepth);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    // 16 bits: the map's depth spans only the casters and half a metre
+    // each side (a step well under a millimetre), and casters never
+    // receive, so no comparison sits near a step; half the memory of 24.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -1064,6 +1110,8 @@ struct GlRenderer::Impl {
   // softness so a shadow fades out beyond the box.
   // `hollow` > 0 leaves out a middle that far inside the box (a shadow's
   // middle, which its panel covers): the rasteriser never shades it.
+  // A large shape's middle, at full strength, goes out as a flat colour
+  // (DrawMiddle) and only the band round it through the distance field.
   void Shape(RenderRect r, glm::vec4 c, float radius, float softness, float rotation, float hollow = 0.0f) {
     float hw = r.w / 2, hh = r.h / 2;
     radius = std::clamp(radius, 0.0f, std::min(hw, hh));
@@ -1075,19 +1123,71 @@ struct GlRenderer::Impl {
       glm::vec2 p = centre + glm::vec2{dx * cs - dy * sn, dx * sn + dy * cs};
       return UiVertex{p.x, p.y, dx, dy, c.r, c.g, c.b, c.a, hw, hh, radius, soft};
     };
-    auto quad = [&](float x0, float y0, float x1, float y1) {
-      UiVertex a = at(x0, y0), b = at(x1, y0), cc = at(x1, y1), d = at(x0, y1);
-      for (const UiVertex& v : {a, b, cc, a, cc, d}) uiVertices.push_back(v);
-    };
     const float X = hw + grow, Y = hh + grow, ix = hw - hollow, iy = hh - hollow;
     if (hollow <= 0.0f || ix <= 0.0f || iy <= 0.0f) {
-      quad(-X, -Y, X, Y);
+      const float inset = RenderUiLayers::FullCoverageInset(radius, soft);
+      const float mx = hw - inset, my = hh - inset;
+      if (mx < kSmallestMiddle || my < kSmallestMiddle || !FlatProgram()) {
+        Quad(uiVertices, at, -X, -Y, X, Y);
+        return;
+      }
+      Band(uiVertices, at, {-X, -Y, X, Y}, {-mx, -my, mx, my});
+      Flush();
+      Quad(middles, at, -mx, -my, mx, my);
+      DrawMiddle();
       return;
     }
-    quad(-X, -Y, X, -iy);
-    quad(-X, iy, X, Y);
-    quad(-X, -iy, -ix, iy);
-    quad(ix, -iy, X, iy);
+    Band(uiVertices, at, {-X, -Y, X, Y}, {-ix, -iy, ix, iy});
+  }
+
+  // Middles smaller than this many pixels from the centre each way are
+  // not worth their own draw.
+  static constexpr float kSmallestMiddle = 24.0f;
+
+  // Two triangles over the box x0, y0 to x1, y1 in a shape's own offsets,
+  // placed on screen by `at`.
+  template <class At>
+  static void Quad(std::vector<UiVertex>& out, const At& at, float x0, float y0, float x1, float y1) {
+    const UiVertex a = at(x0, y0), b = at(x1, y0), c = at(x1, y1), d = at(x0, y1);
+    for (const UiVertex& v : {a, b, c, a, c, d}) out.push_back(v);
+  }
+
+  // The box `outer` less `inner` (x0, y0, x1, y1 each, inner within
+  // outer) as four boxes that share their edges, so no pixel is drawn
+  // twice.
+  template <class At>
+  static void Band(std::vector<UiVertex>& out, const At& at, glm::vec4 outer, glm::vec4 inner) {
+    Quad(out, at, outer.x, outer.y, outer.z, inner.y);
+    Quad(out, at, outer.x, inner.w, outer.z, outer.w);
+    Quad(out, at, outer.x, inner.y, inner.x, inner.w);
+    Quad(out, at, inner.z, inner.y, outer.z, inner.w);
+  }
+
+  // Not on the first frame: the start shows it without waiting for one
+  // more program to be built and its code generated.
+  bool FlatProgram() {
+    if (frame <= 1) return false;
+    if (!flatTried) {
+      flatTried = true;
+      flatProgram = Link(kShapeVertex, kFlatFragment);
+      flatScreen = glGetUniformLocation(flatProgram, "uScreen");
+    }
+    return flatProgram != 0;
+  }
+
+  // Draws the pending middles with the flat program; leaves the shape
+  // program in use.
+  void DrawMiddle() {
+    if (middles.empty()) return;
+    glUseProgram(flatProgram);
+    if (flatScreenSet != screenSize) {
+      glUniform2f(flatScreen, screenSize.x, screenSize.y);
+      flatScreenSet = screenSize;
+    }
+    middles.swap(uiVertices);
+    Flush();
+    middles.swap(uiVertices);
+    glUseProgram(shapeProgram);
   }
 
   bool ShadowedProgram() {
@@ -1123,14 +1223,29 @@ struct GlRenderer::Impl {
     const float x1 = std::max(b.x + 1.0f, offset.x + s.x + shadow.softness);
     const float y0 = std::min(-b.y - 1.0f, offset.y - s.y - shadow.softness);
     const float y1 = std::max(b.y + 1.0f, offset.y + s.y + shadow.softness);
-    const glm::vec4& c = box.colour;
+    glm::vec4 c = box.colour;
     auto at = [&](float dx, float dy) {
       return UiVertex{centre.x + dx, centre.y + dy, dx, dy, c.r, c.g, c.b, c.a, b.x, b.y, b.z, b.w};
     };
-    const UiVertex p00 = at(x0, y0), p10 = at(x1, y0), p11 = at(x1, y1), p01 = at(x0, y1);
-    for (const UiVertex& v : {p00, p10, p11, p00, p11, p01}) uiVertices.push_back(v);
+    // Where both are at full strength the blend of the two is one colour.
+    const float eb = RenderUiLayers::FullCoverageInset(b.z, b.w), es = RenderUiLayers::FullCoverageInset(s.z, s.w);
+    const glm::vec4 middle{std::max(-b.x + eb, offset.x - s.x + es), std::max(-b.y + eb, offset.y - s.y + es),
+                           std::min(b.x - eb, offset.x + s.x - es), std::min(b.y - eb, offset.y + s.y - es)};
+    const bool split = middle.z - middle.x >= 2 * kSmallestMiddle && middle.w - middle.y >= 2 * kSmallestMiddle &&
+                       FlatProgram();
+    if (!split) {
+      Quad(uiVertices, at, x0, y0, x1, y1);
+      Flush();
+      glUseProgram(shapeProgram);
+      return;
+    }
+    Band(uiVertices, at, {x0, y0, x1, y1}, middle);
     Flush();
-    glUseProgram(shapeProgram);
+    const float boxAlpha = box.colour.a, shadowAlpha = shadow.colour.a * (1.0f - boxAlpha);
+    const float a = boxAlpha + shadowAlpha;
+    c = glm::vec4((glm::vec3(box.colour) * boxAlpha + glm::vec3(shadow.colour) * shadowAlpha) / std::max(a, 1e-6f), a);
+    Quad(middles, at, middle.x, middle.y, middle.z, middle.w);
+    DrawMiddle();
   }
 
   // `bound`: the texture the pending text and pictures show (making a new
@@ -1152,6 +1267,7 @@ struct GlRenderer::Impl {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     const float W = static_cast<float>(f.width), H = static_cast<float>(f.height);
+    screenSize = {W, H};
     // The shape program last: drawing starts with it in use.
     for (auto [program, screen] : {std::pair{uiProgram, uScreen}, {shapeProgram, shapeScreen}}) {
       glUseProgram(program);

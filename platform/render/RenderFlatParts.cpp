@@ -56,4 +56,17 @@ bool RenderFlatParts::UnderMap(const glm::mat4& model, const glm::mat4& worldToM
   return std::none_of(std::begin(past), std::end(past), [](int n) { return n == 8; });
 }
 
+bool RenderFlatParts::SeenFromOutside(const glm::mat4& model, glm::vec3 eye, float margin) {
+  const glm::mat3 m(model);
+  if (!(glm::determinant(m) > 0.0f)) return false;
+  // Parts are rotated and scaled, never sheared: the eye's offset along
+  // each axis, in that axis's own length.
+  const glm::vec3 d = eye - glm::vec3(model[3]);
+  for (int a = 0; a < 3; ++a) {
+    const float length = glm::length(m[a]);
+    if (std::fabs(glm::dot(d, m[a]) / length) > length * 0.5f + margin) return true;
+  }
+  return false;
+}
+
 }  // namespace hl

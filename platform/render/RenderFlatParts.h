@@ -3,7 +3,9 @@
 // for whether all of it lies before the fog starts (then the fog term is
 // exactly nothing and a program without it serves) and whether any of it
 // lies under the sun's shadow map (past the map's sides the map reads as
-// lit, so the program without the map serves). Pure maths, checked headless.
+// lit, so the program without the map serves), and whether a box is seen
+// from outside (then its back faces, hidden behind its front ones, need
+// not be drawn). Pure maths, checked headless.
 #pragma once
 
 #include <vector>
@@ -27,6 +29,12 @@ struct RenderFlatParts {
   // Some point of the part falls inside the map's square (x, y in 0..1
   // after `worldToMap`).
   static bool UnderMap(const glm::mat4& model, const glm::mat4& worldToMap);
+  // A closed box part (the unit cube) whose back faces cannot show: its
+  // matrix keeps the mesh's winding (not mirrored, not flattened) and
+  // `eye` is more than `margin` outside it along one of its axes, so the
+  // near plane cannot cut into the faces towards the eye. Its back faces
+  // may then be culled.
+  static bool SeenFromOutside(const glm::mat4& model, glm::vec3 eye, float margin);
 };
 
 }  // namespace hl

@@ -24,6 +24,15 @@ constexpr float kSmallestMiddle = 8.0f;  // pixels a side; below, not worth a dr
 
 }  // namespace
 
+float RenderUiLayers::FullCoverageInset(float radius, float softness) {
+  // Coverage is full where the distance field is at most -softness / 2.
+  // The field is convex, so over a rectangle it peaks at a corner; a
+  // corner e inside both edges lies sqrt(2) * (radius - e) - radius from
+  // the rounded edge when e < radius.
+  const float half = softness / 2;
+  return std::max(half, radius - (radius - half) / std::sqrt(2.0f)) + 1.0f;
+}
+
 bool RenderUiLayers::OffScreen(const RenderUiItem& item, float width, float height) {
   float reachX = item.rect.w / 2, reachY = item.rect.h / 2;
   if (item.rotation != 0.0f) reachX = reachY = std::hypot(reachX, reachY);

@@ -23,6 +23,14 @@ struct RenderUiLayers {
   // (at full strength) lying on the shadow's, which is where drawing twice
   // costs most.
   static bool ShadowUnderBox(const RenderUiItem& shadow, const RenderUiItem& box);
+
+  // How far inside its rectangle a rounded box of corner radius `radius`
+  // and edge softness `softness` (both as drawn: the radius at most half
+  // the shorter side, the softness at least 1) is at full strength all
+  // round, with a pixel to spare: its middle can then go out as a flat
+  // colour. Less than the radius: a rectangle's corners lie inside the
+  // rounded corners' arcs.
+  static float FullCoverageInset(float radius, float softness);
 };
 
 }  // namespace hl

@@ -13,6 +13,10 @@ float UiCanvas::ScaleFactor(glm::vec2 screenSize) const {
   return f > 0.0f ? f : 1.0f;
 }
 
+bool UiCanvas::IsCompact(glm::vec2 screenSize, float minimumButton) const {
+  return minimumButton > 0.0f && ordinaryButtonHeight * ScaleFactor(screenSize) < minimumButton;
+}
+
 glm::vec2 UiCanvas::CanvasSize(glm::vec2 screenSize) const { return screenSize / ScaleFactor(screenSize); }
 
 UiCanvas* UiCanvas::Of(const GameObject& object) {
@@ -24,6 +28,7 @@ UiCanvas* UiCanvas::Of(const GameObject& object) {
 void UiCanvas::Inspect(Inspector& in) {
   in.Field("referenceResolution", referenceResolution);
   in.Field("sortingOrder", sortingOrder);
+  in.Field("ordinaryButtonHeight", ordinaryButtonHeight);
 }
 
 }  // namespace hl

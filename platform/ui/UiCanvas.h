@@ -21,8 +21,18 @@ class UiCanvas : public Component {
   // UiSystem::SetMinimumButtonSize): for layouts with room around their
   // buttons; a tightly stacked menu keeps its layout.
   bool growsSmallButtons = false;
+  // The height of the layout's ordinary button, in canvas units. On a
+  // screen that draws it under the UI's minimum button size (a phone's
+  // small screen, where 1080 units span a few centimetres) the canvas is
+  // compact: its elements take their compact placements
+  // (UiRect::compact), laid out for fewer, larger controls, and its buttons
+  // grow to the minimum as on a canvas that grows small buttons.
+  float ordinaryButtonHeight = 96.0f;
 
   float ScaleFactor(glm::vec2 screenSize) const;
+  // Whether the canvas is compact on `screenSize` with buttons of at least
+  // `minimumButton` pixels (0: no minimum, never compact).
+  bool IsCompact(glm::vec2 screenSize, float minimumButton) const;
   // The canvas's own size in canvas units for that screen.
   glm::vec2 CanvasSize(glm::vec2 screenSize) const;
 

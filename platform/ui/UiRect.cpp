@@ -13,12 +13,16 @@ namespace hl {
 namespace {
 
 struct Layout {
-  glm::vec2 anchorMin{0.0f}, anchorMax{1.0f}, pivot{0.5f}, sizeDelta{0.0f};
+  glm::vec2 anchorMin{0.0f}, anchorMax{1.0f}, pivot{0.5f}, sizeDelta{0.0f}, shift{0.0f};
 };
 
-Layout LayoutOf(const GameObject& o) {
+Layout LayoutOf(const GameObject& o, bool compact) {
   Layout l;
   if (auto* r = o.GetComponent<UiRect>()) {
+    if (compact && r->compact) {
+      const UiRect::Placement& p = *r->compact;
+      return {p.anchorMin, p.anchorMax, p.pivot, p.sizeDelta, p.shift};
+    }
     l.anchorMin = r->anchorMin;
     l.anchorMax = r->anchorMax;
     l.pivot = r->pivot;
@@ -59,17 +63,32 @@ UiRect& UiRect::SetPosition(glm::vec2 anchored) {
 
 glm::vec2 UiRect::anchoredPosition() const { return {transform().localPosition.x, transform().localPosition.y}; }
 
-UiBox UiRect::CanvasBox(const GameObject& object, glm::vec2 canvasSize) {
+UiRect& UiRect::SetCompact(glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
+  compact = Placement{anchor, anchor, pivot, size, position - anchoredPosition()};
+  return *this;
+}
+
+UiRect& UiRect::SetCompactSpan(glm::vec2 min, glm::vec2 max) {
+  compact = Placement{min, max, pivot, {0.0f, 0.0f}, -anchoredPosition()};
+  return *this;
+}
+
+UiRect& UiRect::HideWhenCompact() {
+  compact = Placement{anchorMin, anchorMax, pivot, sizeDelta, {0.0f, 0.0f}, false};
+  return *this;
+}
+
+UiBox UiRect::CanvasBox(const GameObject& object, glm::vec2 canvasSize, bool compact) {
   // Canvas point = origin + scale * local point of the current frame.
   glm::vec2 origin{0.0f}, scale{1.0f};
   glm::vec2 rmin{0.0f}, rmax = canvasSize;  // current rectangle in its own frame
   for (const GameObject* o : ChainBelowCanvas(object)) {
-    Layout l = LayoutOf(*o);
+    Layout l = LayoutOf(*o, compact);
     glm::vec2 amin = rmin + (rmax - rmin) * l.anchorMin;
     glm::vec2 amax = rmin + (rmax - rmin) * l.anchorMax;
     glm::vec2 size = (amax - amin) + l.sizeDelta;
     glm::vec2 pivotAt = amin + (amax - amin) * l.pivot +
-                        glm::vec2(o->transform.localPosition.x, o->transform.localPosition.y);
+                        glm::vec2(o->transform.localPosition.x, o->transform.localPosition.y) + l.shift;
     origin += scale * pivotAt;
     scale *= glm::vec2(o->transform.localScale.x, o->transform.localScale.y);
     rmin = -size * l.pivot;
@@ -106,6 +125,7 @@ void UiRect::Inspect(Inspector& in) {
   in.Field("pivot", pivot);
   in.Field("sizeDelta", sizeDelta);
   in.Field("anchoredPosition", anchoredPosition());
+  in.Field("compact", compact.has_value());
 }
 
 }  // namespace hl

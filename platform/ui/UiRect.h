@@ -4,6 +4,7 @@
 // plays no part in UI layout.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include <glm/vec2.hpp>
@@ -35,16 +36,41 @@ class UiRect : public Component {
   // Size beyond the anchors' span (the whole size for a point anchor).
   glm::vec2 sizeDelta{100.0f, 100.0f};
 
+  // Where the element goes on a compact canvas (a phone's screen, see
+  // UiCanvas::IsCompact): its own anchors, pivot and size, and a shift of
+  // its anchored position, so that whatever moves the element (a panel's
+  // slide) moves it alike on both. Unset: the element keeps its layout.
+  struct Placement {
+    glm::vec2 anchorMin{0.5f};
+    glm::vec2 anchorMax{0.5f};
+    glm::vec2 pivot{0.5f};
+    glm::vec2 sizeDelta{0.0f};
+    glm::vec2 shift{0.0f};
+    // False: left out on a compact canvas (neither drawn nor touched), with
+    // everything under it; for extras that a phone's screen has no room for.
+    bool shown = true;
+  };
+  std::optional<Placement> compact;
+
   // Convenience setters for scene builders.
   UiRect& SetAnchors(glm::vec2 min, glm::vec2 max);
   UiRect& SetSize(glm::vec2 size);
   UiRect& SetPosition(glm::vec2 anchored);  // writes transform().localPosition x, y
   glm::vec2 anchoredPosition() const;
+  // The compact placement: anchored at `anchor` (a point; the pivot stays),
+  // at `position` where the element now sits at its anchoredPosition().
+  UiRect& SetCompact(glm::vec2 anchor, glm::vec2 position, glm::vec2 size);
+  // The same, as fractions of the parent (a stretched element).
+  UiRect& SetCompactSpan(glm::vec2 min, glm::vec2 max);
+  UiRect& HideWhenCompact();
+  // Whether the element is left out on a compact canvas.
+  bool HiddenWhen(bool compactCanvas) const { return compactCanvas && compact && !compact->shown; }
 
   // The element's box on its canvas, with every ancestor's position and
-  // scale applied. An object without a UiRect lays out as one stretched over
-  // its parent.
-  static UiBox CanvasBox(const GameObject& object, glm::vec2 canvasSize);
+  // scale applied; with `compact`, the compact placements where elements
+  // have one. An object without a UiRect lays out as one stretched over its
+  // parent.
+  static UiBox CanvasBox(const GameObject& object, glm::vec2 canvasSize, bool compact = false);
   // The product of the x and y scales from the object up to its canvas: 0
   // when any of them is 0 (a closed pop-up).
   static glm::vec2 CanvasScale(const GameObject& object);

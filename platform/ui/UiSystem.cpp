@@ -41,18 +41,29 @@ struct Growth {
   UiBox Apply(const UiBox& b) const { return {b.min * scale + offset, b.max * scale + offset}; }
 };
 
-void Collect(GameObject* o, GameObject* root, UiCanvas* canvas, glm::vec2 canvasSize, float factor,
-             float minimumButton, Growth growth, std::vector<UiDrawItem>& out) {
+// How one canvas is laid out on this screen.
+struct CanvasLayout {
+  UiCanvas* canvas;
+  glm::vec2 size;       // in canvas units
+  float factor;         // screen pixels a canvas unit
+  bool compact;         // elements take their compact placements
+  float minimumButton;  // buttons grow to this many pixels; 0: they keep their size
+};
+
+void Collect(GameObject* o, GameObject* root, const CanvasLayout& layout, Growth growth,
+             std::vector<UiDrawItem>& out) {
   if (!o->activeSelf() || o->destroyed()) return;
   if (o != root) {
     if (o->GetComponent<UiCanvas>()) return;  // a nested canvas draws on its own
     if (o->transform.localScale.x == 0.0f || o->transform.localScale.y == 0.0f) return;
   }
+  if (auto* rect = o->GetComponent<UiRect>(); rect && rect->HiddenWhen(layout.compact)) return;
   if (HasUi(*o)) {
-    UiBox box = UiRect::CanvasBox(*o, canvasSize);
+    UiBox box = UiRect::CanvasBox(*o, layout.size, layout.compact);
     glm::vec2 scale = UiRect::CanvasScale(*o);
-    box = growth.Apply({box.min * factor, box.max * factor});
-    if (minimumButton > 0.0f && canvas->growsSmallButtons && o->GetComponent<UiButton>()) {
+    box = growth.Apply({box.min * layout.factor, box.max * layout.factor});
+    const float minimumButton = layout.minimumButton;
+    if (minimumButton > 0.0f && o->GetComponent<UiButton>()) {
       // Measured at rest, so a button that a tween scales in or out keeps
       // its proportions on the way.
       glm::vec2 rest = box.size() / glm::max(glm::abs(scale), glm::vec2{1e-6f});
@@ -65,10 +76,16 @@ void Collect(GameObject* o, GameObject* root, UiCanvas* canvas, glm::vec2 canvas
         box = {c + (box.min - c) * k, c + (box.max - c) * k};
       }
     }
-    out.push_back({o, canvas, box, scale * growth.text});
+    out.push_back({o, layout.canvas, box, scale * growth.text});
   }
-  for (GameObject* child : o->children())
-    Collect(child, root, canvas, canvasSize, factor, minimumButton, growth, out);
+  for (GameObject* child : o->children()) Collect(child, root, layout, growth, out);
+}
+
+// The topmost of `items` (in drawing order) that catches a tap at `p`.
+const UiDrawItem* Catcher(const std::vector<UiDrawItem>& items, glm::vec2 p) {
+  for (auto it = items.rbegin(); it != items.rend(); ++it)
+    if (CatchesTaps(*it->object) && it->screenBox.Contains(p)) return &*it;
+  return nullptr;
 }
 
 }  // namespace
@@ -85,8 +102,10 @@ std::vector<UiDrawItem> UiSystem::DrawList(World& world) const {
                    [](UiCanvas* a, UiCanvas* b) { return a->sortingOrder < b->sortingOrder; });
   std::vector<UiDrawItem> out;
   for (UiCanvas* c : canvases) {
-    float factor = c->ScaleFactor(screen_);
-    Collect(c->gameObject(), c->gameObject(), c, c->CanvasSize(screen_), factor, minimumButton_, Growth{}, out);
+    const bool compact = c->IsCompact(screen_, minimumButton_);
+    const CanvasLayout layout{c, c->CanvasSize(screen_), c->ScaleFactor(screen_), compact,
+                              compact || c->growsSmallButtons ? minimumButton_ : 0.0f};
+    Collect(c->gameObject(), c->gameObject(), layout, Growth{}, out);
   }
   return out;
 }
@@ -134,16 +153,20 @@ UiButton* UiSystem::HitTest(World& world, glm::vec2 screenPoint) const {
 
 UiButton* UiSystem::ButtonUnder(World& world, glm::vec2 screenPoint) const {
   std::vector<UiDrawItem> items = DrawList(world);
-  for (auto it = items.rbegin(); it != items.rend(); ++it) {
-    if (!CatchesTaps(*it->object) || !it->screenBox.Contains(screenPoint)) continue;
-    // The tap belongs to the button on this element or the nearest one above it.
-    for (GameObject* o = it->object; o; o = o->parent()) {
-      if (auto* b = o->GetComponent<UiButton>(); b && b->enabled()) return b;
-      if (o == it->canvas->gameObject()) break;
-    }
-    return nullptr;
+  const UiDrawItem* top = Catcher(items, screenPoint);
+  if (!top) return nullptr;
+  // The tap belongs to the button on this element or the nearest one above it.
+  for (GameObject* o = top->object; o; o = o->parent()) {
+    if (auto* b = o->GetComponent<UiButton>(); b && b->enabled()) return b;
+    if (o == top->canvas->gameObject()) break;
   }
   return nullptr;
+}
+
+GameObject* UiSystem::CatcherAt(World& world, glm::vec2 screenPoint) const {
+  std::vector<UiDrawItem> items = DrawList(world);
+  const UiDrawItem* top = Catcher(items, screenPoint);
+  return top ? top->object : nullptr;
 }
 
 std::string UiSystem::PressByName(World& world, std::string_view objectName) {

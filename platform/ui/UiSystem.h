@@ -37,9 +37,10 @@ class UiSystem : public WorldSystem {
   // Buttons (with their labels and icons) laid out smaller than this many
   // screen pixels either way are drawn and pressed at this size, grown
   // about their centres, on the canvases that allow it
-  // (UiCanvas::growsSmallButtons): on a small screen the layout's scale
-  // alone would leave them under a fingertip. 0, the default, leaves every
-  // layout as it is.
+  // (UiCanvas::growsSmallButtons) and on compact ones (UiCanvas::IsCompact,
+  // which also take their compact layout): on a small screen the layout's
+  // scale alone would leave them under a fingertip. 0, the default, leaves
+  // every layout as it is.
   void SetMinimumButtonSize(float pixels) { minimumButton_ = pixels; }
   float minimumButtonSize() const { return minimumButton_; }
 
@@ -53,6 +54,9 @@ class UiSystem : public WorldSystem {
   UiButton* HitTest(World& world, glm::vec2 screenPoint) const;
   // The button a tap at `screenPoint` lands on, pressable or not.
   UiButton* ButtonUnder(World& world, glm::vec2 screenPoint) const;
+  // The topmost element there that catches taps (a raycast-target image, a
+  // button or a slider), or null.
+  GameObject* CatcherAt(World& world, glm::vec2 screenPoint) const;
 
   // Where the front end's own overlay of `size` (the frame times) goes: the
   // first of the screen's corners, then the middles of its bottom and top

@@ -1,7 +1,9 @@
 // The menu (with its settings pop-up) and the mission HUD (playing, paused,
 // failed) on windows of every common shape: each shown control lies inside
 // the picture's area, no two shown controls cover each other, and the
-// menu's panels that are not showing stay off screen.
+// menu's panels that are not showing stay off screen. On a phone's small
+// screen every control a finger can press is a fingertip wide and tall,
+// and no two of them share a point.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -156,6 +158,135 @@ TEST(ScreenShapesTest, MenuScreensFitEveryShapeAndHiddenPanelsStayOff) {
     ExpectOffScreen(v.MainMenuPanel, s);
     ExpectOffScreen(v.DogPanel, s);
   }
+}
+
+// Phones in landscape as the page sees them: CSS px times the page's
+// capped 2 device pixels, and a 48 CSS px fingertip.
+struct Phone {
+  const char* name;
+  int width, height;
+  float fingertip;
+};
+const Phone kPhones[] = {{"844x390 CSS px", 1688, 780, 96.0f}, {"640x360 CSS px", 1280, 720, 96.0f}};
+
+// What a finger can press: pressable buttons on screen and not covered at
+// their centre (as the page lists them) and draggable sliders, on `panel`
+// when given.
+std::vector<UiDrawItem> Targets(World& world, const GameObject* panel) {
+  UiSystem& ui = UiSystem::Of(world);
+  std::vector<UiDrawItem> out;
+  const glm::vec2 screen = ui.screenSize();
+  for (const UiDrawItem& d : ui.DrawList(world)) {
+    if (panel && !Within(d.object, panel)) continue;
+    const glm::vec2 c = d.screenBox.center();
+    if (c.x < 0.0f || c.y < 0.0f || c.x > screen.x || c.y > screen.y) continue;  // a panel slid away
+    if (const UiButton* b = d.object->GetComponent<UiButton>(); b && b->IsPressable()) {
+      if (ui.HitTest(world, d.screenBox.center()) == b) out.push_back(d);
+    } else if (const UiSlider* s = d.object->GetComponent<UiSlider>(); s && s->WhyNotDraggable().empty()) {
+      out.push_back(d);
+    }
+  }
+  return out;
+}
+
+// `texts`: the labels and texts too stay clear of each other and of the
+// controls.
+void ExpectFingertipTargets(World& world, const std::string& screen, const GameObject* panel = nullptr,
+                            bool texts = true) {
+  for (const Phone& phone : kPhones) {
+    SCOPED_TRACE(std::string(phone.name) + ", " + screen);
+    UiSystem& ui = UiSystem::Of(world);
+    ui.SetScreenSize({static_cast<float>(phone.width), static_cast<float>(phone.height)});
+    ui.SetMinimumButtonSize(phone.fingertip);
+    std::vector<UiDrawItem> targets = Targets(world, panel);
+    EXPECT_FALSE(targets.empty());
+    for (const UiDrawItem& d : targets) {
+      const UiBox& b = d.screenBox;
+      EXPECT_TRUE(b.size().x >= phone.fingertip - 0.5f && b.size().y >= phone.fingertip - 0.5f)
+          << Name(*d.object) << " is " << b.size().x << "x" << b.size().y;
+      EXPECT_TRUE(b.min.x >= -0.5f && b.min.y >= -0.5f && b.max.x <= phone.width + 0.5f &&
+                  b.max.y <= phone.height + 0.5f)
+          << Name(*d.object) << " leaves the screen";
+    }
+    for (std::size_t i = 0; i < targets.size(); ++i)
+      for (std::size_t j = i + 1; j < targets.size(); ++j) {
+        glm::vec2 lo = glm::max(targets[i].screenBox.min, targets[j].screenBox.min);
+        glm::vec2 hi = glm::min(targets[i].screenBox.max, targets[j].screenBox.max);
+        EXPECT_FALSE(hi.x > lo.x && hi.y > lo.y)
+            << Name(*targets[i].object) << " and " << Name(*targets[j].object) << " share a point";
+      }
+    if (texts) ExpectLaidOut(world, {phone.name, phone.width, phone.height}, screen, panel);
+  }
+  UiSystem::Of(world).SetMinimumButtonSize(0.0f);
+}
+
+TEST(ScreenShapesTest, OnAPhoneEveryMenuTargetIsAFingertipEachWayAndApart) {
+  // Missions unlocked, so the grid's tiles take taps; the menu's privacy
+  // notice accepted, so its two promotion places show.
+  test::MenuWorld m([](World& w) {
+    for (int level = 1; level <= 15; ++level) w.prefs().SetInt("Level" + std::to_string(level) + "_isLocked", 0);
+    w.prefs().SetInt("Privacy", 1);
+  });
+  m.Advance(1.0);
+  MainView& v = m.view();
+  ASSERT_TRUE(m.Shown(v.PlayButtonAds));
+  ExpectFingertipTargets(*m.world, "main menu");
+  struct PopUpCase {
+    const char* open;
+    const char* panel;
+  };
+  const PopUpCase popUps[] = {{"OnSettingsButtonClicked", "SettingsPanel"},
+                              {"OnFreeCashClicked", "WatchAdPopUp"},
+                              {"OnExitClick", "QuitPopUp"},
+                              {"OnPrivacyPolicyButtonClicked", "PrivacyPanel"}};
+  for (const PopUpCase& c : popUps) {
+    m.Call(c.open);
+    m.Advance(1.0);
+    ExpectFingertipTargets(*m.world, c.panel, m.world->FindObject(c.panel));
+    m.Back();
+    m.Advance(1.0);
+  }
+  for (const char* open : {"RateUsButton", "DailyRewardButton"}) {
+    ASSERT_TRUE(m.Tap(open));
+    m.Advance(1.0);
+    const char* panel = std::string(open) == "RateUsButton" ? "RateUsPopUp" : "DailyRewardPanel";
+    ExpectFingertipTargets(*m.world, panel, m.world->FindObject(panel));
+    if (std::string(open) == "DailyRewardButton" && m.Tap("DailyClaimButton")) {
+      m.Advance(0.5);
+      ExpectFingertipTargets(*m.world, "daily prize claimed", m.world->FindObject(panel));
+    }
+    m.world->FindObject(panel)->SetActive(false);
+    m.world->FindObject(panel)->transform.localScale = glm::vec3{0.0f};
+  }
+  ASSERT_TRUE(m.Tap("MainMenuPlayButton"));
+  m.Advance(1.5);
+  ExpectFingertipTargets(*m.world, "garage");
+  ASSERT_TRUE(m.Tap("DogPlayButton"));
+  m.Advance(1.5);
+  ExpectFingertipTargets(*m.world, "mission grid");
+}
+
+TEST(ScreenShapesTest, OnAPhoneTheMissionsPanelsTargetsAreAFingertipEachWayAndApart) {
+  test::MissionWorld m;
+  m.Load(2);
+  m.AdvanceTo(8.0);
+  ExpectFingertipTargets(*m.world, "mission 2 playing");
+  m.ui().OnPauseClick();
+  ExpectFingertipTargets(*m.world, "paused", m.ui().MissionPausePanel);
+  m.ui().OnResumeClick();
+  m.ui().MissionFailed();
+  m.Advance(1.5);
+  ExpectFingertipTargets(*m.world, "failed", m.ui().MissionFailPanel);
+  test::MissionWorld won;
+  won.Load(1);
+  won.AdvanceTo(8.0);
+  won.ui().MissionComplete();
+  won.Advance(3.0);
+  GameObject* result = UiRect::ShownOnScreen(won.ui().RateUsPopUp) ? won.ui().RateUsPopUp : won.ui().MissionCompletePanel;
+  ASSERT_TRUE(UiRect::ShownOnScreen(result));
+  // (Its title's box reaches into its stars' on every screen; only the
+  // targets are compared.)
+  ExpectFingertipTargets(*won.world, "complete", result, false);
 }
 
 TEST(ScreenShapesTest, MissionHudFitsEveryShape) {

@@ -1,7 +1,9 @@
 // The web build in a real browser, as a landscape phone: Chromium headless
 // with touch, 844 x 390 CSS px at 3 device pixels each. A first visit taps
-// through consent, the menu, the dog panel and the mission grid with touch
-// events, lets the in-page autopilot (?autoplay=1) play mission 1 and reads
+// through consent, the menu and each of its pop-ups, the dog panel, the
+// mission grid and the loading window with touch events, checking on each
+// screen that every control is a fingertip (48 CSS px) each way and clear
+// of the others, lets the in-page autopilot (?autoplay=1) play mission 1 and reads
 // the result through the game's hook; a reload keeps balance, unlock and
 // consent. A second visit steers with one finger while the other barks,
 // uses the back gesture to pause, hides the page, and meets a second tab
@@ -16,6 +18,7 @@ import test from "node:test";
 
 import {
   PHONE, root, serve, launch, phonePage, state, waitFor, tap, tapThen, atRest, touch, controlBox, boxInPage, centre, pictureStats,
+  closeAd,
 } from "./harness.mjs";
 
 const folder = path.resolve(process.env.HOUNDLINE_WEB_BUILD || path.join(root, "build-web"));
@@ -64,31 +67,90 @@ async function assertControlsDrawn(page, png, s, names, what) {
   return stats;
 }
 
-// Every control a finger can press is at least 48 CSS px each way (a
-// 9 mm target on a 6-inch phone): drawn so where `drawn` (the mission's
-// HUD, whose buttons stand apart), else counting the touch margin around it
-// (the menus' tighter stacks).
-async function assertTargetsLargeEnough(page, s, what, { drawn = false } = {}) {
-  const small = [];
+// Every control a finger can use is drawn at least 48 CSS px each way (a
+// 9 mm target on a 6-inch phone), inside the page, and no two of them share
+// a point, so that no tap is ambiguous. A control that covers most of the
+// screen (a full-screen picture that is a link) is a backdrop that the
+// others lie on, and counts for size only.
+async function assertTargetsLargeEnough(page, s, what) {
+  const small = [], outside = [], overlapping = [], boxes = [];
+  const view = await page.evaluate(() => ({ w: innerWidth, h: innerHeight }));
   for (const c of s.controls || []) {
     const b = await controlBox(page, s, c.name);
-    const margin = drawn ? 0 : (s.touchTarget || 0) * (b.w / c.w);
-    if (Math.max(b.w, margin) < MIN_TARGET_CSS_PX - 0.5 || Math.max(b.h, margin) < MIN_TARGET_CSS_PX - 0.5) {
-      small.push(`${c.name} ${b.w.toFixed(0)}x${b.h.toFixed(0)}`);
+    if (b.w < MIN_TARGET_CSS_PX - 0.5 || b.h < MIN_TARGET_CSS_PX - 0.5) small.push(`${c.name} ${b.w.toFixed(0)}x${b.h.toFixed(0)}`);
+    if (b.x < -0.5 || b.y < -0.5 || b.x + b.w > view.w + 0.5 || b.y + b.h > view.h + 0.5) outside.push(c.name);
+    if (b.w * b.h < 0.5 * view.w * view.h) boxes.push(b);
+  }
+  for (let i = 0; i < boxes.length; i++) {
+    for (let j = i + 1; j < boxes.length; j++) {
+      const a = boxes[i], b = boxes[j];
+      if (Math.min(a.x + a.w, b.x + b.w) > Math.max(a.x, b.x) && Math.min(a.y + a.h, b.y + b.h) > Math.max(a.y, b.y)) {
+        overlapping.push(`${a.name} and ${b.name}`);
+      }
     }
   }
-  assert.deepEqual(small, [], `${what}: ${drawn ? "buttons drawn" : "targets"} under ${MIN_TARGET_CSS_PX} CSS px`);
+  assert.ok((s.controls || []).length > 0, `${what}: no controls`);
+  assert.deepEqual(small, [], `${what}: targets under ${MIN_TARGET_CSS_PX} CSS px`);
+  assert.deepEqual(outside, [], `${what}: targets off the page`);
+  assert.deepEqual(overlapping, [], `${what}: targets that overlap`);
+}
+
+// The state once the control `name` is at rest and no full-screen ad
+// covers the game (one that a placement brought up is closed, as a player
+// would).
+async function settled(page, what, name) {
+  for (let tries = 0; ; tries++) {
+    const s = await atRest(page, what + " at rest",
+                           (x) => (x.ad ? x.ad.close : (x.controls || []).find((c) => c.name === name)));
+    if (!s.ad) return s;
+    if (tries === 3) throw new Error(`${what}: full-screen ads kept covering the game`);
+    await closeAd(page, s);
+  }
 }
 
 const inScene = (scene) => (s) => s.scene === scene;
 const has = (name) => (s) => (s.controls || []).some((c) => c.name === name);
 
-// From the menu into the preselected mission, by touch.
-async function menuToMission(page) {
+// The menu's pop-ups, each opened by touch, its picture saved and its
+// targets checked, then closed by touch.
+const MENU_POP_UPS = [
+  { open: "SettingsButton", shot: "settings", shown: has("SaveSettingsButton"), close: "SaveSettingsButton" },
+  { open: "FreeCashButton", shot: "free-xp", shown: has("WatchAdNoButton"), close: "WatchAdNoButton" },
+  { open: "ExitButton", shot: "quit", shown: has("QuitNoButton"), close: "QuitNoButton" },
+  { open: "RateUsButton", shot: "rate-us", shown: has("RateUsLaterButton"), close: "RateUsLaterButton" },
+  { open: "DailyRewardButton", shot: "daily-prize", shown: has("DailyClaimButton"), close: "DailyCloseButton" },
+  { open: "PrivacyNoticeButton", shot: "privacy", shown: has("PrivacyAcceptButton"), close: "PrivacyAcceptButton" },
+];
+
+async function walkMenuPopUps(page) {
+  for (const p of MENU_POP_UPS) {
+    let s = await tapThen(page, p.open, p.shot, p.shown);
+    s = await settled(page, p.shot, p.close);
+    await assertControlsDrawn(page, await shoot(page, p.shot), s, [p.close], p.shot);
+    await assertTargetsLargeEnough(page, s, p.shot);
+    await tapThen(page, p.close, "the menu again", (x) => !p.shown(x) && has(p.open)(x));
+  }
+}
+
+// From the menu into the preselected mission, by touch; with `check`, each
+// screen's picture is saved and its targets checked on the way.
+async function menuToMission(page, { check = false } = {}) {
+  const look = async (name, control) => {
+    if (!check) return;
+    const s = await settled(page, name, control);
+    await assertControlsDrawn(page, await shoot(page, name), s, [control], name);
+    await assertTargetsLargeEnough(page, s, name);
+  };
   await tapThen(page, "MainMenuPlayButton", "the dog panel", has("DogPlayButton"));
+  await look("garage", "DogPlayButton");
   await tapThen(page, "DogPlayButton", "the mission grid", has("LevelsPlayButton"));
+  await look("grid", "LevelsPlayButton");
   await tapThen(page, "LevelsPlayButton", "the loading window", (s) => has("LoadButton")(s) || s.scene === "Loading" ||
                 !has("LevelsPlayButton")(s), 30);
+  if (check) {
+    await waitFor(page, "the loading window's continue", has("LoadButton"), 60);
+    await look("loading", "LoadButton");
+  }
   await tapThen(page, "LoadButton", "the mission scene", inScene("GamePlay"), 60);
   if (page.retriedTaps) console.log(`# ${page.retriedTaps} tap(s) tapped again after an ad or a slide`);
   return state(page);
@@ -115,20 +177,23 @@ test("a phone taps through to mission 1, the autopilot wins it, and a reload kee
   await assertControlsDrawn(page, await shoot(page, "menu"), s, ["MainMenuPlayButton"], "menu");
   await assertTargetsLargeEnough(page, s, "menu");
   const startBalance = s.balance;
+  await walkMenuPopUps(page);
 
-  s = await menuToMission(page);
+  s = await menuToMission(page, { check: true });
   assert.equal(s.mission, 1);
   s = await waitFor(page, "the dog's controls after the briefing", has("BarkButton"), 30);
   await new Promise((r) => setTimeout(r, 3000));  // the autopilot under way
   s = await state(page);
   await assertControlsDrawn(page, await shoot(page, "mission"), s, ["BarkButton", "PauseButton"], "mission");
-  await assertTargetsLargeEnough(page, s, "mission", { drawn: true });
+  await assertTargetsLargeEnough(page, s, "mission");
 
   s = await waitFor(page, "mission 1's outcome", (x) => x.outcome !== "none", 200);
   assert.equal(s.outcome, "complete");
   s = await waitFor(page, "the result panel", (x) => has("NextButton")(x) || has("RateUsNextButton")(x), 30);
-  await assertControlsDrawn(page, await shoot(page, "result"), s,
-                           [has("NextButton")(s) ? "NextButton" : "RateUsNextButton"], "result");
+  const resultButton = has("NextButton")(s) ? "NextButton" : "RateUsNextButton";
+  s = await settled(page, "the result panel", resultButton);
+  await assertControlsDrawn(page, await shoot(page, "result"), s, [resultButton], "result");
+  await assertTargetsLargeEnough(page, s, "result");
   assert.ok(s.balance > startBalance, `mission 1 paid nothing: ${startBalance} -> ${s.balance}`);
   assert.ok(s.unlocked.includes(2), "mission 2 is unlocked");
   const earned = s.balance;
@@ -137,6 +202,11 @@ test("a phone taps through to mission 1, the autopilot wins it, and a reload kee
   await page.reload({ waitUntil: "load" });
   s = await waitFor(page, "the menu after the reload", (x) => x.scene === "MainMenu" && x.balance !== null, 90);
   assert.equal(s.balance, earned);
+  // The privacy notice accepted, the menu shows its promotions too.
+  await new Promise((r) => setTimeout(r, 1500));  // the promotions' first pictures
+  s = await settled(page, "the menu with its promotions", "MainMenuPlayButton");
+  await assertControlsDrawn(page, await shoot(page, "menu-promotions"), s, ["MainMenuPlayButton"], "menu with promotions");
+  await assertTargetsLargeEnough(page, s, "menu with promotions");
   assert.ok(s.unlocked.includes(2), "the unlock survived the reload");
   assert.equal(s.consent, true, "consent is not asked again");
   assert.ok(!page.consoleLines.some((l) => /page error/.test(l)), page.consoleLines.join("\n"));
@@ -193,6 +263,9 @@ test("one thumb steers while the other barks, back pauses, hiding saves, a secon
   await page.goBack();
   s = await waitFor(page, "the pause", (x) => x.timeScale === 0 && has("ResumeButton")(x), 5);
   assert.equal(s.scene, "GamePlay", "back stays on the page");
+  s = await settled(page, "the pause", "ResumeButton");
+  await assertControlsDrawn(page, await shoot(page, "pause"), s, ["ResumeButton"], "pause");
+  await assertTargetsLargeEnough(page, s, "pause");
   await page.goBack();
   await waitFor(page, "the resume", (x) => x.timeScale === 1, 5);
 

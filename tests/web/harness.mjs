@@ -158,18 +158,18 @@ export async function tap(page, name, seconds = 30) {
   return p;
 }
 
-// The state once `pick(state)` (a box) is present and the same on two
-// frames in a row: a control that has finished sliding or scaling in. Two
-// reads of one frame (frames slower than the reads) tell nothing.
+// The state once `pick(state)` (a box) is present and the same twice in a
+// row, a few frames apart: a control that has finished sliding or scaling
+// in (two readings within one slow frame would prove nothing).
 export async function atRest(page, what, pick, seconds = 30) {
-  let last = null, lastFrame = null;
+  let last = null, lastFrame = -Infinity;
   return waitFor(page, what, (s) => {
-    if (s.frame === lastFrame) return false;
+    if (s.frame !== undefined && s.frame < lastFrame + 3) return false;
     const b = pick(s);
     const here = b ? [b.x, b.y, b.w, b.h].map(Math.round).join(",") : null;
     const still = here !== null && here === last;
     last = here;
-    lastFrame = s.frame;
+    lastFrame = s.frame ?? lastFrame;
     return still;
   }, seconds);
 }

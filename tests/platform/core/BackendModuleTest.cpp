@@ -33,13 +33,21 @@ TEST(BackendModuleTest, MissingModuleOrEntryIsAClearError) {
 }
 
 TEST(BackendModuleTest, VideoLibrariesAreMappedOnlyOnceVideoIsUsed) {
-  if (Mapped("libavcodec")) GTEST_SKIP() << "an earlier test in this process used video";
+  if (Mapped("libhoundline-video")) GTEST_SKIP() << "an earlier test in this process used video";
+  EXPECT_FALSE(Mapped("libavcodec"));
   EXPECT_FALSE(Mapped("libcurl"));
+  EXPECT_FALSE(Mapped("libhoundline-http"));
   EXPECT_FALSE(Mapped("libnotify"));
   std::string error;
   EXPECT_EQ(VideoDecoder::Open("/nonexistent/clip.mp4", error), nullptr);
   EXPECT_FALSE(error.empty());
+  EXPECT_TRUE(Mapped("libhoundline-video"));
+#ifdef HOUNDLINE_OWN_MODULE_LIBS
+  // The module carries its own libav: none of the system's codec libraries.
+  EXPECT_FALSE(Mapped("libavcodec"));
+#else
   EXPECT_TRUE(Mapped("libavcodec"));
+#endif
 }
 
 }  // namespace

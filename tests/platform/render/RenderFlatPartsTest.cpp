@@ -84,5 +84,29 @@ TEST(RenderFlatPartsTest, APartPastAnySideOfTheShadowMapDoesNotSampleIt) {
   for (const Case& c : cases) EXPECT_EQ(RenderFlatParts::UnderMap(c.model, worldToMap), c.under) << c.name;
 }
 
+TEST(RenderFlatPartsTest, OnlyABoxSeenFromWellOutsideMayLoseItsBackFaces) {
+  // A wall 10 m wide, 4 m high and 0.5 m deep, turned a quarter about y, at x 20.
+  const glm::mat4 wall = glm::scale(glm::rotate(glm::translate(glm::mat4(1.0f), {20, 2, 0}), 1.5708f, {0, 1, 0}),
+                                    {10, 4, 0.5f});
+  const glm::mat4 mirrored = glm::scale(wall, {-1, 1, 1});
+  const glm::mat4 flattened = glm::scale(wall, {1, 1, 0});
+  struct Case {
+    const char* name;
+    glm::mat4 model;
+    glm::vec3 eye;
+    bool outside;
+  } cases[] = {
+      {"in front of its face", wall, {10, 2, 0}, true},
+      {"past its end, in line with its face", wall, {20, 2, 8}, true},
+      {"above it", wall, {20, 9, 0}, true},
+      {"inside it", wall, {20.1f, 2, 3}, false},
+      {"just outside, within the margin", wall, {20.4f, 2, 0}, false},
+      {"mirrored", mirrored, {10, 2, 0}, false},
+      {"flattened", flattened, {10, 2, 0}, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(RenderFlatParts::SeenFromOutside(c.model, c.eye, 0.3f), c.outside) << c.name;
+}
+
 }  // namespace
 }  // namespace hl

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 namespace hl {
 namespace {
 
@@ -76,6 +80,38 @@ TEST(RenderUiLayersTest, ASoftShadowPairsOnlyWithTheFlatUnturnedBoxOverIt) {
       {"a box away from the shadow", ShadowOf(panel), elsewhere, false},
   };
   for (const Case& c : cases) EXPECT_EQ(RenderUiLayers::ShadowUnderBox(c.shadow, c.box), c.paired) << c.name;
+}
+
+// The shape program's coverage at offset (x, y) from the centre of a box
+// of half size (hw, hh), as its fragment shader works it out.
+float Coverage(float x, float y, float hw, float hh, float radius, float softness) {
+  const float qx = std::fabs(x) - hw + radius, qy = std::fabs(y) - hh + radius;
+  const float d = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - radius;
+  return std::clamp(0.5f - d / softness, 0.0f, 1.0f);
+}
+
+TEST(RenderUiLayersTest, AShapesFlatMiddleIsAtFullStrengthAndReachesNearItsEdge) {
+  struct Case {
+    const char* name;
+    float hw, hh, radius, softness;
+  } cases[] = {
+      {"a sharp box", 200, 100, 0, 1},
+      {"a rounded panel", 466, 166, 20, 1},
+      {"a disc", 120, 120, 120, 1},
+      {"a soft shadow", 466, 166, 20, 12},
+      {"a blur wider than the radius", 100, 60, 4, 30},
+  };
+  for (const Case& c : cases) {
+    const float inset = RenderUiLayers::FullCoverageInset(c.radius, c.softness);
+    const float mx = c.hw - inset, my = c.hh - inset;
+    ASSERT_GT(mx, 0.0f) << c.name;
+    // The field is convex, so the corners and edge middles stand for the whole middle.
+    for (auto [x, y] : {std::pair{mx, my}, {mx, 0.0f}, {0.0f, my}, {-mx, -my}})
+      EXPECT_EQ(Coverage(x, y, c.hw, c.hh, c.radius, c.softness), 1.0f) << c.name;
+    // Not timid: two pixels further out along the diagonal the shape already fades.
+    const float step = 2.0f / std::sqrt(2.0f) + 1.0f;
+    EXPECT_LT(Coverage(mx + step, my + step, c.hw, c.hh, c.radius, c.softness), 1.0f) << c.name;
+  }
 }
 
 }  // namespace

@@ -137,8 +137,11 @@ TEST(UiSystemTest, ButtonsUnderTheMinimumSizeGrowAboutTheirCentresWithTheirLabel
     glm::vec2 centre, size;
     float text;
   };
-  // A canvas grows its buttons when it allows it and a minimum is set.
+  // A canvas grows its buttons when it allows it and a minimum is set
+  // (kept out of its compact layout, which grows them anyway, by an
+  // ordinary button of 160 units: 80 pixels here).
   UiCanvas* canvas = m.canvas->GetComponent<UiCanvas>();
+  canvas->ordinaryButtonHeight = 160.0f;
   for (auto [minimum, allowed] : {std::pair{0.0f, true}, {80.0f, false}, {80.0f, true}}) {
     ui.SetMinimumButtonSize(minimum);
     canvas->growsSmallButtons = allowed;
@@ -170,6 +173,62 @@ TEST(UiSystemTest, ButtonsUnderTheMinimumSizeGrowAboutTheirCentresWithTheirLabel
   UiDrawItem close = drawn("Close");  // 200 x 80 units: 100 x 40 pixels at rest, 100 x 80 grown
   EXPECT_NEAR(close.screenBox.size().x, 50.0f, 0.01f);
   EXPECT_NEAR(close.screenBox.size().y, 40.0f, 0.01f);
+}
+
+// A canvas is compact when its ordinary button (96 units) would be drawn
+// under the minimum: a phone's small screen, not a small window without a
+// minimum. Compact, elements take their compact placements, moved alike by
+// what moves them (a slide), and buttons grow even where the canvas does
+// not ask for it.
+TEST(UiSystemTest, CompactCanvasesTakeTheirPhoneLayoutWhereTheOrdinaryButtonIsUnderTheMinimum) {
+  Menu m;
+  UiSystem& ui = UiSystem::Of(m.world);
+  // Bottom left in full, a tall one at the top right when compact.
+  m.play->GetComponent<UiRect>()->SetCompact({1.0f, 1.0f}, {-200, -150}, {300, 200});
+  GameObject* other = m.Button("Other", m.canvas, {0, -300}, {100, 60});  // no compact placement
+  GameObject* extra = m.Button("Extra", m.canvas, {600, 0}, {200, 200});
+  m.world.CreateObject("ExtraLabel", extra)->AddComponent<UiText>()->text = "more";
+  extra->GetComponent<UiRect>()->HideWhenCompact();  // no room for it on a phone
+  struct Case {
+    glm::vec2 screen;
+    float minimum;
+    glm::vec2 playCentre, playSize, otherSize;
+  };
+  const Case cases[] = {
+      {{1920, 1080}, 0.0f, {960, 540}, {300, 100}, {100, 60}},
+      {{1920, 1080}, 96.0f, {960, 540}, {300, 100}, {100, 60}},  // 96 units are 96 pixels: not compact
+      {{960, 540}, 0.0f, {480, 270}, {150, 50}, {50, 30}},       // a small window, no minimum
+      {{960, 540}, 48.0f, {480, 270}, {150, 50}, {50, 30}},      // 96 units are 48 pixels: just enough
+      {{960, 540}, 60.0f, {860, 465}, {150, 100}, {60, 60}},     // compact; the other button grows
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.screen.x) + " wide, minimum " + std::to_string(c.minimum));
+    ui.SetScreenSize(c.screen);
+    ui.SetMinimumButtonSize(c.minimum);
+    const bool compact = c.minimum == 60.0f;
+    int extras = 0;
+    for (const UiDrawItem& d : ui.DrawList(m.world)) {
+      if (d.object == extra || d.object->parent() == extra) ++extras;
+      if (d.object == m.play) {
+        EXPECT_NEAR(d.screenBox.center().x, c.playCentre.x, 0.01f);
+        EXPECT_NEAR(d.screenBox.center().y, c.playCentre.y, 0.01f);
+        EXPECT_NEAR(d.screenBox.size().x, c.playSize.x, 0.01f);
+        EXPECT_NEAR(d.screenBox.size().y, c.playSize.y, 0.01f);
+      } else if (d.object == other) {
+        EXPECT_NEAR(d.screenBox.size().x, c.otherSize.x, 0.01f);
+        EXPECT_NEAR(d.screenBox.size().y, c.otherSize.y, 0.01f);
+      }
+    }
+    EXPECT_EQ(extras, compact ? 0 : 2);
+    EXPECT_EQ(m.Hit(glm::vec2{960 + 600, 540} * (c.screen.x / 1920.0f)), compact ? "" : "Extra");
+  }
+  // A slide moves the compact placement as it moves the full one, and the
+  // compact box is the one a finger presses.
+  m.play->transform.localPosition.y -= 100.0f;
+  EXPECT_EQ(m.Hit({860, 465 - 50}), "Play");
+  EXPECT_EQ(m.Hit({480, 270}), "");
+  m.play->transform.localPosition.y += 100.0f;
+  EXPECT_EQ(m.Hit({860, 465}), "Play");
 }
 
 TEST(UiSystemTest, TapsAndPressEventsReachButtonsInTheFrame) {
