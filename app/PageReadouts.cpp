@@ -8,8 +8,10 @@
 #include "mission/Player.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/desktop/DesktopInput.h"
 #include "platform/desktop/PageBridge.h"
 #include "platform/notify/NotificationCenter.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/video/VideoPlayback.h"
 #include "scenes/GamePlayScene.h"
 #include "state/GameManager.h"
@@ -42,11 +44,16 @@ void AddGameReadouts(PageBridge& bridge) {
     if (!dog) return nullptr;
     return {{"barking", dog->IsBarking}, {"attacking", dog->IsAttacking}, {"pickingBag", dog->IsPickingBag}};
   });
-  // The stick's pad while the HUD shows it (it is an image, not a button).
+  // The stick's pad while a thumb can take it (it is an image, not a
+  // button): null while anything that catches taps covers it, as for the
+  // input itself, so a page does not press on a pad that ignores it.
   bridge.AddReadout("joystick", [](World& world) -> Json {
     if (world.scenes().activeSceneName() != kGamePlaySceneName) return nullptr;
-    GameObject* pad = world.FindObject("Joystick");
-    return pad && pad->activeInHierarchy() ? PageBridge::ScreenBox(world, pad) : Json(nullptr);
+    UiSystem* ui = world.GetSystem<UiSystem>();
+    if (!ui) return nullptr;
+    const std::optional<RenderRect> pad = DesktopInput::ReachablePad(world, ui->screenSize().y);
+    if (!pad) return nullptr;
+    return {{"x", pad->x}, {"y", pad->y}, {"w", pad->w}, {"h", pad->h}};
   });
   bridge.AddReadout("consent", [](World& world) -> Json {
     return PreferenceKeys::StartUpConsent.Read(world.prefs()) == 1;

@@ -32,6 +32,24 @@ UiButton* ButtonAt(World& world, glm::vec2 p, int height) {
 
 }  // namespace
 
+std::optional<RenderRect> DesktopInput::ReachablePad(World& world, float screenHeight) {
+  UiSystem* ui = world.GetSystem<UiSystem>();
+  if (!ui) return std::nullopt;
+  std::vector<UiDrawItem> items = ui->DrawList(world);
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const UiDrawItem& d = items[i];
+    const UiImage* image = d.object->GetComponent<UiImage>();
+    if (!image || !RenderUiPainter::IsJoystickPad(*d.object)) continue;
+    glm::vec2 centre = (d.screenBox.min + d.screenBox.max) * 0.5f;
+    for (std::size_t j = i + 1; j < items.size(); ++j) {
+      const UiImage* above = items[j].object->GetComponent<UiImage>();
+      if (above && above->enabled() && above->raycastTarget && items[j].screenBox.Contains(centre)) return std::nullopt;
+    }
+    return RenderRect{d.screenBox.min.x, screenHeight - d.screenBox.max.y, d.screenBox.size().x, d.screenBox.size().y};
+  }
+  return std::nullopt;
+}
+
 glm::vec2 DesktopInput::DefaultJoystickCentre(int width, int height) {
   float r = DefaultJoystickRadius(width, height);
   return {r * 1.6f, static_cast<float>(height) - r * 1.6f};

@@ -45,6 +45,11 @@ class DesktopInput {
   // relative to its area, a new window size as the area it leaves.
   static void ToPictureArea(std::vector<DesktopEvent>& events, const ScreenViewport& area);
 
+  // The scene's joystick pad where a finger can reach it, in pixels from
+  // the top left: none without a pad, or while anything that catches taps
+  // covers its centre (the loading window, a panel sliding away over it).
+  static std::optional<RenderRect> ReachablePad(World& world, float screenHeight);
+
   static glm::vec2 DefaultJoystickCentre(int width, int height);
   static float DefaultJoystickRadius(int width, int height);
   // Base centre and radius in pixels, top-left origin, for the last screen size.

@@ -45,25 +45,6 @@ bool AnimatorBool(const GameObject& object, std::string_view parameter) {
 }
 
 // The scene's own joystick pad, if its HUD shows one.
-std::optional<RenderRect> JoystickPad(World& world, float screenHeight) {
-  UiSystem* ui = world.GetSystem<UiSystem>();
-  if (!ui) return std::nullopt;
-  std::vector<UiDrawItem> items = ui->DrawList(world);
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    const UiDrawItem& d = items[i];
-    const UiImage* image = d.object->GetComponent<UiImage>();
-    if (!image || !RenderUiPainter::IsJoystickPad(*d.object)) continue;
-    // A pad under a cover (the loading window) is out of the finger's reach.
-    glm::vec2 centre = (d.screenBox.min + d.screenBox.max) * 0.5f;
-    for (std::size_t j = i + 1; j < items.size(); ++j) {
-      const UiImage* above = items[j].object->GetComponent<UiImage>();
-      if (above && above->enabled() && above->raycastTarget && items[j].screenBox.Contains(centre)) return std::nullopt;
-    }
-    return RenderRect{d.screenBox.min.x, screenHeight - d.screenBox.max.y, d.screenBox.size().x, d.screenBox.size().y};
-  }
-  return std::nullopt;
-}
-
 double Median(std::deque<double> v) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
@@ -184,7 +165,7 @@ bool DesktopSession::Frame(double realDelta) {
   UiSystem::Of(w).SetMinimumButtonSize(m.options.minimumButtonSize);
   // The stick is offered while something steers by the touch axes, and,
   // when the HUD has its own pad, only while that pad is on screen.
-  std::optional<RenderRect> pad = JoystickPad(w, static_cast<float>(height));
+  std::optional<RenderRect> pad = DesktopInput::ReachablePad(w, static_cast<float>(height));
   // Looked up by name only when objects came or went since the last frame.
   if (m.padLookupVersion != w.objectsVersion()) {
     m.padObject = w.FindObject("Joystick");

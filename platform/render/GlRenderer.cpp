@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdlib>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -20,6 +22,7 @@
 #include "platform/render/GlRenderer.h"
 #include "platform/core/Log.h"
 #include "platform/image/RenderImageFile.h"
+#include "platform/render/GlDriverName.h"
 #include "platform/render/RenderFlatParts.h"
 #include "platform/render/RenderIcons.h"
 #include "platform/render/RenderMeshes.h"
@@ -437,7 +440,22 @@ GLuint Link(const char* vs, const char* fs, const char* defines = "") {
 struct Mesh {
   GLuint vao = 0, vertices = 0, indices = 0, instances = 0;
   GLsizei count = 0;  // indices
+  // A small mesh (a box, a plane) where instances cost a draw each: every
+  // instance a copy of its vertices in one plain draw (Impl::DrawCopies).
+  std::vector<RenderVertex> shape;
+  std::vector<uint32_t> shapeIndices;
+  GLuint copiesVao = 0, copiesVertices = 0, copiesIndices = 0;
+  std::size_t copiesIndexed = 0;  // copies the index buffer holds
 };
+
+// A vertex of one copy: the mesh's own and its instance's attributes.
+struct CopyVertex {
+  glm::vec3 position, normal;
+  RenderInstance instance;
+};
+
+// Meshes this small are drawn as copies where the driver pays per instance.
+constexpr std::size_t kMaxCopiedVertices = 24;
 
 struct Texture {
   GLuint id = 0;
@@ -555,6 +573,11 @@ struct GlRenderer::Impl {
   GLuint msaaFbo = 0, msaaColour = 0, msaaDepth = 0;
   int msaaWidth = 0, msaaHeight = 0, msaaSamples = 0, maxSamples = 0;
   bool software = false;
+  // SwiftShader runs each instance of an instanced draw as a draw of its
+  // own; small meshes go out as copies in one draw there (DrawCopies).
+  bool copyInstances = false;
+  std::vector<CopyVertex> copyVertices;
+  std::vector<uint32_t> copyIndices;
   // Each shape at full detail and at low detail, for parts small on screen.
   Mesh meshes[2][kRenderShapeCount];
   std::array<std::vector<RenderInstance>, 6> buckets;  // plain/coated/shadowed x near/far
@@ -644,6 +667,9 @@ struct GlRenderer::Impl {
         glDeleteBuffers(1, &m.indices);
         glDeleteBuffers(1, &m.instances);
         glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.copiesVertices);
+        glDeleteBuffers(1, &m.copiesIndices);
+        glDeleteVertexArrays(1, &m.copiesVao);
       }
     DropMultisample();
     DropShadowMap();
@@ -670,8 +696,40 @@ struct GlRenderer::Impl {
     glDeleteProgram(uiProgram);
   }
 
+  // The instances as copies of the mesh in one buffer, drawn by one plain
+  // call: the same vertices through the same shaders in the same order, so
+  // the same picture. The index buffer only grows.
+  void DrawCopies(Mesh& m, const std::vector<RenderInstance>& list) {
+    copyVertices.clear();
+    copyVertices.reserve(list.size() * m.shape.size());
+    for (const RenderInstance& i : list)
+      for (const RenderVertex& v : m.shape) copyVertices.push_back({v.position, v.normal, i});
+    glBindVertexArray(m.copiesVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.copiesVertices);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(copyVertices.size() * sizeof(CopyVertex)),
+                 copyVertices.data(), GL_STREAM_DRAW);
+    if (list.size() > m.copiesIndexed) {
+      const std::size_t copies = std::max<std::size_t>(list.size(), m.copiesIndexed * 2);
+      copyIndices.clear();
+      copyIndices.reserve(copies * m.shapeIndices.size());
+      for (std::size_t c = 0; c < copies; ++c)
+        for (uint32_t index : m.shapeIndices)
+          copyIndices.push_back(static_cast<uint32_t>(c * m.shape.size()) + index);
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(copyIndices.size() * sizeof(uint32_t)),
+                   copyIndices.data(), GL_STATIC_DRAW);
+      m.copiesIndexed = copies;
+    }
+    glDrawElements(GL_TRIANGLES, m.count * static_cast<GLsizei>(list.size()), GL_UNSIGNED_INT, nullptr);
+    ++stats.drawCalls;
+    stats.instances += static_cast<int>(list.size());
+  }
+
   void DrawList(Mesh& m, const std::vector<RenderInstance>& list) {
     if (list.empty()) return;
+    if (copyInstances && !m.shape.empty()) {
+      DrawCopies(m, list);
+      return;
+    }
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, m.instances);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.size() * sizeof(RenderInstance)), list.data(),
@@ -1326,6 +1384,7 @@ void GlRenderer::Finish() {
 }
 
 std::string GlRenderer::DriverName() {
+  if (std::string own = GlDriverName::Unmasked(); !own.empty()) return own;
   const GLubyte* r = glGetString(GL_RENDERER);
   return r ? reinterpret_cast<const char*>(r) : "";
 }
@@ -1344,10 +1403,13 @@ bool GlRenderer::Init() {
   glGetIntegerv(GL_MAX_SAMPLES, &m.maxSamples);
   // A software rasteriser shades every sample on the CPU: multisampling
   // there costs several times the frame, so only a GPU's context gets it.
-  const std::string driver = DriverName();
-  m.software = driver.find("llvmpipe") != std::string::npos || driver.find("softpipe") != std::string::npos ||
-               driver.find("swrast") != std::string::npos;
+  // A browser's WebGL on SwiftShader is one as much as Mesa's llvmpipe is.
+  m.software = GlDriverName::IsSoftware(DriverName());
   if (m.software) m.maxSamples = 0;
+  m.copyInstances = GlDriverName::DrawsEachInstance(DriverName());
+  // Either way on any driver, to compare the two on one machine.
+  if (const char* copies = std::getenv("HOUNDLINE_GL_INSTANCE_COPIES"); copies && *copies)
+    m.copyInstances = std::string(copies) == "1";
 
   for (int detail = 0; detail < 2; ++detail)
     for (int s = 0; s < kRenderShapeCount; ++s) {
@@ -1376,6 +1438,23 @@ bool GlRenderer::Init() {
         glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, sizeof(RenderInstance),
                               reinterpret_cast<void*>(static_cast<std::uintptr_t>(c * sizeof(glm::vec4))));
         glVertexAttribDivisor(loc, 1);
+      }
+      if (built.vertices.size() > kMaxCopiedVertices) continue;
+      mesh.shape = built.vertices;
+      mesh.shapeIndices = built.indices;
+      glGenVertexArrays(1, &mesh.copiesVao);
+      glBindVertexArray(mesh.copiesVao);
+      glGenBuffers(1, &mesh.copiesVertices);
+      glBindBuffer(GL_ARRAY_BUFFER, mesh.copiesVertices);
+      glGenBuffers(1, &mesh.copiesIndices);
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.copiesIndices);
+      for (int a = 0; a < 9; ++a) {
+        // position, normal, then the instance's seven vec4 as in the instanced layout
+        const std::size_t offset = a == 0 ? 0 : a == 1 ? sizeof(glm::vec3)
+                                                       : offsetof(CopyVertex, instance) + (a - 2) * sizeof(glm::vec4);
+        glEnableVertexAttribArray(static_cast<GLuint>(a));
+        glVertexAttribPointer(static_cast<GLuint>(a), a < 2 ? 3 : 4, GL_FLOAT, GL_FALSE, sizeof(CopyVertex),
+                              reinterpret_cast<void*>(offset));
       }
     }
 

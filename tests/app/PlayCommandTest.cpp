@@ -20,11 +20,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string RunPlay(const std::string& args, int& status) {
+std::string RunPlay(const std::string& args, int& status, const std::string& env = "") {
   // Mesa unloads its driver at exit, so a sanitizer build would see the
   // driver's own allocations as leaks it cannot even name; leak checking is
   // left to the tests that run in this process.
-  std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
+  std::string cmd = env + " SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
                     std::string(HOUNDLINE_BIN) + " -q play " + args + " 2>&1";
   return test::RunCommand(cmd, status);
 }
@@ -69,6 +69,35 @@ TEST(PlayCommandTest, RendersMissionSceneOffscreenToAPictureThatIsNotBlank) {
     for (int x = 0; x < bm->width; ++x, ++n)
       for (int k = 0; k < 3; ++k) sum += bm->rgba[(static_cast<std::size_t>(y) * bm->width + x) * 4 + k] / 3.0;
   EXPECT_GT(sum / n, 70.0) << "the ground is lit";
+}
+
+// Where instances cost a draw each (SwiftShader), boxes and planes go out
+// as copies in one plain draw; on this rasteriser both ways must give the
+// very same picture of a mission frame.
+TEST(PlayCommandTest, BoxesDrawnAsCopiesLookAsWhenInstanced) {
+  TempDir dir;
+  std::map<std::string, RenderBitmap> shots;
+  for (const char* copies : {"0", "1"}) {
+    fs::path shot = dir.path / (std::string("copies-") + copies + ".png");
+    int status = 0;
+    std::string out = RunPlay("--scene GamePlay --mission 1 --dog 1 --frames 20 --width 640 --height 360 --screenshot " +
+                                  shot.string(), status, std::string("HOUNDLINE_GL_INSTANCE_COPIES=") + copies);
+    ASSERT_EQ(status, 0) << out;
+    auto bm = RenderImageFile::Load(shot.string());
+    ASSERT_TRUE(bm) << out;
+    shots[copies] = *bm;
+  }
+  const RenderBitmap &instanced = shots["0"], &copied = shots["1"];
+  ASSERT_EQ(instanced.rgba.size(), copied.rgba.size());
+  int worst = 0;
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < instanced.rgba.size(); ++i) {
+    int d = std::abs(int(instanced.rgba[i]) - int(copied.rgba[i]));
+    worst = std::max(worst, d);
+    differing += d > 1;
+  }
+  EXPECT_LE(worst, 1) << differing << " channels differ by more than 1/255";
+  EXPECT_GT(instanced.DistinctColours(), 64);
 }
 
 TEST(PlayCommandTest, WithoutAChoiceTheGameStartsAtTheStartUpScene) {

@@ -126,7 +126,7 @@ export async function tap(page, name, seconds = 30) {
   // from under it presses nothing, as on a phone); an ad that covers the
   // game is closed first, as a player would.
   const until = Date.now() + seconds * 1000;
-  let last = null, s = {};
+  let last = null, lastFrame = null, s = {};
   while (true) {
     s = await state(page);
     if (s.ad) {
@@ -136,8 +136,13 @@ export async function tap(page, name, seconds = 30) {
     }
     const c = (s.controls || []).find((k) => k.name === name);
     const here = c ? `${Math.round(c.x)},${Math.round(c.y)},${Math.round(c.w)},${Math.round(c.h)}` : null;
-    if (here !== null && here === last) break;
-    last = here;
+    // Only a later frame can tell a control at rest from one mid-slide:
+    // a slow frame leaves two reads on the same picture.
+    if (s.frame !== lastFrame) {
+      if (here !== null && here === last) break;
+      last = here;
+      lastFrame = s.frame;
+    }
     if (Date.now() > until) {
       const { controls, ...rest } = s || {};
       throw new Error(`waited ${seconds} s for the control ${name} at rest; last state ${JSON.stringify(rest)}, ` +

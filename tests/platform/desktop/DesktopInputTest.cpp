@@ -238,6 +238,33 @@ TEST(DesktopInputTest, FingersPressSmallButtonsWithinTheirTouchTarget) {
   EXPECT_EQ(f.clicks, 1);
 }
 
+// The pad a thumb can take: the scene's "Joystick" image, and none while
+// something that catches taps lies over its centre (a panel sliding away
+// over it); a picture that lets taps through leaves it in reach.
+TEST(DesktopInputTest, ThePadIsOutOfReachWhileATapCatcherCoversItsCentre) {
+  Fixture f;
+  GameObject* canvas = f.world.FindObject("Canvas");
+  EXPECT_FALSE(DesktopInput::ReachablePad(f.world, kH)) << "no pad in the scene";
+  GameObject* pad = f.world.CreateObject("Joystick", canvas);
+  pad->AddComponent<UiRect>()->SetSize({200, 200}).SetPosition({-700, -300});  // centre (260, 840) from the top
+  pad->AddComponent<UiImage>();
+  std::optional<RenderRect> box = DesktopInput::ReachablePad(f.world, kH);
+  ASSERT_TRUE(box);
+  EXPECT_NEAR(box->x + box->w / 2, 260.0f, 1e-3f);
+  EXPECT_NEAR(box->y + box->h / 2, 840.0f, 1e-3f);
+
+  GameObject* glass = f.world.CreateObject("Glass", canvas);
+  glass->AddComponent<UiRect>()->SetSize({400, 400}).SetPosition({-700, -300});
+  glass->AddComponent<UiImage>()->raycastTarget = false;
+  EXPECT_TRUE(DesktopInput::ReachablePad(f.world, kH)) << "taps go through";
+  GameObject* panel = f.world.CreateObject("Panel", canvas);
+  panel->AddComponent<UiRect>()->SetSize({400, 400}).SetPosition({-650, -250});
+  panel->AddComponent<UiImage>();
+  EXPECT_FALSE(DesktopInput::ReachablePad(f.world, kH)) << "a panel over the pad's centre";
+  panel->transform.localPosition.x = -300;  // slid on, past the centre
+  EXPECT_TRUE(DesktopInput::ReachablePad(f.world, kH));
+}
+
 TEST(DesktopInputTest, SceneJoystickPadMovesTheStickAndDrawsOnlyTheKnob) {
   using K = DesktopEvent::Kind;
   Fixture f;
