@@ -1404,9 +1404,10 @@ bool GlRenderer::Init() {
   // A software rasteriser shades every sample on the CPU: multisampling
   // there costs several times the frame, so only a GPU's context gets it.
   // A browser's WebGL on SwiftShader is one as much as Mesa's llvmpipe is.
-  m.software = GlDriverName::IsSoftware(DriverName());
+  const std::string driver = DriverName();
+  m.software = GlDriverName::IsSoftware(driver);
   if (m.software) m.maxSamples = 0;
-  m.copyInstances = GlDriverName::DrawsEachInstance(DriverName());
+  m.copyInstances = GlDriverName::DrawsEachInstance(driver);
   // Either way on any driver, to compare the two on one machine.
   if (const char* copies = std::getenv("HOUNDLINE_GL_INSTANCE_COPIES"); copies && *copies)
     m.copyInstances = std::string(copies) == "1";
@@ -1439,7 +1440,8 @@ bool GlRenderer::Init() {
                               reinterpret_cast<void*>(static_cast<std::uintptr_t>(c * sizeof(glm::vec4))));
         glVertexAttribDivisor(loc, 1);
       }
-      if (built.vertices.size() > kMaxCopiedVertices) continue;
+      // Only a driver that draws copies gets their buffers.
+      if (!m.copyInstances || built.vertices.size() > kMaxCopiedVertices) continue;
       mesh.shape = built.vertices;
       mesh.shapeIndices = built.indices;
       glGenVertexArrays(1, &mesh.copiesVao);
@@ -1450,8 +1452,9 @@ bool GlRenderer::Init() {
       glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.copiesIndices);
       for (int a = 0; a < 9; ++a) {
         // position, normal, then the instance's seven vec4 as in the instanced layout
-        const std::size_t offset = a == 0 ? 0 : a == 1 ? sizeof(glm::vec3)
-                                                       : offsetof(CopyVertex, instance) + (a - 2) * sizeof(glm::vec4);
+        const std::size_t offset = a == 0   ? offsetof(CopyVertex, position)
+                                   : a == 1 ? offsetof(CopyVertex, normal)
+                                            : offsetof(CopyVertex, instance) + (a - 2) * sizeof(glm::vec4);
         glEnableVertexAttribArray(static_cast<GLuint>(a));
         glVertexAttribPointer(static_cast<GLuint>(a), a < 2 ? 3 : 4, GL_FLOAT, GL_FALSE, sizeof(CopyVertex),
                               reinterpret_cast<void*>(offset));
