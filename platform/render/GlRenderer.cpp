@@ -780,10 +780,9 @@ struct GlRenderer::Impl {
                      GL_DYNAMIC_DRAW);
         blocks.push_back(b);
       }
-      const GLuint block = blocks[blocksUsed++];
-      glBindBuffer(GL_UNIFORM_BUFFER, block);
+      // Bound to the programs' binding, and with it to the target filled.
+      glBindBufferBase(GL_UNIFORM_BUFFER, kInstanceBinding, blocks[blocksUsed++]);
       glBufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(n * sizeof(RenderInstance)), list.data() + first);
-      glBindBufferBase(GL_UNIFORM_BUFFER, kInstanceBinding, block);
       HoldCopies(m, n);
       glDrawElements(GL_TRIANGLES, m.count * static_cast<GLsizei>(n), GL_UNSIGNED_INT, nullptr);
       ++stats.drawCalls;
