@@ -61,6 +61,7 @@ uniform vec3 uGround;
 uniform vec3 uSun;
 flat out vec3 vLitFront;
 flat out vec3 vLitBack;
+flat out float vAlpha;
 #ifdef SHADOW
 flat out vec3 vSunFront;
 flat out vec3 vSunBack;
@@ -98,6 +99,7 @@ void main() {
   vec3 sunFront, sunBack;
   Light(n, albedo, vLitFront, sunFront);
   Light(-n, albedo, vLitBack, sunBack);
+  vAlpha = iColour.a;
 #ifdef SHADOW
   vSunFront = sunFront;
   vSunBack = sunBack;
@@ -138,6 +140,7 @@ in vec3 vShadow;
 #ifdef FACETED
 flat in vec3 vLitFront;
 flat in vec3 vLitBack;
+flat in float vAlpha;
 #ifdef SHADOW
 flat in vec3 vSunFront;
 flat in vec3 vSunBack;
@@ -159,14 +162,18 @@ float noise(vec3 x) {
 }
 #endif
 void main() {
-  float alpha = vColour.a;
-  if (vCoat.x > 4.5) alpha *= clamp(1.0 - dot(vLocal.xz, vLocal.xz) * 4.0, 0.0, 1.0);
 #ifdef FACETED
+  // A flat part is one colour and never a shadow blob: nothing of the
+  // part's own varies across its face but depth and, past the fog's
+  // start, distance.
+  float alpha = vAlpha;
   vec3 c = gl_FrontFacing ? vLitFront : vLitBack;
 #ifdef SHADOW
   c += (gl_FrontFacing ? vSunFront : vSunBack) * texture(uShadowMap, vec3(vShadow.xy, min(vShadow.z, 1.0)));
 #endif
 #else
+  float alpha = vColour.a;
+  if (vCoat.x > 4.5) alpha *= clamp(1.0 - dot(vLocal.xz, vLocal.xz) * 4.0, 0.0, 1.0);
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
   vec3 base = vColour.rgb;
