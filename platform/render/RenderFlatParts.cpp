@@ -72,14 +72,18 @@ bool RenderFlatParts::SplitAtMap(const RenderInstance& plane, const glm::mat4& w
     return true;
   }
   under.push_back(Piece(plane, in0.x, in1.x, in0.y, in1.y));
-  // The rest reaches up to the ungrown rectangle, so each seam lies in
-  // both pieces, outside the map, where both read it as lit.
+  // The rest, round the ungrown rectangle, each piece also reaching
+  // `overlap` into its neighbours (as cells do), so no pixel between two
+  // falls through; the seams lie at the map's rim, which reads as lit.
   const glm::vec2 out0 = glm::max(lo, glm::vec2(-0.5f)), out1 = glm::min(hi, glm::vec2(0.5f));
-  if (out0.y > -0.5f) beside.push_back(Piece(plane, -0.5f, 0.5f, -0.5f, out0.y));
-  if (out1.y < 0.5f) beside.push_back(Piece(plane, -0.5f, 0.5f, out1.y, 0.5f));
-  const float z0 = std::max(-0.5f, out0.y), z1 = std::min(0.5f, out1.y);
-  if (out0.x > -0.5f) beside.push_back(Piece(plane, -0.5f, out0.x, z0, z1));
-  if (out1.x < 0.5f) beside.push_back(Piece(plane, out1.x, 0.5f, z0, z1));
+  auto add = [&](float x0, float x1, float z0, float z1) {
+    beside.push_back(Piece(plane, std::max(-0.5f, x0 - grow.x), std::min(0.5f, x1 + grow.x),
+                           std::max(-0.5f, z0 - grow.y), std::min(0.5f, z1 + grow.y)));
+  };
+  if (out0.y > -0.5f) add(-0.5f, 0.5f, -0.5f, out0.y);
+  if (out1.y < 0.5f) add(-0.5f, 0.5f, out1.y, 0.5f);
+  if (out0.x > -0.5f) add(-0.5f, out0.x, out0.y, out1.y);
+  if (out1.x < 0.5f) add(out1.x, 0.5f, out0.y, out1.y);
   return true;
 }
 

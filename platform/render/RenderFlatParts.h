@@ -33,7 +33,8 @@ struct RenderFlatParts {
   // Cuts `plane` (a unit plane part) where the map's square falls on it:
   // the rectangle of the plane's own square that holds all of its points
   // inside the map, grown by `overlap`, into `under`, and the rest of the
-  // plane, in up to four pieces, into `beside`. False, with nothing
+  // plane, in up to four pieces that reach as far into their neighbours,
+  // into `beside`. False, with nothing
   // appended, when the sun runs along the plane (no such rectangle).
   static bool SplitAtMap(const RenderInstance& plane, const glm::mat4& worldToMap, float overlap,
                          std::vector<RenderInstance>& under, std::vector<RenderInstance>& beside);

@@ -86,7 +86,8 @@ TEST(RenderFlatPartsTest, APartPastAnySideOfTheShadowMapDoesNotSampleIt) {
 
 // Only the piece of a plane that the map's square falls on samples the
 // map; together with the pieces beside it, it covers the plane once away
-// from the seams, which lie outside the square.
+// from the seams, every seam twice (no pixel falls through), and the
+// seams lie at the square's rim.
 TEST(RenderFlatPartsTest, APlaneIsCutWhereTheShadowMapFallsOnIt) {
   // A map over the square x, z in 0..10 seen from straight above.
   const glm::mat4 worldToMap = glm::scale(glm::mat4(1.0f), {0.1f, 1, 1}) *
@@ -108,8 +109,9 @@ TEST(RenderFlatPartsTest, APlaneIsCutWhereTheShadowMapFallsOnIt) {
     int under, beside;
   } cases[] = {
       {"inside the map", 5, 5, 1, 0},
-      {"at its corner, inside", 9.99f, 0.01f, 1, 0},
-      {"on the seam past its side", 10.01f, 5, 1, 1},
+      {"near its corner, inside", 9.97f, 0.03f, 1, 0},
+      {"on the seam at its side", 10.01f, 5, 1, 1},
+      {"on the seam between two pieces beside it", 12, 0.01f, 0, 2},
       {"beside it", 12, 5, 0, 1},
       {"before it", 5, -3, 0, 1},
       {"off a corner", -5, 15, 0, 1},
