@@ -153,6 +153,18 @@ TEST(RenderFrameBuilderTest, AnimatorParametersAndSpeedPoseTheRiggedDog) {
   EXPECT_GT(fast, slow);
 }
 
+// A camera 2 m up at the origin, looking along +z, and an officer (an
+// actor) on the ground `distance` ahead of it.
+ModelRenderer* CameraAndOfficer(World& world, float distance) {
+  auto* cam = world.CreateObject("Camera")->AddComponent<Camera>();
+  cam->transform().SetPosition({0, 2, 0});
+  auto* actor = world.CreateObject("Officer")->AddComponent<ModelRenderer>();
+  actor->SetModel("Officer");
+  actor->AddActorLookRules();
+  actor->transform().SetPosition({0, 0, distance});
+  return actor;
+}
+
 // Actors near the eye cast into the shadow map, farther ones get a round
 // blob, and the lowest quality draws neither; props never cast.
 TEST(RenderFrameBuilderTest, ActorsCastIntoTheMapNearTheEyeAndGetBlobsFarther) {
@@ -167,12 +179,7 @@ TEST(RenderFrameBuilderTest, ActorsCastIntoTheMapNearTheEyeAndGetBlobsFarther) {
     SCOPED_TRACE("quality " + std::to_string(c.quality) + " at " + std::to_string(c.distance) + " m");
     World world;
     RenderFrameBuilder builder;
-    auto* cam = world.CreateObject("Camera")->AddComponent<Camera>();
-    cam->transform().SetPosition({0, 2, 0});
-    auto* actor = world.CreateObject("Officer")->AddComponent<ModelRenderer>();
-    actor->SetModel("Officer");
-    actor->AddActorLookRules();
-    actor->transform().SetPosition({0, 0, c.distance});
+    ModelRenderer* actor = CameraAndOfficer(world, c.distance);
     auto* crate = world.CreateObject("Crate")->AddComponent<ModelRenderer>();
     crate->SetModel("Crate");
     crate->transform().SetPosition({1.5f, 0, 6});
@@ -199,12 +206,7 @@ TEST(RenderFrameBuilderTest, ShadowMapTexelsFollowWhatTheViewShows) {
   auto sizeAt = [](float distance, int height) {
     World world;
     RenderFrameBuilder builder;
-    auto* cam = world.CreateObject("Camera")->AddComponent<Camera>();
-    cam->transform().SetPosition({0, 2, 0});
-    auto* actor = world.CreateObject("Officer")->AddComponent<ModelRenderer>();
-    actor->SetModel("Officer");
-    actor->AddActorLookRules();
-    actor->transform().SetPosition({0, 0, distance});
+    CameraAndOfficer(world, distance);
     world.app().SetQualityLevel(2);
     RenderFrame f;
     builder.Build(world, height * 16 / 9, height, f);
