@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/GameSetup.h"
@@ -15,6 +16,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/desktop/DesktopSession.h"
+#include "platform/image/RenderImageFile.h"
 
 #ifndef HOUNDLINE_REF_GL
 #define HOUNDLINE_REF_GL "true"
@@ -48,13 +50,38 @@ std::unique_ptr<hl::DesktopSession> OpenMissionSession(benchmark::State& state, 
   // Past the shader compiles and the first texture uploads.
   for (int i = 0; i < 30; ++i) session->Frame(1.0 / 60.0);
   if (play) {
-    if (!session->Start("call PlayUI.OnSkipClick") || !session->Start("axes 0 1")) {
-      state.SkipWithError(session->error().c_str());
-      return nullptr;
+    // The overview hands over to the dog at 6 s and the fade from black
+    // ends 0.5 s later; stepped without drawing, as a screenshot run does.
+    // Skipped earlier, the tutorial would still open at the hand-over and
+    // the fade cover the measured frames.
+    for (const char* line : {"advance 6.3", "call PlayUI.OnSkipClick", "axes 0 1"}) {
+      if (!session->Start(line)) {
+        state.SkipWithError(session->error().c_str());
+        return nullptr;
+      }
     }
-    for (int i = 0; i < 90; ++i) session->Frame(1.0 / 60.0);  // the HUD in, the run under way
+    for (int i = 0; i < 60; ++i) session->Frame(1.0 / 60.0);  // the HUD in, the run under way
+    // Measured frames must be play proper: a changed timeline fails here
+    // rather than timing the wrong picture.
+    for (const char* line : {"expect mission.panels = [\"DogControls\"]", "expect @BlackOut.active = false",
+                             "expect @BlackIn.active = false", "expect @Dog1.active = true"}) {
+      if (!session->Start(line)) {
+        state.SkipWithError(("not in play: " + session->error()).c_str());
+        return nullptr;
+      }
+    }
   }
   return session;
+}
+
+// With HOUNDLINE_BENCH_SHOTS=PREFIX, the first and the last measured frame
+// of a case are saved as PREFIX-NAME-first.png and -last.png, to look at
+// what the figure is of.
+void SaveMeasuredFrame(const hl::DesktopSession& session, const std::string& name, const char* which) {
+  const char* prefix = std::getenv("HOUNDLINE_BENCH_SHOTS");
+  if (!prefix || !*prefix) return;
+  const std::string path = std::string(prefix) + "-" + name + "-" + which + ".png";
+  if (!hl::RenderImageFile::SavePng(path, session.Screenshot())) std::fprintf(stderr, "cannot save %s\n", path.c_str());
 }
 
 double Median(std::vector<double> v) {
@@ -95,8 +122,8 @@ void BM_DesktopFrame(benchmark::State& state) {
 BENCHMARK(BM_DesktopFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
 
 // Goal: a finished 720p mission frame in 3 ms, as the mission opens (the
-// overview under the hand-over panel) and in play (HUD on, the dog
-// running). Five rounds each time the game's frames and then the reference
+// overview under the hand-over panel) and in play (past the hand-over and
+// its fade: HUD on, the dog running and casting its shadow). Five rounds each time the game's frames and then the reference
 // program's (a clear and one full-screen quad on the same rasteriser), so a
 // loaded machine slows both; `ratio` is the game's frame over the
 // reference's, the figure a load moves least.
@@ -104,6 +131,7 @@ void BM_GoalMissionFrame(benchmark::State& state) {
   auto session = OpenMissionSession(state, state.range(0) == 1);
   if (!session) return;
   constexpr int kRounds = 5, kFrames = 60;
+  const std::string name = state.range(0) == 1 ? "play" : "overview";
   std::vector<double> game, reference;
   for (auto _ : state) {
     for (int round = 0; round < kRounds; ++round) {
@@ -111,6 +139,8 @@ void BM_GoalMissionFrame(benchmark::State& state) {
       for (int i = 0; i < kFrames; ++i) {
         session->Frame(1.0 / 60.0);
         frames.push_back(session->lastFrame().total);
+        if (i == 0 && round == 0) SaveMeasuredFrame(*session, name, "first");
+        if (i == kFrames - 1 && round == kRounds - 1) SaveMeasuredFrame(*session, name, "last");
       }
       game.push_back(Median(frames));
       if (double r = ReferenceFrame(kFrames); r > 0) reference.push_back(r);
@@ -121,7 +151,7 @@ void BM_GoalMissionFrame(benchmark::State& state) {
   state.counters["reference_ms"] = ref * 1000.0;
   state.counters["ratio"] = ref > 0 ? frame / ref : 0.0;
   state.counters["goal_ratio"] = frame / 0.003;
-  state.SetLabel(state.range(0) == 1 ? "play" : "overview");
+  state.SetLabel(name);
 }
 BENCHMARK(BM_GoalMissionFrame)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
