@@ -17,12 +17,31 @@
 #include "platform/core/World.h"
 #include "platform/desktop/DesktopSession.h"
 #include "platform/image/RenderImageFile.h"
+#include "platform/ui/UiRect.h"
 
 #ifndef HOUNDLINE_REF_GL
 #define HOUNDLINE_REF_GL "true"
 #endif
 
 namespace {
+
+// Empty when the mission is in play proper: the hand-over, its panel, the
+// tutorial and both fades gone, the HUD's controls and the dog up;
+// otherwise what is still in the way.
+std::string NotInPlay(const hl::World& world) {
+  auto shown = [&](const char* name) { return hl::UiRect::ShownOnScreen(world.FindObject(name)); };
+  auto active = [&](const char* name) {
+    const hl::GameObject* o = world.FindObject(name);
+    return o && o->activeInHierarchy();
+  };
+  for (const char* up : {"DescriptionPanel", "TutorialPanel"})
+    if (shown(up)) return std::string(up) + " still shown";
+  for (const char* fade : {"BlackIn", "BlackOut"})
+    if (active(fade)) return std::string(fade) + " still on";
+  if (!shown("DogControls")) return "DogControls not shown";
+  if (!active("Dog1")) return "Dog1 not active";
+  return "";
+}
 
 // The first mission as it opens (the overview under the hand-over panel),
 // or, with `play`, past the hand-over with the HUD on and the dog running.
@@ -61,14 +80,11 @@ std::unique_ptr<hl::DesktopSession> OpenMissionSession(benchmark::State& state, 
       }
     }
     for (int i = 0; i < 60; ++i) session->Frame(1.0 / 60.0);  // the HUD in, the run under way
-    // Measured frames must be play proper: a changed timeline fails here
-    // rather than timing the wrong picture.
-    for (const char* line : {"expect mission.panels = [\"DogControls\"]", "expect @BlackOut.active = false",
-                             "expect @BlackIn.active = false", "expect @Dog1.active = true"}) {
-      if (!session->Start(line)) {
-        state.SkipWithError(("not in play: " + session->error()).c_str());
-        return nullptr;
-      }
+    // Measured frames must be play proper: a changed timeline stops the
+    // case here rather than timing the wrong picture.
+    if (std::string why = NotInPlay(session->world()); !why.empty()) {
+      state.SkipWithError(("not in play: " + why).c_str());
+      return nullptr;
     }
   }
   return session;
