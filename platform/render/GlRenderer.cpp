@@ -534,20 +534,33 @@ constexpr uint64_t kTextureIdleFrames = 240;
 
 struct GlRenderer::Impl {
   bool ready = false;
-  GLuint sceneProgram = 0, coatProgram = 0, uiProgram = 0, panelProgram = 0, shapeProgram = 0, skyProgram = 0;
+  GLuint uiProgram = 0, panelProgram = 0, shapeProgram = 0, skyProgram = 0;
   bool sceneProgramsTried = false;
-  GLint coatViewProj = -1;
-  // Boxes and planes, whose faces are flat, lit once per face (FACETED),
-  // with and without the shadow map; 0 when they do not build, and those
-  // shapes go through the general programs.
-  struct FacetedProgram {
+  // A build of the scene's shader (its defines), linked when a frame first
+  // draws with it: each linked program holds about a megabyte of the
+  // software rasteriser's memory, and most scenes draw with a few of them.
+  struct SceneVariant {
+    const char* defines = "";
     GLuint id = 0;
+    bool tried = false;
     GLint viewProj = -1, worldToMap = -1, sampler = -1;
     LightingUniforms light;
+    uint64_t givenFrame = 0;  // the frame whose uniforms it holds
   };
-  // Indexed by the flat parts' buckets: plain, plain before the fog, -, -,
-  // shadowed, shadowed before the fog.
-  std::array<FacetedProgram, 6> faceted;
+  SceneVariant scene, coat{"#define COAT 1\n"}, shadow{"#define SHADOW 1\n"};
+  // Boxes and planes, whose faces are flat, lit once per face (FACETED),
+  // with and without the shadow map; 0 when they do not build, and those
+  // shapes go through the general programs. Indexed by the flat parts'
+  // buckets: plain, plain before the fog, -, -, shadowed, shadowed before
+  // the fog.
+  std::array<SceneVariant, 6> faceted{
+      SceneVariant{"#define FACETED 1\n"}, SceneVariant{"#define FACETED 1\n#define BEFORE_FOG 1\n"}, SceneVariant{},
+      SceneVariant{}, SceneVariant{"#define FACETED 1\n#define SHADOW 1\n"},
+      SceneVariant{"#define FACETED 1\n#define SHADOW 1\n#define BEFORE_FOG 1\n"}};
+  // What the variants' uniforms are set from, for the frame in hand.
+  const RenderFrame* frameInHand = nullptr;
+  glm::mat4 viewProjInHand{1.0f};
+  Lighting lightInHand{};
   std::vector<RenderInstance> pieces;  // a plane's cells
   std::vector<RenderInstance> twoSided;  // boxes the eye is in or near
   // Built when a frame first pairs a shadow with its box (ShadowedProgram),
@@ -563,12 +576,11 @@ struct GlRenderer::Impl {
   // The pending shapes' middles, drawn with the flat program after them.
   std::vector<UiVertex> middles;
   glm::vec2 screenSize{0.0f};  // the picture's, for the UI drawn now
-  LightingUniforms coatLight;
   GLint pViewProj = -1, pModel = -1, pTex = -1, pColour = -1, pEmission = -1;
-  LightingUniforms sceneLight, panelLight;
+  LightingUniforms panelLight;
   GLint skyInverse = -1, skyEye = -1, skyLightDir = -1, skyFog = -1, skyZenith = -1, skySun = -1;
   GLuint panelVao = 0, panelVbo = 0, skyVao = 0, skyVbo = 0;
-  GLint uViewProj = -1, uScreen = -1, uTex = -1, shapeScreen = -1;
+  GLint uScreen = -1, uTex = -1, shapeScreen = -1;
   // The multisampled target the scene is drawn into, resolved before the UI.
   GLuint msaaFbo = 0, msaaColour = 0, msaaDepth = 0;
   int msaaWidth = 0, msaaHeight = 0, msaaSamples = 0, maxSamples = 0;
@@ -582,10 +594,11 @@ struct GlRenderer::Impl {
   Mesh meshes[2][kRenderShapeCount];
   std::array<std::vector<RenderInstance>, 6> buckets;  // plain/coated/shadowed x near/far
   // The sun's shadow map: a depth texture compared on sampling, and the
-  // scene program's build that samples it (SHADOW).
-  GLuint shadowProgram = 0, depthProgram = 0;
-  GLint shadowViewProj = -1, shadowWorldToMap = -1, shadowSampler = -1, depthWorldToMap = -1;
-  LightingUniforms shadowLight;
+  // scene program's build that samples it (SHADOW); both built for the
+  // first frame with a map.
+  GLuint depthProgram = 0;
+  bool shadowProgramsTried = false;
+  GLint depthWorldToMap = -1;
   GLuint shadowFbo = 0, shadowDepth = 0;
   int shadowSize = 0;
   bool shadowFailed = false;
@@ -600,63 +613,76 @@ struct GlRenderer::Impl {
   uint64_t frame = 0;
   Stats stats;
 
-  // Builds the scene's programs on the first call; false (with one error
-  // line) when they do not build, and the scene is then left undrawn.
+  // Builds the programs every scene draws with on the first call; false
+  // (with one error line) when they do not build, and the scene is then
+  // left undrawn. The other variants wait for their first draw (Ensure).
   bool ScenePrograms() {
-    if (sceneProgramsTried) return sceneProgram != 0;
+    if (sceneProgramsTried) return scene.id != 0;
     sceneProgramsTried = true;
-    sceneProgram = Link(kSceneVertex, kSceneFragment);
-    coatProgram = Link(kSceneVertex, kSceneFragment, "#define COAT 1\n");
     panelProgram = Link(kPanelVertex, kPanelFragment);
     skyProgram = Link(kSkyVertex, kSkyFragment);
-    if (!sceneProgram || !coatProgram || !panelProgram || !skyProgram) {
+    if (!Ensure(scene) || !panelProgram || !skyProgram) {
       Log::Error("GlRenderer: the scene's programs do not build on " + DriverName() + "; drawing the UI alone");
-      for (GLuint* p : {&sceneProgram, &coatProgram, &panelProgram, &skyProgram}) {
+      for (GLuint* p : {&scene.id, &panelProgram, &skyProgram}) {
         glDeleteProgram(*p);
         *p = 0;
       }
       return false;
     }
-    coatViewProj = glGetUniformLocation(coatProgram, "uViewProj");
-    coatLight.Find(coatProgram);
-    shadowProgram = Link(kSceneVertex, kSceneFragment, "#define SHADOW 1\n");
-    depthProgram = Link(kDepthVertex, kDepthFragment);
-    if (shadowProgram && depthProgram) {
-      shadowViewProj = glGetUniformLocation(shadowProgram, "uViewProj");
-      shadowWorldToMap = glGetUniformLocation(shadowProgram, "uWorldToMap");
-      shadowSampler = glGetUniformLocation(shadowProgram, "uShadowMap");
-      shadowLight.Find(shadowProgram);
-      depthWorldToMap = glGetUniformLocation(depthProgram, "uWorldToMap");
-    } else {
-      Log::Warning("GlRenderer: the shadow programs do not build; drawing without shadows");
-      shadowFailed = true;
-    }
-    auto facetedBuild = [](const char* defines) {
-      FacetedProgram p;
-      p.id = Link(kSceneVertex, kSceneFragment, defines);
-      p.viewProj = glGetUniformLocation(p.id, "uViewProj");
-      p.worldToMap = glGetUniformLocation(p.id, "uWorldToMap");
-      p.sampler = glGetUniformLocation(p.id, "uShadowMap");
-      p.light.Find(p.id);
-      return p;
-    };
-    faceted[0] = facetedBuild("#define FACETED 1\n");
-    faceted[1] = facetedBuild("#define FACETED 1\n#define BEFORE_FOG 1\n");
-    if (!shadowFailed) {
-      faceted[4] = facetedBuild("#define FACETED 1\n#define SHADOW 1\n");
-      faceted[5] = facetedBuild("#define FACETED 1\n#define SHADOW 1\n#define BEFORE_FOG 1\n");
-    }
     for (auto [loc, name] : {std::pair{&pViewProj, "uViewProj"}, {&pModel, "uModel"}, {&pTex, "uTex"},
                              {&pColour, "uColour"}, {&pEmission, "uEmission"}})
       *loc = glGetUniformLocation(panelProgram, name);
     panelLight.Find(panelProgram);
-    sceneLight.Find(sceneProgram);
-    uViewProj = glGetUniformLocation(sceneProgram, "uViewProj");
     for (auto [loc, name] : {std::pair{&skyInverse, "uInverseViewProj"}, {&skyEye, "uEye"},
                              {&skyLightDir, "uLightDir"}, {&skyFog, "uFog"}, {&skyZenith, "uZenith"},
                              {&skySun, "uSun"}})
       *loc = glGetUniformLocation(skyProgram, name);
     return true;
+  }
+
+  // The variant's program, linked on the first call; 0 when it does not
+  // build (said once).
+  GLuint Ensure(SceneVariant& v) {
+    if (v.tried) return v.id;
+    v.tried = true;
+    v.id = Link(kSceneVertex, kSceneFragment, v.defines);
+    if (!v.id) return 0;
+    v.viewProj = glGetUniformLocation(v.id, "uViewProj");
+    v.worldToMap = glGetUniformLocation(v.id, "uWorldToMap");
+    v.sampler = glGetUniformLocation(v.id, "uShadowMap");
+    v.light.Find(v.id);
+    return v.id;
+  }
+
+  // Puts the variant's program in use with the frame's uniforms (given
+  // once a frame); 0, leaving the program in use as it was, when it does
+  // not build.
+  GLuint Use(SceneVariant& v) {
+    if (!Ensure(v)) return 0;
+    glUseProgram(v.id);
+    if (v.givenFrame == frame) return v.id;
+    v.givenFrame = frame;
+    glUniformMatrix4fv(v.viewProj, 1, GL_FALSE, glm::value_ptr(viewProjInHand));
+    if (v.worldToMap >= 0)
+      glUniformMatrix4fv(v.worldToMap, 1, GL_FALSE, glm::value_ptr(frameInHand->shadow.worldToMap));
+    if (v.sampler >= 0) glUniform1i(v.sampler, 1);
+    v.light.Set(*frameInHand, lightInHand);
+    return v.id;
+  }
+
+  // The shadow map's two programs, built for the first frame that has a
+  // map; false (once with a warning) when either does not build, and the
+  // scene is drawn without shadows.
+  bool ShadowPrograms() {
+    if (shadowProgramsTried) return !shadowFailed;
+    shadowProgramsTried = true;
+    depthProgram = Link(kDepthVertex, kDepthFragment);
+    depthWorldToMap = glGetUniformLocation(depthProgram, "uWorldToMap");
+    if (!Ensure(shadow) || !depthProgram) {
+      Log::Warning("GlRenderer: the shadow programs do not build; drawing without shadows");
+      shadowFailed = true;
+    }
+    return !shadowFailed;
   }
 
   ~Impl() {
@@ -673,7 +699,8 @@ struct GlRenderer::Impl {
       }
     DropMultisample();
     DropShadowMap();
-    glDeleteProgram(shadowProgram);
+    for (const SceneVariant* v : {&scene, &coat, &shadow}) glDeleteProgram(v->id);
+    for (const SceneVariant& v : faceted) glDeleteProgram(v.id);
     glDeleteProgram(depthProgram);
     glDeleteBuffers(1, &skyVbo);
     glDeleteVertexArrays(1, &skyVao);
@@ -681,7 +708,6 @@ struct GlRenderer::Impl {
     glDeleteProgram(shapeProgram);
     glDeleteProgram(shadowedProgram);
     glDeleteProgram(flatProgram);
-    for (const FacetedProgram& p : faceted) glDeleteProgram(p.id);
     for (auto* cache : {&texts, &images})
       for (auto& [k, t] : *cache) glDeleteTextures(1, &t.id);
     for (auto& [k, t] : memory) glDeleteTextures(1, &t.first.id);
@@ -691,8 +717,6 @@ struct GlRenderer::Impl {
     glDeleteVertexArrays(1, &panelVao);
     glDeleteProgram(panelProgram);
     glDeleteVertexArrays(1, &uiVao);
-    glDeleteProgram(sceneProgram);
-    glDeleteProgram(coatProgram);
     glDeleteProgram(uiProgram);
   }
 
@@ -751,7 +775,7 @@ struct GlRenderer::Impl {
       const auto& list = lists[s];
       if (list.empty()) continue;
       const bool flat = s == static_cast<int>(ModelShape::Box) || s == static_cast<int>(ModelShape::Plane);
-      if (flat && opaque && faceted[0].id) {
+      if (flat && opaque && Ensure(faceted[0])) {
         DrawFlat(f, s, list);
         continue;
       }
@@ -771,12 +795,11 @@ struct GlRenderer::Impl {
       }
       for (int kind : {0, 2, 4}) {
         if (buckets[kind].empty() && buckets[kind + 1].empty()) continue;
-        GLuint program = kind == 2 ? coatProgram : kind == 4 ? shadowProgram : sceneProgram;
-        if (flat && kind != 2 && faceted[kind].id) program = faceted[kind].id;
-        if (program != sceneProgram) glUseProgram(program);
+        const bool faces = flat && kind != 2 && Use(faceted[kind]);
+        if (!faces && !Use(kind == 2 ? coat : kind == 4 ? shadow : scene)) Use(scene);
         DrawList(meshes[0][s], buckets[kind]);
         DrawList(meshes[1][s], buckets[kind + 1]);
-        if (program != sceneProgram) glUseProgram(sceneProgram);
+        Use(scene);
       }
     }
   }
@@ -811,9 +834,8 @@ struct GlRenderer::Impl {
     const float margin = 2.0f * NearPlane(f.projection) + 0.05f;
     for (int b : {0, 1, 2, 4, 5}) {
       if (buckets[b].empty()) continue;
-      GLuint program = b == 2 ? coatProgram : faceted[b].id ? faceted[b].id : faceted[b & ~1].id;
-      if (!program) program = b >= 4 ? shadowProgram : sceneProgram;
-      glUseProgram(program);
+      if (b == 2 ? !Use(coat) : !Use(faceted[b]) && !Use(faceted[b & ~1]) && !Use(b >= 4 ? shadow : scene))
+        Use(scene);
       if (!boxes) {
         DrawList(meshes[0][s], buckets[b]);
         continue;
@@ -830,7 +852,7 @@ struct GlRenderer::Impl {
       glDisable(GL_CULL_FACE);
       DrawList(meshes[0][s], twoSided);
     }
-    glUseProgram(sceneProgram);
+    Use(scene);
   }
 
   // The near plane's distance of a perspective projection; 0 for any other.
@@ -888,7 +910,7 @@ struct GlRenderer::Impl {
   // The casters' depth from the sun, into the map; leaves the default
   // framebuffer bound and the map on texture unit 1.
   bool DrawShadowMap(const RenderShadowMap& map) {
-    if (map.size <= 0 || map.empty() || !UseShadowMap(map.size)) return false;
+    if (map.size <= 0 || map.empty() || !ShadowPrograms() || !UseShadowMap(map.size)) return false;
     glViewport(0, 0, map.size, map.size);
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_DEPTH_TEST);
@@ -1571,34 +1593,16 @@ void GlRenderer::Draw(const RenderFrame& f) {
     // winding; the shaders light the face they see by gl_FrontFacing, so
     // the front face follows the view's handedness.
     glFrontFace(glm::determinant(glm::mat3(f.view)) < 0.0f ? GL_CW : GL_CCW);
-    glUseProgram(m.coatProgram);
-    glUniformMatrix4fv(m.coatViewProj, 1, GL_FALSE, glm::value_ptr(vp));
-    m.coatLight.Set(f, light);
-    if (m.shadowThisFrame) {
-      glUseProgram(m.shadowProgram);
-      glUniformMatrix4fv(m.shadowViewProj, 1, GL_FALSE, glm::value_ptr(vp));
-      glUniformMatrix4fv(m.shadowWorldToMap, 1, GL_FALSE, glm::value_ptr(f.shadow.worldToMap));
-      glUniform1i(m.shadowSampler, 1);
-      m.shadowLight.Set(f, light);
-    }
-    for (const Impl::FacetedProgram& program : m.faceted) {
-      const Impl::FacetedProgram* p = &program;
-      if (!p->id || (p->worldToMap >= 0 && !m.shadowThisFrame)) continue;
-      glUseProgram(p->id);
-      glUniformMatrix4fv(p->viewProj, 1, GL_FALSE, glm::value_ptr(vp));
-      if (p->worldToMap >= 0) glUniformMatrix4fv(p->worldToMap, 1, GL_FALSE, glm::value_ptr(f.shadow.worldToMap));
-      if (p->sampler >= 0) glUniform1i(p->sampler, 1);
-      p->light.Set(f, light);
-    }
-    glUseProgram(m.sceneProgram);
-    glUniformMatrix4fv(m.uViewProj, 1, GL_FALSE, glm::value_ptr(vp));
-    m.sceneLight.Set(f, light);
+    m.frameInHand = &f;
+    m.viewProjInHand = vp;
+    m.lightInHand = light;
+    m.Use(m.scene);
     m.DrawInstances(f, f.opaque, true);
     m.DrawSky(f, vp, sky.polygon);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     m.DrawPanels(f, vp);
-    glUseProgram(m.sceneProgram);
+    m.Use(m.scene);
     glDepthMask(GL_FALSE);
     m.DrawInstances(f, f.transparent, false);
     glDepthMask(GL_TRUE);
