@@ -22,6 +22,7 @@
 #include "platform/render/GlRenderer.h"
 #include "platform/core/Log.h"
 #include "platform/image/RenderImageFile.h"
+#include "platform/render/DriverCodeResidency.h"
 #include "platform/render/GlDriverName.h"
 #include "platform/render/RenderFlatParts.h"
 #include "platform/render/RenderIcons.h"
@@ -423,6 +424,9 @@ GLuint Compile(GLenum type, const char* source, const char* defines = "") {
   return 0;
 }
 
+// Programs linked so far, by every renderer of the process.
+std::size_t programsLinked = 0;
+
 GLuint Link(const char* vs, const char* fs, const char* defines = "") {
   GLuint v = Compile(GL_VERTEX_SHADER, vs, defines), f = Compile(GL_FRAGMENT_SHADER, fs, defines);
   if (!v || !f) return 0;
@@ -432,7 +436,10 @@ GLuint Link(const char* vs, const char* fs, const char* defines = "") {
   glLinkProgram(p);
   glDeleteShader(v);
   glDeleteShader(f);
-  if (Succeeded(p, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog, "shaders do not link")) return p;
+  if (Succeeded(p, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog, "shaders do not link")) {
+    ++programsLinked;
+    return p;
+  }
   glDeleteProgram(p);
   return 0;
 }
@@ -611,6 +618,11 @@ struct GlRenderer::Impl {
   std::map<uint64_t, std::pair<Texture, uint64_t>> memory;
   std::vector<UiVertex> uiVertices;
   uint64_t frame = 0;
+  // When the driver's code generator's pages are let go again
+  // (DriverCodeResidency): the programs linked as of the last time, and
+  // the frame to do it once more after a frame that linked some.
+  std::size_t linkedAtRelease = 0;
+  uint64_t releaseAgainAt = 0;
   Stats stats;
 
   // Builds the programs every scene draws with on the first call; false
@@ -1413,6 +1425,9 @@ std::string GlRenderer::DriverName() {
 
 bool GlRenderer::Init() {
   Impl& m = *impl_;
+  // The driver has loaded with the context: what its code generator's
+  // start touched is not needed for the builds to come.
+  DriverCodeResidency::Release();
   // Every frame draws the UI; the scene's programs wait for the first frame
   // that shows the scene (Impl::ScenePrograms), so a start whose first
   // frames are the UI alone does not wait for them.
@@ -1620,6 +1635,14 @@ void GlRenderer::Draw(const RenderFrame& f) {
   glBindVertexArray(0);
   glDisable(GL_SCISSOR_TEST);
   m.DropIdleTextures();
+  // A frame that linked programs ran the code generator, and the draws of
+  // the next frames make code for their new states: its pages go after the
+  // frame and once more a second later.
+  if (programsLinked != m.linkedAtRelease || m.frame == m.releaseAgainAt) {
+    if (programsLinked != m.linkedAtRelease) m.releaseAgainAt = m.frame + 60;
+    m.linkedAtRelease = programsLinked;
+    DriverCodeResidency::Release();
+  }
 }
 
 RenderBitmap GlRenderer::ReadPixels(int width, int height) const {
