@@ -631,6 +631,9 @@ struct GlRenderer::Impl {
   bool ScenePrograms() {
     if (sceneProgramsTried) return scene.id != 0;
     sceneProgramsTried = true;
+    // What the code generator's start touched (DriverCodeResidency) goes
+    // before its largest set of builds maps what they need.
+    DriverCodeResidency::Release();
     panelProgram = Link(kPanelVertex, kPanelFragment);
     skyProgram = Link(kSkyVertex, kSkyFragment);
     if (!Ensure(scene) || !panelProgram || !skyProgram) {
@@ -1425,9 +1428,6 @@ std::string GlRenderer::DriverName() {
 
 bool GlRenderer::Init() {
   Impl& m = *impl_;
-  // The driver has loaded with the context: what its code generator's
-  // start touched is not needed for the builds to come.
-  DriverCodeResidency::Release();
   // Every frame draws the UI; the scene's programs wait for the first frame
   // that shows the scene (Impl::ScenePrograms), so a start whose first
   // frames are the UI alone does not wait for them.
@@ -1536,6 +1536,9 @@ bool GlRenderer::Init() {
     Log::Error("GlRenderer: set-up failed with GL error " + std::to_string(e));
     return false;
   }
+  // The UI's programs are not a reason to let the code generator's pages
+  // go after the first frame: that frame waits for nothing more.
+  m.linkedAtRelease = programsLinked;
   m.ready = true;
   return true;
 }
@@ -1545,6 +1548,9 @@ void GlRenderer::Draw(const RenderFrame& f) {
   if (!m.ready) return;
   ++m.frame;
   m.stats = {};
+  // The first frame is shown: what the code generator's start touched
+  // (DriverCodeResidency) is not needed for the builds to come.
+  if (m.frame == 2) DriverCodeResidency::Release();
   // What an opaque full-screen item hides (a loading cover, a full fade) is
   // not drawn at all: neither the scene nor the items under it.
   const std::optional<std::size_t> cover = f.ScreenCover();
