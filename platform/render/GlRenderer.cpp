@@ -34,13 +34,38 @@
 namespace hl {
 namespace {
 
-const char* kSceneVertex = R"(
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
+// An instance's data, as instanced attributes or, where a driver pays per
+// instance (INSTANCE_BLOCK), from a uniform block: the mesh is held there
+// as copies whose vertices each name their copy, and one plain draw of n
+// copies draws n instances, the i-th copy with the block's i-th instance.
+const std::string kInstanceInputs = R"(
+#ifdef INSTANCE_BLOCK
+layout(location = 2) in float aCopy;
+layout(std140) uniform Instances { vec4 uInstances[7 * BLOCK_INSTANCES]; };
+mat4 iModel;
+vec4 iColour;
+vec4 iCoat;
+vec4 iColour2;
+void FetchInstance() {
+  int b = int(aCopy) * 7;
+  iModel = mat4(uInstances[b], uInstances[b + 1], uInstances[b + 2], uInstances[b + 3]);
+  iColour = uInstances[b + 4];
+  iCoat = uInstances[b + 5];
+  iColour2 = uInstances[b + 6];
+}
+#else
 layout(location = 2) in mat4 iModel;
 layout(location = 6) in vec4 iColour;
 layout(location = 7) in vec4 iCoat;
 layout(location = 8) in vec4 iColour2;
+void FetchInstance() {}
+#endif
+)";
+
+const std::string kSceneVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+)" + kInstanceInputs + R"(
 uniform mat4 uViewProj;
 out vec3 vNormal;
 out vec4 vColour;
@@ -76,6 +101,7 @@ void Light(vec3 n, vec3 albedo, out vec3 lit, out vec3 sunLit) {
 }
 #endif
 void main() {
+  FetchInstance();
   vec4 w = iModel * vec4(aPos, 1.0);
   vWorld = w.xyz;
 #ifdef SHADOW
@@ -199,18 +225,19 @@ void main() {
 )";
 
 // The shadow casters as the sun sees them: depth only.
-const char* kDepthVertex = R"(#version 330 core
+const std::string kDepthVertex = R"(
 layout(location = 0) in vec3 aPos;
-layout(location = 2) in mat4 iModel;
+)" + kInstanceInputs + R"(
 uniform mat4 uWorldToMap;
 void main() {
+  FetchInstance();
   // The map's 0..1 back to clip space's -1..1.
   vec4 p = uWorldToMap * (iModel * vec4(aPos, 1.0));
   gl_Position = vec4(p.xyz * 2.0 - 1.0, 1.0);
 }
 )";
 
-const char* kDepthFragment = R"(#version 330 core
+const char* kDepthFragment = R"(
 void main() {}
 )";
 
@@ -424,6 +451,8 @@ GLuint Compile(GLenum type, const char* source, const char* defines = "") {
   return 0;
 }
 
+constexpr GLuint kInstanceBinding = 0;
+
 // Programs linked so far, by every renderer of the process.
 std::size_t programsLinked = 0;
 
@@ -438,6 +467,9 @@ GLuint Link(const char* vs, const char* fs, const char* defines = "") {
   glDeleteShader(f);
   if (Succeeded(p, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog, "shaders do not link")) {
     ++programsLinked;
+    // Every program reads its instances' block from the one binding.
+    if (GLuint block = glGetUniformBlockIndex(p, "Instances"); block != GL_INVALID_INDEX)
+      glUniformBlockBinding(p, block, kInstanceBinding);
     return p;
   }
   glDeleteProgram(p);
@@ -447,22 +479,24 @@ GLuint Link(const char* vs, const char* fs, const char* defines = "") {
 struct Mesh {
   GLuint vao = 0, vertices = 0, indices = 0, instances = 0;
   GLsizei count = 0;  // indices
-  // A small mesh (a box, a plane) where instances cost a draw each: every
-  // instance a copy of its vertices in one plain draw (Impl::DrawCopies).
+  // Where instances cost a draw each: copies of the mesh, each vertex
+  // naming its copy, for instances from a uniform block (Impl::DrawBlocks).
   std::vector<RenderVertex> shape;
   std::vector<uint32_t> shapeIndices;
   GLuint copiesVao = 0, copiesVertices = 0, copiesIndices = 0;
-  std::size_t copiesIndexed = 0;  // copies the index buffer holds
+  std::size_t copiesHeld = 0;
 };
 
-// A vertex of one copy: the mesh's own and its instance's attributes.
+// A vertex of one copy of a mesh: its own attributes and the copy's index.
 struct CopyVertex {
   glm::vec3 position, normal;
-  RenderInstance instance;
+  float copy;
 };
 
-// Meshes this small are drawn as copies where the driver pays per instance.
-constexpr std::size_t kMaxCopiedVertices = 24;
+// Instances one uniform block holds: 128 of 112 bytes is 14 KiB, under the
+// 16 KiB that every OpenGL 3.3 and WebGL 2 context allows a block.
+constexpr std::size_t kBlockInstances = 128;
+static_assert(sizeof(RenderInstance) == 7 * sizeof(glm::vec4), "the block reads an instance as seven vec4");
 
 struct Texture {
   GLuint id = 0;
@@ -593,10 +627,16 @@ struct GlRenderer::Impl {
   int msaaWidth = 0, msaaHeight = 0, msaaSamples = 0, maxSamples = 0;
   bool software = false;
   // SwiftShader runs each instance of an instanced draw as a draw of its
-  // own; small meshes go out as copies in one draw there (DrawCopies).
+  // own; there instances come from a uniform block and go out as copies of
+  // the mesh in one plain draw (DrawBlocks).
   bool copyInstances = false;
+  std::string instanceDefines;  // what the scene's programs are built with
   std::vector<CopyVertex> copyVertices;
   std::vector<uint32_t> copyIndices;
+  // Blocks of instance data, each filled once a frame, so a draw never
+  // waits on a buffer that an earlier draw of the frame still reads.
+  std::vector<GLuint> blocks;
+  std::size_t blocksUsed = 0;
   // Each shape at full detail and at low detail, for parts small on screen.
   Mesh meshes[2][kRenderShapeCount];
   std::array<std::vector<RenderInstance>, 6> buckets;  // plain/coated/shadowed x near/far
@@ -624,6 +664,11 @@ struct GlRenderer::Impl {
   std::size_t linkedAtRelease = 0;
   uint64_t releaseAgainAt = 0;
   Stats stats;
+
+  // A program that draws instances, built for where they come from.
+  GLuint LinkScene(const std::string& vs, const char* fs, const char* defines = "") const {
+    return Link(vs.c_str(), fs, (instanceDefines + defines).c_str());
+  }
 
   // Builds the programs every scene draws with on the first call; false
   // (with one error line) when they do not build, and the scene is then
@@ -660,7 +705,7 @@ struct GlRenderer::Impl {
   GLuint Ensure(SceneVariant& v) {
     if (v.tried) return v.id;
     v.tried = true;
-    v.id = Link(kSceneVertex, kSceneFragment, v.defines);
+    v.id = LinkScene(kSceneVertex, kSceneFragment, v.defines);
     if (!v.id) return 0;
     v.viewProj = glGetUniformLocation(v.id, "uViewProj");
     v.worldToMap = glGetUniformLocation(v.id, "uWorldToMap");
@@ -691,7 +736,7 @@ struct GlRenderer::Impl {
   bool ShadowPrograms() {
     if (shadowProgramsTried) return !shadowFailed;
     shadowProgramsTried = true;
-    depthProgram = Link(kDepthVertex, kDepthFragment);
+    depthProgram = LinkScene(kDepthVertex, kDepthFragment);
     depthWorldToMap = glGetUniformLocation(depthProgram, "uWorldToMap");
     if (!Ensure(shadow) || !depthProgram) {
       Log::Warning("GlRenderer: the shadow programs do not build; drawing without shadows");
@@ -712,6 +757,7 @@ struct GlRenderer::Impl {
         glDeleteBuffers(1, &m.copiesIndices);
         glDeleteVertexArrays(1, &m.copiesVao);
       }
+    if (!blocks.empty()) glDeleteBuffers(static_cast<GLsizei>(blocks.size()), blocks.data());
     DropMultisample();
     DropShadowMap();
     for (const SceneVariant* v : {&scene, &coat, &shadow}) glDeleteProgram(v->id);
@@ -735,38 +781,56 @@ struct GlRenderer::Impl {
     glDeleteProgram(uiProgram);
   }
 
-  // The instances as copies of the mesh in one buffer, drawn by one plain
-  // call: the same vertices through the same shaders in the same order, so
-  // the same picture. The index buffer only grows.
-  void DrawCopies(Mesh& m, const std::vector<RenderInstance>& list) {
-    copyVertices.clear();
-    copyVertices.reserve(list.size() * m.shape.size());
-    for (const RenderInstance& i : list)
-      for (const RenderVertex& v : m.shape) copyVertices.push_back({v.position, v.normal, i});
+  // Copies of the mesh for at least `n` instances (at most a block's), in
+  // static buffers that only grow; leaves the copies' vertex array bound.
+  void HoldCopies(Mesh& m, std::size_t n) {
     glBindVertexArray(m.copiesVao);
+    if (n <= m.copiesHeld) return;
+    const std::size_t copies = std::min(kBlockInstances, std::max(n, m.copiesHeld * 2));
+    copyVertices.clear();
+    copyVertices.reserve(copies * m.shape.size());
+    copyIndices.clear();
+    copyIndices.reserve(copies * m.shapeIndices.size());
+    for (std::size_t c = 0; c < copies; ++c) {
+      for (const RenderVertex& v : m.shape) copyVertices.push_back({v.position, v.normal, static_cast<float>(c)});
+      for (uint32_t index : m.shapeIndices) copyIndices.push_back(static_cast<uint32_t>(c * m.shape.size()) + index);
+    }
     glBindBuffer(GL_ARRAY_BUFFER, m.copiesVertices);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(copyVertices.size() * sizeof(CopyVertex)),
-                 copyVertices.data(), GL_STREAM_DRAW);
-    if (list.size() > m.copiesIndexed) {
-      const std::size_t copies = std::max<std::size_t>(list.size(), m.copiesIndexed * 2);
-      copyIndices.clear();
-      copyIndices.reserve(copies * m.shapeIndices.size());
-      for (std::size_t c = 0; c < copies; ++c)
-        for (uint32_t index : m.shapeIndices)
-          copyIndices.push_back(static_cast<uint32_t>(c * m.shape.size()) + index);
-      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(copyIndices.size() * sizeof(uint32_t)),
-                   copyIndices.data(), GL_STATIC_DRAW);
-      m.copiesIndexed = copies;
+                 copyVertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(copyIndices.size() * sizeof(uint32_t)),
+                 copyIndices.data(), GL_STATIC_DRAW);
+    m.copiesHeld = copies;
+  }
+
+  // The instances a block at a time, each block one plain draw of as many
+  // copies: the same vertices through the same shaders in the same order
+  // as the instanced draw, so the same picture.
+  void DrawBlocks(Mesh& m, const std::vector<RenderInstance>& list) {
+    for (std::size_t first = 0; first < list.size(); first += kBlockInstances) {
+      const std::size_t n = std::min(kBlockInstances, list.size() - first);
+      if (blocksUsed == blocks.size()) {
+        GLuint b = 0;
+        glGenBuffers(1, &b);
+        glBindBuffer(GL_UNIFORM_BUFFER, b);
+        glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(kBlockInstances * sizeof(RenderInstance)), nullptr,
+                     GL_DYNAMIC_DRAW);
+        blocks.push_back(b);
+      }
+      // Bound to the programs' binding, and with it to the target filled.
+      glBindBufferBase(GL_UNIFORM_BUFFER, kInstanceBinding, blocks[blocksUsed++]);
+      glBufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(n * sizeof(RenderInstance)), list.data() + first);
+      HoldCopies(m, n);
+      glDrawElements(GL_TRIANGLES, m.count * static_cast<GLsizei>(n), GL_UNSIGNED_INT, nullptr);
+      ++stats.drawCalls;
     }
-    glDrawElements(GL_TRIANGLES, m.count * static_cast<GLsizei>(list.size()), GL_UNSIGNED_INT, nullptr);
-    ++stats.drawCalls;
     stats.instances += static_cast<int>(list.size());
   }
 
   void DrawList(Mesh& m, const std::vector<RenderInstance>& list) {
     if (list.empty()) return;
-    if (copyInstances && !m.shape.empty()) {
-      DrawCopies(m, list);
+    if (copyInstances) {
+      DrawBlocks(m, list);
       return;
     }
     glBindVertexArray(m.vao);
@@ -1448,6 +1512,8 @@ bool GlRenderer::Init() {
   // Either way on any driver, to compare the two on one machine.
   if (const char* copies = std::getenv("HOUNDLINE_GL_INSTANCE_COPIES"); copies && *copies)
     m.copyInstances = std::string(copies) == "1";
+  if (m.copyInstances)
+    m.instanceDefines = "#define INSTANCE_BLOCK 1\n#define BLOCK_INSTANCES " + std::to_string(kBlockInstances) + "\n";
 
   for (int detail = 0; detail < 2; ++detail)
     for (int s = 0; s < kRenderShapeCount; ++s) {
@@ -1478,7 +1544,7 @@ bool GlRenderer::Init() {
         glVertexAttribDivisor(loc, 1);
       }
       // Only a driver that draws copies gets their buffers.
-      if (!m.copyInstances || built.vertices.size() > kMaxCopiedVertices) continue;
+      if (!m.copyInstances) continue;
       mesh.shape = built.vertices;
       mesh.shapeIndices = built.indices;
       glGenVertexArrays(1, &mesh.copiesVao);
@@ -1487,14 +1553,13 @@ bool GlRenderer::Init() {
       glBindBuffer(GL_ARRAY_BUFFER, mesh.copiesVertices);
       glGenBuffers(1, &mesh.copiesIndices);
       glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.copiesIndices);
-      for (int a = 0; a < 9; ++a) {
-        // position, normal, then the instance's seven vec4 as in the instanced layout
-        const std::size_t offset = a == 0   ? offsetof(CopyVertex, position)
-                                   : a == 1 ? offsetof(CopyVertex, normal)
-                                            : offsetof(CopyVertex, instance) + (a - 2) * sizeof(glm::vec4);
-        glEnableVertexAttribArray(static_cast<GLuint>(a));
-        glVertexAttribPointer(static_cast<GLuint>(a), a < 2 ? 3 : 4, GL_FLOAT, GL_FALSE, sizeof(CopyVertex),
-                              reinterpret_cast<void*>(offset));
+      // position, normal, the copy's index
+      const std::size_t offsets[] = {offsetof(CopyVertex, position), offsetof(CopyVertex, normal),
+                                     offsetof(CopyVertex, copy)};
+      for (GLuint a = 0; a < 3; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribPointer(a, a < 2 ? 3 : 1, GL_FLOAT, GL_FALSE, sizeof(CopyVertex),
+                              reinterpret_cast<void*>(offsets[a]));
       }
     }
 
@@ -1548,6 +1613,7 @@ void GlRenderer::Draw(const RenderFrame& f) {
   if (!m.ready) return;
   ++m.frame;
   m.stats = {};
+  m.blocksUsed = 0;
   // The first frame is shown: what the code generator's start touched
   // (DriverCodeResidency) is not needed for the builds to come.
   if (m.frame == 2) DriverCodeResidency::Release();
@@ -1568,7 +1634,7 @@ void GlRenderer::Draw(const RenderFrame& f) {
     glViewport(0, 0, windowWidth, windowHeight);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  } else if (m.frame == 1) {
+  } else if (m.frame == 1 && !uiCover) {
     // A new surface holds transparent black; cleared to it, the picture is
     // the same, but the software rasteriser writes each page of it before
     // anything blends over it. Left as it is, every page is first read and
@@ -1637,7 +1703,17 @@ void GlRenderer::Draw(const RenderFrame& f) {
     }
   }
   glFrontFace(GL_CCW);
-  m.DrawUi(f, uiCover ? first : 0, !uiCover);
+  if (uiCover) {
+    // The cover is one colour over every pixel of the picture: a clear
+    // writes it (within the scissor, when the picture is boxed) without
+    // shading and blending a screen of fragments, and the new surface's
+    // first frame needs no clear of its own under it.
+    const glm::vec4 c = f.ui[first].colour;
+    glClearColor(c.r, c.g, c.b, c.a);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ++m.stats.uiItems;
+  }
+  m.DrawUi(f, uiCover ? first + 1 : 0, !uiCover);
   glBindVertexArray(0);
   glDisable(GL_SCISSOR_TEST);
   m.DropIdleTextures();
