@@ -87,6 +87,7 @@ uniform vec3 uGround;
 uniform vec3 uSun;
 flat out vec3 vLitFront;
 flat out vec3 vLitBack;
+flat out float vAlpha;
 #ifdef SHADOW
 flat out vec3 vSunFront;
 flat out vec3 vSunBack;
@@ -125,6 +126,7 @@ void main() {
   vec3 sunFront, sunBack;
   Light(n, albedo, vLitFront, sunFront);
   Light(-n, albedo, vLitBack, sunBack);
+  vAlpha = iColour.a;
 #ifdef SHADOW
   vSunFront = sunFront;
   vSunBack = sunBack;
@@ -165,6 +167,7 @@ in vec3 vShadow;
 #ifdef FACETED
 flat in vec3 vLitFront;
 flat in vec3 vLitBack;
+flat in float vAlpha;
 #ifdef SHADOW
 flat in vec3 vSunFront;
 flat in vec3 vSunBack;
@@ -186,14 +189,18 @@ float noise(vec3 x) {
 }
 #endif
 void main() {
-  float alpha = vColour.a;
-  if (vCoat.x > 4.5) alpha *= clamp(1.0 - dot(vLocal.xz, vLocal.xz) * 4.0, 0.0, 1.0);
 #ifdef FACETED
+  // A flat part is one colour and never a shadow blob: nothing of the
+  // part's own varies across its face but depth and, past the fog's
+  // start, distance.
+  float alpha = vAlpha;
   vec3 c = gl_FrontFacing ? vLitFront : vLitBack;
 #ifdef SHADOW
   c += (gl_FrontFacing ? vSunFront : vSunBack) * texture(uShadowMap, vec3(vShadow.xy, min(vShadow.z, 1.0)));
 #endif
 #else
+  float alpha = vColour.a;
+  if (vCoat.x > 4.5) alpha *= clamp(1.0 - dot(vLocal.xz, vLocal.xz) * 4.0, 0.0, 1.0);
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
   vec3 base = vColour.rgb;
@@ -603,6 +610,7 @@ struct GlRenderer::Impl {
   glm::mat4 viewProjInHand{1.0f};
   Lighting lightInHand{};
   std::vector<RenderInstance> pieces;  // a plane's cells
+  std::vector<RenderInstance> under, beside;  // a cell's pieces under the shadow map and beside it
   std::vector<RenderInstance> twoSided;  // boxes the eye is in or near
   // Built when a frame first pairs a shadow with its box (ShadowedProgram),
   // not at the start; without it, shadows and boxes go out one by one.
@@ -895,6 +903,10 @@ struct GlRenderer::Impl {
       pieces.clear();
       if (s == static_cast<int>(ModelShape::Plane)) RenderFlatParts::Split(i, kCell, kOverlap, pieces);
       else pieces.push_back(i);
+      auto add = [&](const RenderInstance& p, bool shadowed) {
+        const bool clear = RenderFlatParts::BeforeFog(p.model, f.eye, fogStart);
+        buckets[(shadowed ? 4 : 0) + (clear ? 1 : 0)].push_back(p);
+      };
       for (const RenderInstance& p : pieces) {
         if (p.coat.x > 0.5f && p.coat.x < 4.5f) {
           buckets[2].push_back(p);
@@ -902,8 +914,17 @@ struct GlRenderer::Impl {
         }
         const bool shadowed = shadowThisFrame && p.coat.w == kShadowReceiver &&
                               RenderFlatParts::UnderMap(p.model, f.shadow.worldToMap);
-        const bool clear = RenderFlatParts::BeforeFog(p.model, f.eye, fogStart);
-        buckets[(shadowed ? 4 : 0) + (clear ? 1 : 0)].push_back(p);
+        // Only the piece of a plane that the map's square falls on samples
+        // it; a whole cell would sample it over metres that read as lit.
+        under.clear();
+        beside.clear();
+        if (shadowed && s == static_cast<int>(ModelShape::Plane) &&
+            RenderFlatParts::SplitAtMap(p, f.shadow.worldToMap, kOverlap, under, beside)) {
+          for (const RenderInstance& u : under) add(u, true);
+          for (const RenderInstance& b : beside) add(b, false);
+          continue;
+        }
+        add(p, shadowed);
       }
     }
     // A box seen from outside hides its back faces behind its front ones:
@@ -1007,7 +1028,20 @@ struct GlRenderer::Impl {
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowDepth);
     glActiveTexture(GL_TEXTURE0);
+    WaitForShadowMap();
     return true;
+  }
+
+  // The software rasteriser bins a whole frame before its threads draw it.
+  // The first draw that samples a map still being drawn makes it draw the
+  // part of the frame binned so far, wait for that, and start the rest
+  // anew: the submission stalls for most of the opaque pass's fill, and
+  // the frame is rasterised in two passes. Waiting here, for the small map
+  // alone, keeps the frame whole. A GPU's driver orders this itself.
+  void WaitForShadowMap() {
+#ifndef __EMSCRIPTEN__
+    if (software) glFinish();
+#endif
   }
 
   // Panels face the camera from either side; one draw call each (a scene
