@@ -142,8 +142,8 @@ BENCHMARK(BM_DesktopFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->Repor
 // its fade: HUD on, the dog running and casting its shadow). Five rounds
 // each time the game's frames and then the reference program's (a clear
 // and one full-screen quad on the same rasteriser), so a loaded machine
-// slows both; `ratio` is the game's frame over the
-// reference's, the figure a load moves least.
+// slows both; `ratio` is the game's frame over the reference's, the
+// figure a load moves least.
 void BM_GoalMissionFrame(benchmark::State& state) {
   auto session = OpenMissionSession(state, state.range(0) == 1);
   if (!session) return;
