@@ -1,5 +1,5 @@
 // The menu (with its settings pop-up) and the mission HUD (playing, paused,
-// failed) on windows of every common shape: each shown control lies inside
+// failed, complete) on windows of every common shape: each shown control lies inside
 // the picture's area, no two shown controls cover each other, and the
 // menu's panels that are not showing stay off screen. On a phone's small
 // screen every control a finger can press is a fingertip wide and tall,
@@ -284,9 +284,7 @@ TEST(ScreenShapesTest, OnAPhoneTheMissionsPanelsTargetsAreAFingertipEachWayAndAp
   won.Advance(3.0);
   GameObject* result = UiRect::ShownOnScreen(won.ui().RateUsPopUp) ? won.ui().RateUsPopUp : won.ui().MissionCompletePanel;
   ASSERT_TRUE(UiRect::ShownOnScreen(result));
-  // (Its title's box reaches into its stars' on every screen; only the
-  // targets are compared.)
-  ExpectFingertipTargets(*won.world, "complete", result, false);
+  ExpectFingertipTargets(*won.world, "complete", result);
 }
 
 TEST(ScreenShapesTest, MissionHudFitsEveryShape) {
@@ -301,6 +299,14 @@ TEST(ScreenShapesTest, MissionHudFitsEveryShape) {
   m.ui().MissionFailed();
   m.Advance(1.5);
   for (const Shape& s : kShapes) ExpectLaidOut(*m.world, s, "failed", m.ui().MissionFailPanel);
+  // Mission 1's result: its title, stars, reward, time and buttons apart.
+  test::MissionWorld won;
+  won.Load(1);
+  won.AdvanceTo(8.0);
+  won.ui().MissionComplete();
+  won.Advance(3.0);
+  ASSERT_TRUE(UiRect::ShownOnScreen(won.ui().MissionCompletePanel));
+  for (const Shape& s : kShapes) ExpectLaidOut(*won.world, s, "complete", won.ui().MissionCompletePanel);
 }
 
 }  // namespace
