@@ -195,10 +195,39 @@ std::vector<UiDrawItem> Targets(World& world, const GameObject* panel) {
   return out;
 }
 
-// `texts`: the labels and texts too stay clear of each other and of the
-// controls.
-void ExpectFingertipTargets(World& world, const std::string& screen, const GameObject* panel = nullptr,
-                            bool texts = true) {
+// Every text on screen as the renderer draws it on `phone`: at its size,
+// wrapped where its box is tall enough and shrunk to fit its box, it is
+// still 12 CSS px or more (the layout asks for 14 where the box has room;
+// the smaller phone's promotion "Install" button has room for 12).
+void ExpectReadableTexts(World& world, const Phone& phone) {
+  const float readable = phone.fingertip * 12.0f / 48.0f;
+  RenderUiPainter painter;
+  RenderFrame frame;
+  frame.width = phone.width;
+  frame.height = phone.height;
+  painter.Paint(world, nullptr, frame);
+  int texts = 0;
+  for (const RenderUiItem& item : frame.ui) {
+    const RenderRect& r = item.rect;
+    if (item.kind != RenderUiItem::Kind::Text || item.text.empty() || item.colour.a <= 0.0f) continue;
+    if (r.x + r.w <= 0 || r.y + r.h <= 0 || r.x >= phone.width || r.y >= phone.height) continue;  // slid away
+    const int px = static_cast<int>(std::lround(item.fontSize));
+    RenderBitmap bm = RenderText::Rasterize(item.text, px, item.bold, 0, item.align);
+    if (bm.width > r.w * 1.02f && r.h >= px * 2.4f && r.w >= px * 4)
+      bm = RenderText::Rasterize(item.text, px, item.bold, static_cast<int>(r.w), item.align);
+    ASSERT_FALSE(bm.empty());
+    const float k = std::min({1.0f, r.w / bm.width, r.h / bm.height * 1.15f});
+    EXPECT_GE(item.fontSize * k, readable - 0.5f)
+        << "\"" << item.text << "\" at " << item.fontSize << " px in a " << r.w << "x" << r.h << " box";
+    ++texts;
+  }
+  EXPECT_GT(texts, 0);
+  RenderText::Shutdown();  // fonts stay open for the process otherwise
+}
+
+// The labels and texts too stay clear of each other and of the controls,
+// and every text on screen is readable.
+void ExpectFingertipTargets(World& world, const std::string& screen, const GameObject* panel = nullptr) {
   for (const Phone& phone : kPhones) {
     SCOPED_TRACE(std::string(phone.name) + ", " + screen);
     UiSystem& ui = UiSystem::Of(world);
@@ -221,7 +250,8 @@ void ExpectFingertipTargets(World& world, const std::string& screen, const GameO
         EXPECT_FALSE(hi.x > lo.x && hi.y > lo.y)
             << Name(*targets[i].object) << " and " << Name(*targets[j].object) << " share a point";
       }
-    if (texts) ExpectLaidOut(world, {phone.name, phone.width, phone.height}, screen, panel);
+    ExpectLaidOut(world, {phone.name, phone.width, phone.height}, screen, panel);
+    ExpectReadableTexts(world, phone);
   }
   UiSystem::Of(world).SetMinimumButtonSize(0.0f);
 }
@@ -291,78 +321,6 @@ TEST(ScreenShapesTest, OnAPhoneTheMissionsPanelsTargetsAreAFingertipEachWayAndAp
   GameObject* result = UiRect::ShownOnScreen(won.ui().RateUsPopUp) ? won.ui().RateUsPopUp : won.ui().MissionCompletePanel;
   ASSERT_TRUE(UiRect::ShownOnScreen(result));
   ExpectFingertipTargets(*won.world, "complete", result);
-}
-
-// Every text on screen as the renderer draws it on a phone: at its size,
-// wrapped where its box is tall enough and shrunk to fit its box, it is
-// still 12 CSS px or more (the layout asks for 14 where the box has room;
-// the smaller phone's promotion "Install" button has room for 12).
-void ExpectReadableTexts(World& world, const std::string& screen) {
-  for (const Phone& phone : kPhones) {
-    SCOPED_TRACE(std::string(phone.name) + ", " + screen);
-    UiSystem& ui = UiSystem::Of(world);
-    ui.SetScreenSize({static_cast<float>(phone.width), static_cast<float>(phone.height)});
-    ui.SetMinimumButtonSize(phone.fingertip);
-    const float readable = phone.fingertip * 12.0f / 48.0f;
-    RenderUiPainter painter;
-    RenderFrame frame;
-    frame.width = phone.width;
-    frame.height = phone.height;
-    painter.Paint(world, nullptr, frame);
-    int texts = 0;
-    for (const RenderUiItem& item : frame.ui) {
-      const RenderRect& r = item.rect;
-      if (item.kind != RenderUiItem::Kind::Text || item.text.empty() || item.colour.a <= 0.0f) continue;
-      if (r.x + r.w <= 0 || r.y + r.h <= 0 || r.x >= phone.width || r.y >= phone.height) continue;  // slid away
-      const int px = static_cast<int>(std::lround(item.fontSize));
-      RenderBitmap bm = RenderText::Rasterize(item.text, px, item.bold, 0, item.align);
-      if (bm.width > r.w * 1.02f && r.h >= px * 2.4f && r.w >= px * 4)
-        bm = RenderText::Rasterize(item.text, px, item.bold, static_cast<int>(r.w), item.align);
-      ASSERT_FALSE(bm.empty());
-      const float k = std::min({1.0f, r.w / bm.width, r.h / bm.height * 1.15f});
-      EXPECT_GE(item.fontSize * k, readable - 0.5f)
-          << "\"" << item.text << "\" at " << item.fontSize << " px in a " << r.w << "x" << r.h << " box";
-      ++texts;
-    }
-    EXPECT_GT(texts, 0);
-  }
-  UiSystem::Of(world).SetMinimumButtonSize(0.0f);
-}
-
-TEST(ScreenShapesTest, OnAPhoneEveryTextIsReadable) {
-  {
-    test::MenuWorld m([](World& w) { w.prefs().SetInt("Privacy", 1); });
-    m.Advance(1.0);
-    ExpectReadableTexts(*m.world, "main menu");
-    m.Call("OnSettingsButtonClicked");
-    m.Advance(1.0);
-    ExpectReadableTexts(*m.world, "settings");
-    m.Back();
-    m.Advance(1.0);
-    ASSERT_TRUE(m.Tap("MainMenuPlayButton"));
-    m.Advance(1.5);
-    ExpectReadableTexts(*m.world, "garage");
-    ASSERT_TRUE(m.Tap("DogPlayButton"));
-    m.Advance(1.5);
-    ExpectReadableTexts(*m.world, "mission grid");
-  }
-  test::MissionWorld m;
-  m.Load(2);
-  m.AdvanceTo(8.0);
-  ExpectReadableTexts(*m.world, "mission 2 playing");
-  m.ui().OnPauseClick();
-  ExpectReadableTexts(*m.world, "paused");
-  m.ui().OnResumeClick();
-  m.ui().MissionFailed();
-  m.Advance(1.5);
-  ExpectReadableTexts(*m.world, "failed");
-  test::MissionWorld won;
-  won.Load(1);
-  won.AdvanceTo(8.0);
-  won.ui().MissionComplete();
-  won.Advance(3.0);
-  ExpectReadableTexts(*won.world, "complete");
-  RenderText::Shutdown();  // fonts stay open for the process otherwise
 }
 
 TEST(ScreenShapesTest, MissionHudFitsEveryShape) {
