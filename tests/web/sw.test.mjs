@@ -24,7 +24,9 @@ const source = fs.readFileSync(path.join(root, "web", "sw.js"), "utf8")
 function workerScope(pages) {
   const seen = { focused: [], opened: [], asked: null };
   const listeners = {};
-  const windows = pages.map((url) => ({ url, type: "window", focus: async function () { seen.focused.push(this.url); return this; } }));
+  const windows = pages.map((url) => ({
+    url, type: "window", focus: async function () { seen.focused.push(this.url); return this; },
+  }));
   const self = {
     registration: { scope: SCOPE },
     addEventListener: (type, fn) => { listeners[type] = fn; },
@@ -52,8 +54,10 @@ async function tapNotification(listeners) {
 
 test("a tap on a reminder brings the game's page forward, or opens it", async () => {
   const cases = [
-    { what: "the game open", pages: [SCOPE + "houndline.html?autoplay=0"], focused: [SCOPE + "houndline.html?autoplay=0"], opened: [] },
-    { what: "the game open at the site's folder", pages: ["https://game.example/other/", SCOPE], focused: [SCOPE], opened: [] },
+    { what: "the game open", pages: [SCOPE + "houndline.html?autoplay=0"], focused: [SCOPE + "houndline.html?autoplay=0"],
+      opened: [] },
+    { what: "the game open at the site's folder", pages: ["https://game.example/other/", SCOPE], focused: [SCOPE],
+      opened: [] },
     { what: "no page open", pages: [], focused: [], opened: [SCOPE + "houndline.html"] },
     { what: "only another part of the site open", pages: ["https://game.example/other/page.html"], focused: [],
       opened: [SCOPE + "houndline.html"] },
