@@ -1,7 +1,8 @@
-// Backends over heavy libraries (sound, video, HTTP, desktop notifications) are
-// built as small shared modules of ours and loaded the first time they are
-// used, so a start that never needs them never maps those libraries. Each
-// module exports one C entry point that hands back its functions.
+// Backends over heavy libraries (sound, video, HTTP, desktop notifications,
+// pictures) are built as small shared modules of ours and loaded the first
+// time they are used, so a start that never needs them never maps those
+// libraries. Each module exports one C entry point that hands back its
+// functions.
 #pragma once
 
 #include <string>

@@ -1,11 +1,12 @@
-// RenderImageFile over SDL2_image.
+// RenderImageFile over SDL: files read through SDL, pictures decoded and
+// written by the image codec (RenderImageCodec.h, over SDL2_image), which
+// is opened only once a picture is decoded or saved.
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 
 #include "platform/core/Log.h"
+#include "platform/image/RenderImageCodec.h"
 #include "platform/image/RenderImageFile.h"
 #include "platform/image/RenderImageHeader.h"
-#include "platform/image/RenderSdlSurface.h"
 
 namespace hl {
 
@@ -44,12 +45,11 @@ std::optional<RenderBitmap> RenderImageFile::DecodeQuiet(std::string_view bytes,
   // The header first: a picture too large, cut short or of another kind is
   // never inflated.
   if (std::string why = RenderImageHeader::Check(bytes); !why.empty()) return fail(why);
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  if (!rw) return fail(SDL_GetError());
-  SDL_Surface* s = IMG_Load_RW(rw, 1);
-  if (!s) return fail(IMG_GetError());
-  RenderBitmap out = TakeSdlSurface(s);
-  if (out.empty()) return fail("holds no picture");
+  std::string why;
+  const RenderImageCodecFunctions* codec = RenderImageCodec(why);
+  if (!codec) return fail("no picture codec: " + why);
+  RenderBitmap out;
+  if (!codec->decode(bytes.data(), bytes.size(), out, why)) return fail(why);
   return out;
 }
 
@@ -80,13 +80,12 @@ bool RenderImageFile::SavePng(const std::string& path, const RenderBitmap& bitma
     Log::Error("RenderImageFile: nothing to save to " + path);
     return false;
   }
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(bitmap.rgba.data()), bitmap.width,
-                                                      bitmap.height, 32, bitmap.width * 4, SDL_PIXELFORMAT_ABGR8888);
-  if (!s) return false;
-  bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-  if (!ok) Log::Error("RenderImageFile: cannot write " + path + ": " + IMG_GetError());
-  SDL_FreeSurface(s);
-  return ok;
+  std::string why;
+  const RenderImageCodecFunctions* codec = RenderImageCodec(why);
+  if (!codec) why = "no picture codec: " + why;
+  if (codec && codec->savePng(path.c_str(), bitmap, why)) return true;
+  Log::Error("RenderImageFile: cannot write " + path + ": " + why);
+  return false;
 }
 
 }  // namespace hl

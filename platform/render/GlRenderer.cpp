@@ -1525,7 +1525,7 @@ void GlRenderer::Draw(const RenderFrame& f) {
     glViewport(0, 0, windowWidth, windowHeight);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  } else if (m.frame == 1) {
+  } else if (m.frame == 1 && !uiCover) {
     // A new surface holds transparent black; cleared to it, the picture is
     // the same, but the software rasteriser writes each page of it before
     // anything blends over it. Left as it is, every page is first read and
@@ -1612,7 +1612,17 @@ void GlRenderer::Draw(const RenderFrame& f) {
     }
   }
   glFrontFace(GL_CCW);
-  m.DrawUi(f, uiCover ? first : 0, !uiCover);
+  if (uiCover) {
+    // The cover is one colour over every pixel of the picture: a clear
+    // writes it (within the scissor, when the picture is boxed) without
+    // shading and blending a screen of fragments, and the new surface's
+    // first frame needs no clear of its own under it.
+    const glm::vec4 c = f.ui[first].colour;
+    glClearColor(c.r, c.g, c.b, c.a);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ++m.stats.uiItems;
+  }
+  m.DrawUi(f, uiCover ? first + 1 : 0, !uiCover);
   glBindVertexArray(0);
   glDisable(GL_SCISSOR_TEST);
   m.DropIdleTextures();

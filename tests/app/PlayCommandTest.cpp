@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "app/GameSetup.h"
 #include "platform/core/Log.h"
@@ -98,6 +99,35 @@ TEST(PlayCommandTest, BoxesDrawnAsCopiesLookAsWhenInstanced) {
   }
   EXPECT_LE(worst, 1) << differing << " channels differ by more than 1/255";
   EXPECT_GT(instanced.DistinctColours(), 64);
+}
+
+// The start's first frame is covered by one flat backdrop, which the
+// renderer fills without drawing it as a shape: in a window wider than the
+// layout it must reach every corner of the picture and none of the black
+// bars beside it.
+TEST(PlayCommandTest, TheFirstFramesBackdropFillsThePictureButNotItsBars) {
+  TempDir dir;
+  fs::path shot = dir.path / "first.png";
+  int status = 0;
+  std::string out = RunPlay("--frames 1 --width 1000 --height 300 --screenshot " + shot.string(), status);
+  ASSERT_EQ(status, 0) << out;
+  auto bm = RenderImageFile::Load(shot.string());
+  ASSERT_TRUE(bm) << out;
+  auto at = [&](int x, int y) {
+    const uint8_t* p = &bm->rgba[(static_cast<std::size_t>(y) * bm->width + x) * 4];
+    return uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+  };
+  int left = 0, right = bm->width - 1;
+  while (left < bm->width && at(left, 1) == 0) ++left;
+  while (right > 0 && at(right, 1) == 0) --right;
+  ASSERT_LT(left, right) << "the picture is all black";
+  EXPECT_NEAR(left, 150, 2);  // a 16:9 picture, 533 wide, in the middle
+  EXPECT_NEAR(right, 849, 2);
+  const uint32_t backdrop = at(left, 0);
+  for (auto [x, y] : {std::pair{right, 0}, {left, bm->height - 1}, {right, bm->height - 1}, {left + 5, 150}})
+    EXPECT_EQ(at(x, y), backdrop) << x << "," << y;
+  for (auto [x, y] : {std::pair{0, 0}, {left - 1, 150}, {right + 1, 150}, {bm->width - 1, bm->height - 1}})
+    EXPECT_EQ(at(x, y), 0u) << "bar at " << x << "," << y;
 }
 
 TEST(PlayCommandTest, WithoutAChoiceTheGameStartsAtTheStartUpScene) {

@@ -5,10 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "platform/image/RenderImageFile.h"
 #include "platform/video/VideoDecoder.h"
 
 namespace hl {
@@ -48,6 +52,29 @@ TEST(BackendModuleTest, VideoLibrariesAreMappedOnlyOnceVideoIsUsed) {
 #else
   EXPECT_TRUE(Mapped("libavcodec"));
 #endif
+}
+
+// SDL2_image and its format libraries come with the first picture decoded
+// or saved; bytes that are not a picture are refused before that.
+TEST(BackendModuleTest, PictureLibrariesAreMappedOnlyOncePicturesAreUsed) {
+  if (Mapped("libhoundline-image")) GTEST_SKIP() << "an earlier test in this process used pictures";
+  EXPECT_FALSE(Mapped("libSDL2_image"));
+  std::string error;
+  EXPECT_FALSE(RenderImageFile::DecodeQuiet("not a picture at all", &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(Mapped("libhoundline-image"));
+  RenderBitmap bitmap;
+  bitmap.width = 2;
+  bitmap.height = 1;
+  bitmap.rgba = {255, 0, 0, 255, 0, 0, 255, 255};
+  const std::string path = ::testing::TempDir() + "module-" + std::to_string(::getpid()) + ".png";
+  ASSERT_TRUE(RenderImageFile::SavePng(path, bitmap));
+  EXPECT_TRUE(Mapped("libhoundline-image"));
+  EXPECT_TRUE(Mapped("libSDL2_image"));
+  auto back = RenderImageFile::Load(path);
+  std::remove(path.c_str());
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->rgba, bitmap.rgba);
 }
 
 }  // namespace
