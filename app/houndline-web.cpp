@@ -82,19 +82,26 @@ int Start() {
   if (hl::PageAutoplayAsked()) hl::PageAutopilot::Install(g_session->world());
   page->AddReadout("touchTarget", [touchTarget](hl::World&) -> hl::Json { return touchTarget; });
   // What the last frames cost (the page's performance figures read it).
-  static std::deque<double> totals;
+  // With ?bench=1 also what each frame first waited for the GPU to finish
+  // of earlier work (the browser's showing of the last frame).
+  static std::deque<double> totals, backlogs;
   page->AddReadout("frameMs", [](hl::World&) -> hl::Json {
     if (totals.empty()) return nullptr;
-    std::vector<double> sorted(totals.begin(), totals.end());
-    std::sort(sorted.begin(), sorted.end());
-    return {{"median", sorted[sorted.size() / 2] * 1000.0}, {"frames", sorted.size()},
+    auto median = [](const std::deque<double>& v) {
+      std::vector<double> sorted(v.begin(), v.end());
+      std::sort(sorted.begin(), sorted.end());
+      return sorted[sorted.size() / 2] * 1000.0;
+    };
+    return {{"median", median(totals)}, {"backlog", median(backlogs)}, {"frames", totals.size()},
             {"lastSimulation", g_session->lastFrame().simulation * 1000.0},
             {"lastRender", g_session->lastFrame().render * 1000.0}};
   });
   hl::BrowserFrameLoop::Run([](double delta) {
     bool goOn = g_session->Frame(delta);
     totals.push_back(g_session->lastFrame().total);
+    backlogs.push_back(g_session->lastFrame().backlog);
     if (totals.size() > 240) totals.pop_front();
+    if (backlogs.size() > 240) backlogs.pop_front();
     return goOn;
   });
   return 0;

@@ -85,12 +85,16 @@ try {
   const intervals = await frameIntervals(page, 4000);
   const s = await state(page);
   // The frame's own cost, from inside the frame callback: the step, the
-  // drawing and the read-back of one pixel that waits for the GPU. The
-  // headless browser calls the callback on its own timer (every 50 ms or
-  // so), which says nothing of what a frame costs.
+  // drawing and the read-back of one pixel that waits for the GPU. It
+  // starts once the GPU has finished what came before (the browser's
+  // compositing of the last frame, `backlog`), which the native off-screen
+  // frame has no counterpart of. The headless browser calls the callback on
+  // its own timer (every 50 ms or so), which says nothing of what a frame
+  // costs.
   const browserMs = s.frameMs.median;
   lines.push(`mission frame at 1280 x 720, its own cost: browser ${browserMs.toFixed(2)} ms (median of ` +
-             `${s.frameMs.frames} frames; the browser called one every ${median(intervals).toFixed(1)} ms), ` +
+             `${s.frameMs.frames} frames, after ${s.frameMs.backlog.toFixed(2)} ms waiting for the browser's ` +
+             `work on the last one; the browser called one every ${median(intervals).toFixed(1)} ms), ` +
              `native off screen ${nativeMs.toFixed(2)} ms: ratio ${(browserMs / nativeMs).toFixed(2)} (goal <= 2)`);
 
   // 2. Start with a warm cache: the offline copy is in place after the first visit.

@@ -157,6 +157,10 @@ bool DesktopSession::Start(const std::string& startLine) {
 bool DesktopSession::Frame(double realDelta) {
   Impl& m = *impl_;
   World& w = world();
+  // A measured frame starts with the GPU idle: what it still has to do for
+  // the last one (a browser composites it for its page) is not this frame's.
+  double tb = DesktopWindow::NowSeconds();
+  if (m.options.finishFrames) m.renderer->Finish();
   double t0 = DesktopWindow::NowSeconds();
   // The layout's landscape area of the window; the rest stays black.
   const ScreenViewport area = ScreenFit::Fit(m.window.width(), m.window.height());
@@ -208,7 +212,7 @@ bool DesktopSession::Frame(double realDelta) {
   if (m.framesDone == 1)
     Log::Info("first frame drawn " + std::to_string(static_cast<int>((t3 - g_launched) * 1000.0)) +
               " ms after launch");
-  last_ = {t1 - t0, t2 - t1, tp - t1, t3 - t0};
+  last_ = {t1 - t0, t2 - t1, tp - t1, t3 - t0, t0 - tb};
   m.totals.push_back(last_.total);
   if (m.totals.size() > 120) m.totals.pop_front();
   return !last;

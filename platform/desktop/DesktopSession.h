@@ -35,7 +35,8 @@ struct DesktopSessionOptions {
   std::string dataFolder;
   uint64_t seed = 1;
   // Each frame waits until the GPU has drawn it (as an off-screen frame
-  // does anyway), so that its time is the whole frame's: for measurements.
+  // does anyway), so that its time is the whole frame's, and starts once
+  // the GPU is idle, so that it is no earlier frame's: for measurements.
   bool finishFrames = false;
   // Fingers press a button within this many pixels around its centre (see
   // DesktopInput::SetMinimumTouchTarget); 0: the drawn box only.
@@ -52,6 +53,9 @@ struct DesktopFrameTimes {
   double render = 0;      // seconds, frame build, painting and GL submit
   double prepare = 0;     // seconds, the part of `render` before GL: frame build and painting
   double total = 0;       // seconds, whole frame including the swap
+  // seconds before the frame, waiting for the GPU to finish earlier work
+  // (measured frames only), and not part of `total`
+  double backlog = 0;
 };
 
 class DesktopSession {

@@ -33,13 +33,38 @@
 namespace hl {
 namespace {
 
-const char* kSceneVertex = R"(
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
+// An instance's data, as instanced attributes or, where a driver pays per
+// instance (INSTANCE_BLOCK), from a uniform block: the mesh is held there
+// as copies whose vertices each name their copy, and one plain draw of n
+// copies draws n instances, the i-th copy with the block's i-th instance.
+const std::string kInstanceInputs = R"(
+#ifdef INSTANCE_BLOCK
+layout(location = 2) in float aCopy;
+layout(std140) uniform Instances { vec4 uInstances[7 * BLOCK_INSTANCES]; };
+mat4 iModel;
+vec4 iColour;
+vec4 iCoat;
+vec4 iColour2;
+void FetchInstance() {
+  int b = int(aCopy) * 7;
+  iModel = mat4(uInstances[b], uInstances[b + 1], uInstances[b + 2], uInstances[b + 3]);
+  iColour = uInstances[b + 4];
+  iCoat = uInstances[b + 5];
+  iColour2 = uInstances[b + 6];
+}
+#else
 layout(location = 2) in mat4 iModel;
 layout(location = 6) in vec4 iColour;
 layout(location = 7) in vec4 iCoat;
 layout(location = 8) in vec4 iColour2;
+void FetchInstance() {}
+#endif
+)";
+
+const std::string kSceneVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+)" + kInstanceInputs + R"(
 uniform mat4 uViewProj;
 out vec3 vNormal;
 out vec4 vColour;
@@ -61,6 +86,7 @@ uniform vec3 uGround;
 uniform vec3 uSun;
 flat out vec3 vLitFront;
 flat out vec3 vLitBack;
+flat out float vAlpha;
 #ifdef SHADOW
 flat out vec3 vSunFront;
 flat out vec3 vSunBack;
@@ -75,6 +101,7 @@ void Light(vec3 n, vec3 albedo, out vec3 lit, out vec3 sunLit) {
 }
 #endif
 void main() {
+  FetchInstance();
   vec4 w = iModel * vec4(aPos, 1.0);
   vWorld = w.xyz;
 #ifdef SHADOW
@@ -98,6 +125,7 @@ void main() {
   vec3 sunFront, sunBack;
   Light(n, albedo, vLitFront, sunFront);
   Light(-n, albedo, vLitBack, sunBack);
+  vAlpha = iColour.a;
 #ifdef SHADOW
   vSunFront = sunFront;
   vSunBack = sunBack;
@@ -138,6 +166,7 @@ in vec3 vShadow;
 #ifdef FACETED
 flat in vec3 vLitFront;
 flat in vec3 vLitBack;
+flat in float vAlpha;
 #ifdef SHADOW
 flat in vec3 vSunFront;
 flat in vec3 vSunBack;
@@ -159,14 +188,18 @@ float noise(vec3 x) {
 }
 #endif
 void main() {
-  float alpha = vColour.a;
-  if (vCoat.x > 4.5) alpha *= clamp(1.0 - dot(vLocal.xz, vLocal.xz) * 4.0, 0.0, 1.0);
 #ifdef FACETED
+  // A flat part is one colour and never a shadow blob: nothing of the
+  // part's own varies across its face but depth and, past the fog's
+  // start, distance.
+  float alpha = vAlpha;
   vec3 c = gl_FrontFacing ? vLitFront : vLitBack;
 #ifdef SHADOW
   c += (gl_FrontFacing ? vSunFront : vSunBack) * texture(uShadowMap, vec3(vShadow.xy, min(vShadow.z, 1.0)));
 #endif
 #else
+  float alpha = vColour.a;
+  if (vCoat.x > 4.5) alpha *= clamp(1.0 - dot(vLocal.xz, vLocal.xz) * 4.0, 0.0, 1.0);
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
   vec3 base = vColour.rgb;
@@ -198,18 +231,19 @@ void main() {
 )";
 
 // The shadow casters as the sun sees them: depth only.
-const char* kDepthVertex = R"(#version 330 core
+const std::string kDepthVertex = R"(
 layout(location = 0) in vec3 aPos;
-layout(location = 2) in mat4 iModel;
+)" + kInstanceInputs + R"(
 uniform mat4 uWorldToMap;
 void main() {
+  FetchInstance();
   // The map's 0..1 back to clip space's -1..1.
   vec4 p = uWorldToMap * (iModel * vec4(aPos, 1.0));
   gl_Position = vec4(p.xyz * 2.0 - 1.0, 1.0);
 }
 )";
 
-const char* kDepthFragment = R"(#version 330 core
+const char* kDepthFragment = R"(
 void main() {}
 )";
 
@@ -423,6 +457,8 @@ GLuint Compile(GLenum type, const char* source, const char* defines = "") {
   return 0;
 }
 
+constexpr GLuint kInstanceBinding = 0;
+
 GLuint Link(const char* vs, const char* fs, const char* defines = "") {
   GLuint v = Compile(GL_VERTEX_SHADER, vs, defines), f = Compile(GL_FRAGMENT_SHADER, fs, defines);
   if (!v || !f) return 0;
@@ -432,7 +468,12 @@ GLuint Link(const char* vs, const char* fs, const char* defines = "") {
   glLinkProgram(p);
   glDeleteShader(v);
   glDeleteShader(f);
-  if (Succeeded(p, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog, "shaders do not link")) return p;
+  if (Succeeded(p, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog, "shaders do not link")) {
+    // Every program reads its instances' block from the one binding.
+    if (GLuint block = glGetUniformBlockIndex(p, "Instances"); block != GL_INVALID_INDEX)
+      glUniformBlockBinding(p, block, kInstanceBinding);
+    return p;
+  }
   glDeleteProgram(p);
   return 0;
 }
@@ -440,22 +481,24 @@ GLuint Link(const char* vs, const char* fs, const char* defines = "") {
 struct Mesh {
   GLuint vao = 0, vertices = 0, indices = 0, instances = 0;
   GLsizei count = 0;  // indices
-  // A small mesh (a box, a plane) where instances cost a draw each: every
-  // instance a copy of its vertices in one plain draw (Impl::DrawCopies).
+  // Where instances cost a draw each: copies of the mesh, each vertex
+  // naming its copy, for instances from a uniform block (Impl::DrawBlocks).
   std::vector<RenderVertex> shape;
   std::vector<uint32_t> shapeIndices;
   GLuint copiesVao = 0, copiesVertices = 0, copiesIndices = 0;
-  std::size_t copiesIndexed = 0;  // copies the index buffer holds
+  std::size_t copiesHeld = 0;
 };
 
-// A vertex of one copy: the mesh's own and its instance's attributes.
+// A vertex of one copy of a mesh: its own attributes and the copy's index.
 struct CopyVertex {
   glm::vec3 position, normal;
-  RenderInstance instance;
+  float copy;
 };
 
-// Meshes this small are drawn as copies where the driver pays per instance.
-constexpr std::size_t kMaxCopiedVertices = 24;
+// Instances one uniform block holds: 128 of 112 bytes is 14 KiB, under the
+// 16 KiB that every OpenGL 3.3 and WebGL 2 context allows a block.
+constexpr std::size_t kBlockInstances = 128;
+static_assert(sizeof(RenderInstance) == 7 * sizeof(glm::vec4), "the block reads an instance as seven vec4");
 
 struct Texture {
   GLuint id = 0;
@@ -549,6 +592,7 @@ struct GlRenderer::Impl {
   // shadowed, shadowed before the fog.
   std::array<FacetedProgram, 6> faceted;
   std::vector<RenderInstance> pieces;  // a plane's cells
+  std::vector<RenderInstance> under, beside;  // a cell's pieces under the shadow map and beside it
   std::vector<RenderInstance> twoSided;  // boxes the eye is in or near
   // Built when a frame first pairs a shadow with its box (ShadowedProgram),
   // not at the start; without it, shadows and boxes go out one by one.
@@ -574,10 +618,16 @@ struct GlRenderer::Impl {
   int msaaWidth = 0, msaaHeight = 0, msaaSamples = 0, maxSamples = 0;
   bool software = false;
   // SwiftShader runs each instance of an instanced draw as a draw of its
-  // own; small meshes go out as copies in one draw there (DrawCopies).
+  // own; there instances come from a uniform block and go out as copies of
+  // the mesh in one plain draw (DrawBlocks).
   bool copyInstances = false;
+  std::string instanceDefines;  // what the scene's programs are built with
   std::vector<CopyVertex> copyVertices;
   std::vector<uint32_t> copyIndices;
+  // Blocks of instance data, each filled once a frame, so a draw never
+  // waits on a buffer that an earlier draw of the frame still reads.
+  std::vector<GLuint> blocks;
+  std::size_t blocksUsed = 0;
   // Each shape at full detail and at low detail, for parts small on screen.
   Mesh meshes[2][kRenderShapeCount];
   std::array<std::vector<RenderInstance>, 6> buckets;  // plain/coated/shadowed x near/far
@@ -600,13 +650,18 @@ struct GlRenderer::Impl {
   uint64_t frame = 0;
   Stats stats;
 
+  // A program that draws instances, built for where they come from.
+  GLuint LinkScene(const std::string& vs, const char* fs, const char* defines = "") const {
+    return Link(vs.c_str(), fs, (instanceDefines + defines).c_str());
+  }
+
   // Builds the scene's programs on the first call; false (with one error
   // line) when they do not build, and the scene is then left undrawn.
   bool ScenePrograms() {
     if (sceneProgramsTried) return sceneProgram != 0;
     sceneProgramsTried = true;
-    sceneProgram = Link(kSceneVertex, kSceneFragment);
-    coatProgram = Link(kSceneVertex, kSceneFragment, "#define COAT 1\n");
+    sceneProgram = LinkScene(kSceneVertex, kSceneFragment);
+    coatProgram = LinkScene(kSceneVertex, kSceneFragment, "#define COAT 1\n");
     panelProgram = Link(kPanelVertex, kPanelFragment);
     skyProgram = Link(kSkyVertex, kSkyFragment);
     if (!sceneProgram || !coatProgram || !panelProgram || !skyProgram) {
@@ -619,8 +674,8 @@ struct GlRenderer::Impl {
     }
     coatViewProj = glGetUniformLocation(coatProgram, "uViewProj");
     coatLight.Find(coatProgram);
-    shadowProgram = Link(kSceneVertex, kSceneFragment, "#define SHADOW 1\n");
-    depthProgram = Link(kDepthVertex, kDepthFragment);
+    shadowProgram = LinkScene(kSceneVertex, kSceneFragment, "#define SHADOW 1\n");
+    depthProgram = LinkScene(kDepthVertex, kDepthFragment);
     if (shadowProgram && depthProgram) {
       shadowViewProj = glGetUniformLocation(shadowProgram, "uViewProj");
       shadowWorldToMap = glGetUniformLocation(shadowProgram, "uWorldToMap");
@@ -631,9 +686,9 @@ struct GlRenderer::Impl {
       Log::Warning("GlRenderer: the shadow programs do not build; drawing without shadows");
       shadowFailed = true;
     }
-    auto facetedBuild = [](const char* defines) {
+    auto facetedBuild = [this](const char* defines) {
       FacetedProgram p;
-      p.id = Link(kSceneVertex, kSceneFragment, defines);
+      p.id = LinkScene(kSceneVertex, kSceneFragment, defines);
       p.viewProj = glGetUniformLocation(p.id, "uViewProj");
       p.worldToMap = glGetUniformLocation(p.id, "uWorldToMap");
       p.sampler = glGetUniformLocation(p.id, "uShadowMap");
@@ -671,6 +726,7 @@ struct GlRenderer::Impl {
         glDeleteBuffers(1, &m.copiesIndices);
         glDeleteVertexArrays(1, &m.copiesVao);
       }
+    if (!blocks.empty()) glDeleteBuffers(static_cast<GLsizei>(blocks.size()), blocks.data());
     DropMultisample();
     DropShadowMap();
     glDeleteProgram(shadowProgram);
@@ -696,38 +752,56 @@ struct GlRenderer::Impl {
     glDeleteProgram(uiProgram);
   }
 
-  // The instances as copies of the mesh in one buffer, drawn by one plain
-  // call: the same vertices through the same shaders in the same order, so
-  // the same picture. The index buffer only grows.
-  void DrawCopies(Mesh& m, const std::vector<RenderInstance>& list) {
-    copyVertices.clear();
-    copyVertices.reserve(list.size() * m.shape.size());
-    for (const RenderInstance& i : list)
-      for (const RenderVertex& v : m.shape) copyVertices.push_back({v.position, v.normal, i});
+  // Copies of the mesh for at least `n` instances (at most a block's), in
+  // static buffers that only grow; leaves the copies' vertex array bound.
+  void HoldCopies(Mesh& m, std::size_t n) {
     glBindVertexArray(m.copiesVao);
+    if (n <= m.copiesHeld) return;
+    const std::size_t copies = std::min(kBlockInstances, std::max(n, m.copiesHeld * 2));
+    copyVertices.clear();
+    copyVertices.reserve(copies * m.shape.size());
+    copyIndices.clear();
+    copyIndices.reserve(copies * m.shapeIndices.size());
+    for (std::size_t c = 0; c < copies; ++c) {
+      for (const RenderVertex& v : m.shape) copyVertices.push_back({v.position, v.normal, static_cast<float>(c)});
+      for (uint32_t index : m.shapeIndices) copyIndices.push_back(static_cast<uint32_t>(c * m.shape.size()) + index);
+    }
     glBindBuffer(GL_ARRAY_BUFFER, m.copiesVertices);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(copyVertices.size() * sizeof(CopyVertex)),
-                 copyVertices.data(), GL_STREAM_DRAW);
-    if (list.size() > m.copiesIndexed) {
-      const std::size_t copies = std::max<std::size_t>(list.size(), m.copiesIndexed * 2);
-      copyIndices.clear();
-      copyIndices.reserve(copies * m.shapeIndices.size());
-      for (std::size_t c = 0; c < copies; ++c)
-        for (uint32_t index : m.shapeIndices)
-          copyIndices.push_back(static_cast<uint32_t>(c * m.shape.size()) + index);
-      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(copyIndices.size() * sizeof(uint32_t)),
-                   copyIndices.data(), GL_STATIC_DRAW);
-      m.copiesIndexed = copies;
+                 copyVertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(copyIndices.size() * sizeof(uint32_t)),
+                 copyIndices.data(), GL_STATIC_DRAW);
+    m.copiesHeld = copies;
+  }
+
+  // The instances a block at a time, each block one plain draw of as many
+  // copies: the same vertices through the same shaders in the same order
+  // as the instanced draw, so the same picture.
+  void DrawBlocks(Mesh& m, const std::vector<RenderInstance>& list) {
+    for (std::size_t first = 0; first < list.size(); first += kBlockInstances) {
+      const std::size_t n = std::min(kBlockInstances, list.size() - first);
+      if (blocksUsed == blocks.size()) {
+        GLuint b = 0;
+        glGenBuffers(1, &b);
+        glBindBuffer(GL_UNIFORM_BUFFER, b);
+        glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(kBlockInstances * sizeof(RenderInstance)), nullptr,
+                     GL_DYNAMIC_DRAW);
+        blocks.push_back(b);
+      }
+      // Bound to the programs' binding, and with it to the target filled.
+      glBindBufferBase(GL_UNIFORM_BUFFER, kInstanceBinding, blocks[blocksUsed++]);
+      glBufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(n * sizeof(RenderInstance)), list.data() + first);
+      HoldCopies(m, n);
+      glDrawElements(GL_TRIANGLES, m.count * static_cast<GLsizei>(n), GL_UNSIGNED_INT, nullptr);
+      ++stats.drawCalls;
     }
-    glDrawElements(GL_TRIANGLES, m.count * static_cast<GLsizei>(list.size()), GL_UNSIGNED_INT, nullptr);
-    ++stats.drawCalls;
     stats.instances += static_cast<int>(list.size());
   }
 
   void DrawList(Mesh& m, const std::vector<RenderInstance>& list) {
     if (list.empty()) return;
-    if (copyInstances && !m.shape.empty()) {
-      DrawCopies(m, list);
+    if (copyInstances) {
+      DrawBlocks(m, list);
       return;
     }
     glBindVertexArray(m.vao);
@@ -793,6 +867,10 @@ struct GlRenderer::Impl {
       pieces.clear();
       if (s == static_cast<int>(ModelShape::Plane)) RenderFlatParts::Split(i, kCell, kOverlap, pieces);
       else pieces.push_back(i);
+      auto add = [&](const RenderInstance& p, bool shadowed) {
+        const bool clear = RenderFlatParts::BeforeFog(p.model, f.eye, fogStart);
+        buckets[(shadowed ? 4 : 0) + (clear ? 1 : 0)].push_back(p);
+      };
       for (const RenderInstance& p : pieces) {
         if (p.coat.x > 0.5f && p.coat.x < 4.5f) {
           buckets[2].push_back(p);
@@ -800,8 +878,17 @@ struct GlRenderer::Impl {
         }
         const bool shadowed = shadowThisFrame && p.coat.w == kShadowReceiver &&
                               RenderFlatParts::UnderMap(p.model, f.shadow.worldToMap);
-        const bool clear = RenderFlatParts::BeforeFog(p.model, f.eye, fogStart);
-        buckets[(shadowed ? 4 : 0) + (clear ? 1 : 0)].push_back(p);
+        // Only the piece of a plane that the map's square falls on samples
+        // it; a whole cell would sample it over metres that read as lit.
+        under.clear();
+        beside.clear();
+        if (shadowed && s == static_cast<int>(ModelShape::Plane) &&
+            RenderFlatParts::SplitAtMap(p, f.shadow.worldToMap, kOverlap, under, beside)) {
+          for (const RenderInstance& u : under) add(u, true);
+          for (const RenderInstance& b : beside) add(b, false);
+          continue;
+        }
+        add(p, shadowed);
       }
     }
     // A box seen from outside hides its back faces behind its front ones:
@@ -906,7 +993,20 @@ struct GlRenderer::Impl {
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowDepth);
     glActiveTexture(GL_TEXTURE0);
+    WaitForShadowMap();
     return true;
+  }
+
+  // The software rasteriser bins a whole frame before its threads draw it.
+  // The first draw that samples a map still being drawn makes it draw the
+  // part of the frame binned so far, wait for that, and start the rest
+  // anew: the submission stalls for most of the opaque pass's fill, and
+  // the frame is rasterised in two passes. Waiting here, for the small map
+  // alone, keeps the frame whole. A GPU's driver orders this itself.
+  void WaitForShadowMap() {
+#ifndef __EMSCRIPTEN__
+    if (software) glFinish();
+#endif
   }
 
   // Panels face the camera from either side; one draw call each (a scene
@@ -1411,6 +1511,8 @@ bool GlRenderer::Init() {
   // Either way on any driver, to compare the two on one machine.
   if (const char* copies = std::getenv("HOUNDLINE_GL_INSTANCE_COPIES"); copies && *copies)
     m.copyInstances = std::string(copies) == "1";
+  if (m.copyInstances)
+    m.instanceDefines = "#define INSTANCE_BLOCK 1\n#define BLOCK_INSTANCES " + std::to_string(kBlockInstances) + "\n";
 
   for (int detail = 0; detail < 2; ++detail)
     for (int s = 0; s < kRenderShapeCount; ++s) {
@@ -1441,7 +1543,7 @@ bool GlRenderer::Init() {
         glVertexAttribDivisor(loc, 1);
       }
       // Only a driver that draws copies gets their buffers.
-      if (!m.copyInstances || built.vertices.size() > kMaxCopiedVertices) continue;
+      if (!m.copyInstances) continue;
       mesh.shape = built.vertices;
       mesh.shapeIndices = built.indices;
       glGenVertexArrays(1, &mesh.copiesVao);
@@ -1450,14 +1552,13 @@ bool GlRenderer::Init() {
       glBindBuffer(GL_ARRAY_BUFFER, mesh.copiesVertices);
       glGenBuffers(1, &mesh.copiesIndices);
       glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.copiesIndices);
-      for (int a = 0; a < 9; ++a) {
-        // position, normal, then the instance's seven vec4 as in the instanced layout
-        const std::size_t offset = a == 0   ? offsetof(CopyVertex, position)
-                                   : a == 1 ? offsetof(CopyVertex, normal)
-                                            : offsetof(CopyVertex, instance) + (a - 2) * sizeof(glm::vec4);
-        glEnableVertexAttribArray(static_cast<GLuint>(a));
-        glVertexAttribPointer(static_cast<GLuint>(a), a < 2 ? 3 : 4, GL_FLOAT, GL_FALSE, sizeof(CopyVertex),
-                              reinterpret_cast<void*>(offset));
+      // position, normal, the copy's index
+      const std::size_t offsets[] = {offsetof(CopyVertex, position), offsetof(CopyVertex, normal),
+                                     offsetof(CopyVertex, copy)};
+      for (GLuint a = 0; a < 3; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribPointer(a, a < 2 ? 3 : 1, GL_FLOAT, GL_FALSE, sizeof(CopyVertex),
+                              reinterpret_cast<void*>(offsets[a]));
       }
     }
 
@@ -1508,6 +1609,7 @@ void GlRenderer::Draw(const RenderFrame& f) {
   if (!m.ready) return;
   ++m.frame;
   m.stats = {};
+  m.blocksUsed = 0;
   // What an opaque full-screen item hides (a loading cover, a full fade) is
   // not drawn at all: neither the scene nor the items under it.
   const std::optional<std::size_t> cover = f.ScreenCover();

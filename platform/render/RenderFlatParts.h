@@ -3,7 +3,8 @@
 // for whether all of it lies before the fog starts (then the fog term is
 // exactly nothing and a program without it serves) and whether any of it
 // lies under the sun's shadow map (past the map's sides the map reads as
-// lit, so the program without the map serves), and whether a box is seen
+// lit, so the program without the map serves; a plane is cut where the
+// map's square falls on it, so only that piece samples it), and whether a box is seen
 // from outside (then its back faces, hidden behind its front ones, need
 // not be drawn). Pure maths, checked headless.
 #pragma once
@@ -29,6 +30,14 @@ struct RenderFlatParts {
   // Some point of the part falls inside the map's square (x, y in 0..1
   // after `worldToMap`).
   static bool UnderMap(const glm::mat4& model, const glm::mat4& worldToMap);
+  // Cuts `plane` (a unit plane part) where the map's square falls on it:
+  // the rectangle of the plane's own square that holds all of its points
+  // inside the map, grown by `overlap`, into `under`, and the rest of the
+  // plane, in up to four pieces that reach as far into their neighbours,
+  // into `beside`. False, with nothing
+  // appended, when the sun runs along the plane (no such rectangle).
+  static bool SplitAtMap(const RenderInstance& plane, const glm::mat4& worldToMap, float overlap,
+                         std::vector<RenderInstance>& under, std::vector<RenderInstance>& beside);
   // A closed box part (the unit cube) whose back faces cannot show: its
   // matrix keeps the mesh's winding (not mirrored, not flattened) and
   // `eye` is more than `margin` outside it along one of its axes, so the

@@ -224,6 +224,28 @@ float BoundingRadius(const glm::mat4& model) {
 
 }  // namespace
 
+int RenderFrameBuilder::ShadowMapTexels(const RenderFrame& frame, float side) const {
+  const int most = frame.quality.shadowMapSize;
+  // Only a perspective view has a pixel that grows with distance.
+  const float focal = frame.projection[1][1];
+  if (frame.projection[2][3] == 0.0f || focal <= 0.0f || frame.height <= 0) return most;
+  // Where the nearest caster stands, one pixel spans this much of the world.
+  float nearest = 1e30f;
+  for (const auto& list : frame.shadow.casters)
+    for (const RenderInstance& i : list)
+      nearest = std::min(nearest, glm::length(glm::vec3(i.model[3]) - eye_) - BoundingRadius(i.model));
+  nearest = std::max(nearest, kNearestShadowPixel);
+  const float pixel = 2.0f * nearest / (focal * static_cast<float>(frame.height));
+  // A shadow on the ground stretches by the sun's slant; the map gets
+  // kShadowTexelsPerPixel texels a pixel on top, so the soft edge of the
+  // filtered map stays under a pixel and the picture looks as at full size.
+  const float slant = std::max(0.25f, std::fabs(glm::normalize(frame.lightDirection).y));
+  const float wanted = side / (pixel * slant) * kShadowTexelsPerPixel;
+  int texels = kFewestShadowTexels;
+  while (texels < most && static_cast<float>(texels) < wanted) texels *= 2;
+  return std::min(texels, most);
+}
+
 void RenderFrameBuilder::FitShadowMap(RenderFrame& frame) const {
   RenderShadowMap& map = frame.shadow;
   if (frame.quality.shadowMapSize <= 0 || map.empty()) return;
@@ -246,6 +268,7 @@ void RenderFrameBuilder::FitShadowMap(RenderFrame& frame) const {
   // move; a margin keeps the casters off the map's edge texels, which
   // clamp to everything beyond it.
   const float side = std::ceil((std::max(hi.x - lo.x, hi.y - lo.y) + 0.5f) * 2.0f) * 0.5f;
+  map.size = ShadowMapTexels(frame, side);
   const float texel = side / static_cast<float>(map.size);
   glm::vec2 centre = (glm::vec2(lo) + glm::vec2(hi)) * 0.5f;
   centre = glm::floor(centre / texel) * texel;

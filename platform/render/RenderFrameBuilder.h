@@ -39,11 +39,22 @@ class RenderFrameBuilder {
   static std::array<glm::mat4, kModelJointCount> JointMatrices(const std::vector<ModelPart>& parts,
                                                                const ActorPose& pose);
 
+  // The shadow map's texels per screen pixel where the nearest caster
+  // stands, and the fewest texels a side it gets.
+  static constexpr float kShadowTexelsPerPixel = 2.0f;
+  static constexpr int kFewestShadowTexels = 256;
+
  private:
+  static constexpr float kNearestShadowPixel = 0.5f;  // metres: a caster nearer still counts as this near
   void AddModel(const ModelRenderer& renderer, double now, bool shadows, RenderFrame& frame) const;
   // The sun's view around the frame's shadow casters, and which opaque
   // parts lie in its reach.
   void FitShadowMap(RenderFrame& frame) const;
+  // The map's texels a side for casters spanning `side` metres: as many as
+  // the view can show where the nearest caster stands, in powers of two,
+  // at most the quality's. A map far finer than the screen costs its
+  // clear and its casters' fill every frame for nothing that shows.
+  int ShadowMapTexels(const RenderFrame& frame, float side) const;
   // The view volume's six planes (inward normals), for culling.
   mutable std::array<glm::vec4, 6> planes_{};
   bool InView(const glm::mat4& model) const;

@@ -72,10 +72,11 @@ TEST(PlayCommandTest, RendersMissionSceneOffscreenToAPictureThatIsNotBlank) {
   EXPECT_GT(sum / n, 70.0) << "the ground is lit";
 }
 
-// Where instances cost a draw each (SwiftShader), boxes and planes go out
+// Where instances cost a draw each (SwiftShader), instances come from a
+// uniform block and every mesh, boxes to the dog's curved parts, goes out
 // as copies in one plain draw; on this rasteriser both ways must give the
 // very same picture of a mission frame.
-TEST(PlayCommandTest, BoxesDrawnAsCopiesLookAsWhenInstanced) {
+TEST(PlayCommandTest, InstancesDrawnAsCopiesLookAsWhenInstanced) {
   TempDir dir;
   std::map<std::string, RenderBitmap> shots;
   for (const char* copies : {"0", "1"}) {

@@ -84,6 +84,62 @@ TEST(RenderFlatPartsTest, APartPastAnySideOfTheShadowMapDoesNotSampleIt) {
   for (const Case& c : cases) EXPECT_EQ(RenderFlatParts::UnderMap(c.model, worldToMap), c.under) << c.name;
 }
 
+// Only the piece of a plane that the map's square falls on samples the
+// map; together with the pieces beside it, it covers the plane once away
+// from the seams, every seam twice (no pixel falls through), and the
+// seams lie at the square's rim.
+TEST(RenderFlatPartsTest, APlaneIsCutWhereTheShadowMapFallsOnIt) {
+  // A map over the square x, z in 0..10 seen from straight above.
+  const glm::mat4 worldToMap = glm::scale(glm::mat4(1.0f), {0.1f, 1, 1}) *
+                               glm::mat4(glm::vec4(1, 0, 0, 0), glm::vec4(0, 0, 0.1f, 0), glm::vec4(0, 0.1f, 0, 0),
+                                         glm::vec4(0, 0, 0.5f, 1));
+  RenderInstance ground;
+  ground.model = glm::scale(glm::translate(glm::mat4(1.0f), {2, 0, 4}), {40, 1, 30});  // x -18..22, z -11..19
+  ground.coat.w = kShadowReceiver;
+  std::vector<RenderInstance> under, beside;
+  ASSERT_TRUE(RenderFlatParts::SplitAtMap(ground, worldToMap, 0.02f, under, beside));
+  ASSERT_EQ(under.size(), 1u);
+  EXPECT_EQ(beside.size(), 4u);
+  EXPECT_EQ(under[0].coat, ground.coat);
+  // A world point x, z in the plane's unit square.
+  auto unit = [&](float x, float z) { return glm::vec2{(x - 2) / 40, (z - 4) / 30}; };
+  struct Case {
+    const char* name;
+    float x, z;
+    int under, beside;
+  } cases[] = {
+      {"inside the map", 5, 5, 1, 0},
+      {"near its corner, inside", 9.97f, 0.03f, 1, 0},
+      {"on the seam at its side", 10.01f, 5, 1, 1},
+      {"on the seam between two pieces beside it", 12, 0.01f, 0, 2},
+      {"beside it", 12, 5, 0, 1},
+      {"before it", 5, -3, 0, 1},
+      {"off a corner", -5, 15, 0, 1},
+      {"the plane's far corner", 22, 19, 0, 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CellsHolding(under, unit(c.x, c.z), ground.model), c.under) << c.name;
+    EXPECT_EQ(CellsHolding(beside, unit(c.x, c.z), ground.model), c.beside) << c.name;
+  }
+  // A plane the map does not reach stays whole beside it; a sun along the
+  // plane leaves it to the caller.
+  RenderInstance far = ground;
+  far.model = glm::scale(glm::translate(glm::mat4(1.0f), {60, 0, 4}), {20, 1, 20});
+  under.clear();
+  beside.clear();
+  ASSERT_TRUE(RenderFlatParts::SplitAtMap(far, worldToMap, 0.02f, under, beside));
+  EXPECT_TRUE(under.empty());
+  ASSERT_EQ(beside.size(), 1u);
+  EXPECT_EQ(beside[0].model, far.model);
+  const glm::mat4 alongTheSun = glm::rotate(ground.model, 1.5707964f, {1, 0, 0});
+  RenderInstance wall = ground;
+  wall.model = alongTheSun;
+  under.clear();
+  beside.clear();
+  EXPECT_FALSE(RenderFlatParts::SplitAtMap(wall, worldToMap, 0.02f, under, beside));
+  EXPECT_TRUE(under.empty() && beside.empty());
+}
+
 TEST(RenderFlatPartsTest, OnlyABoxSeenFromWellOutsideMayLoseItsBackFaces) {
   // A wall 10 m wide, 4 m high and 0.5 m deep, turned a quarter about y, at x 20.
   const glm::mat4 wall = glm::scale(glm::rotate(glm::translate(glm::mat4(1.0f), {20, 2, 0}), 1.5708f, {0, 1, 0}),

@@ -153,6 +153,18 @@ TEST(RenderFrameBuilderTest, AnimatorParametersAndSpeedPoseTheRiggedDog) {
   EXPECT_GT(fast, slow);
 }
 
+// A camera 2 m up at the origin, looking along +z, and an officer (an
+// actor) on the ground `distance` ahead of it.
+ModelRenderer* CameraAndOfficer(World& world, float distance) {
+  auto* cam = world.CreateObject("Camera")->AddComponent<Camera>();
+  cam->transform().SetPosition({0, 2, 0});
+  auto* actor = world.CreateObject("Officer")->AddComponent<ModelRenderer>();
+  actor->SetModel("Officer");
+  actor->AddActorLookRules();
+  actor->transform().SetPosition({0, 0, distance});
+  return actor;
+}
+
 // Actors near the eye cast into the shadow map, farther ones get a round
 // blob, and the lowest quality draws neither; props never cast.
 TEST(RenderFrameBuilderTest, ActorsCastIntoTheMapNearTheEyeAndGetBlobsFarther) {
@@ -167,12 +179,7 @@ TEST(RenderFrameBuilderTest, ActorsCastIntoTheMapNearTheEyeAndGetBlobsFarther) {
     SCOPED_TRACE("quality " + std::to_string(c.quality) + " at " + std::to_string(c.distance) + " m");
     World world;
     RenderFrameBuilder builder;
-    auto* cam = world.CreateObject("Camera")->AddComponent<Camera>();
-    cam->transform().SetPosition({0, 2, 0});
-    auto* actor = world.CreateObject("Officer")->AddComponent<ModelRenderer>();
-    actor->SetModel("Officer");
-    actor->AddActorLookRules();
-    actor->transform().SetPosition({0, 0, c.distance});
+    ModelRenderer* actor = CameraAndOfficer(world, c.distance);
     auto* crate = world.CreateObject("Crate")->AddComponent<ModelRenderer>();
     crate->SetModel("Crate");
     crate->transform().SetPosition({1.5f, 0, 6});
@@ -182,9 +189,44 @@ TEST(RenderFrameBuilderTest, ActorsCastIntoTheMapNearTheEyeAndGetBlobsFarther) {
     std::size_t casters = 0;
     for (const auto& list : f.shadow.casters) casters += list.size();
     EXPECT_EQ(casters, c.mapped ? actor->parts.size() : 0u);
-    EXPECT_EQ(f.shadow.size, c.mapped ? f.quality.shadowMapSize : 0);
+    if (c.mapped) {
+      EXPECT_GE(f.shadow.size, RenderFrameBuilder::kFewestShadowTexels);
+      EXPECT_LE(f.shadow.size, f.quality.shadowMapSize);
+    } else {
+      EXPECT_EQ(f.shadow.size, 0);
+    }
     EXPECT_EQ(f.transparent[static_cast<int>(ModelShape::Cylinder)].size(), c.blob ? 1u : 0u);
   }
+}
+
+// The map is as fine as the view can show where the caster stands: finer
+// for a nearer figure and a taller picture, up to the quality's size, and
+// a power of two.
+TEST(RenderFrameBuilderTest, ShadowMapTexelsFollowWhatTheViewShows) {
+  auto sizeAt = [](float distance, int height) {
+    World world;
+    RenderFrameBuilder builder;
+    CameraAndOfficer(world, distance);
+    world.app().SetQualityLevel(2);
+    RenderFrame f;
+    builder.Build(world, height * 16 / 9, height, f);
+    return f.shadow.size;
+  };
+  const int most = RenderQuality::ForLevel(2).shadowMapSize;
+  int last = most;
+  for (float distance : {2.0f, 6.0f, 12.0f, 24.0f, 40.0f}) {
+    SCOPED_TRACE(std::to_string(distance) + " m");
+    const int small = sizeAt(distance, 360), large = sizeAt(distance, 720);
+    EXPECT_LE(small, last) << "a farther figure needs no finer map";
+    EXPECT_GE(large, small) << "a taller picture shows more of it";
+    EXPECT_EQ(large & (large - 1), 0) << large;
+    EXPECT_LE(large, most);
+    last = small;
+  }
+  EXPECT_EQ(sizeAt(2.0f, 720), most) << "a figure at the eye gets the whole map";
+  EXPECT_LT(sizeAt(12.0f, 720), most) << "the map's clear and fill are not paid for texels the view cannot show";
+  EXPECT_LT(sizeAt(24.0f, 720), sizeAt(6.0f, 720));
+  EXPECT_GT(sizeAt(6.0f, 720), sizeAt(6.0f, 360));
 }
 
 // The sun's map: a point of the figure and the spot on the ground that its
