@@ -65,7 +65,7 @@ set(WEB_FONT_DIR /usr/share/fonts/truetype/dejavu)
 # own video and thread backends.
 file(GLOB_RECURSE WEB_PLATFORM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/*.cpp)
 list(FILTER WEB_PLATFORM_SOURCES EXCLUDE REGEX
-  "/platform/(desktop/SystemLinkOpener|render/GlDriverName|core/NetworkRouteDesktop|storage/StorageSyncDesktop|core/BackendModule|core/WorkerThreads(NoneWeb)?|net/HttpTransferCurl|net/HttpTransferCurlModule|video/Video(Libav|LibavModule|LibavWeb|Web)|notify/NotificationDisplayLibnotify|notify/NotificationDisplayLibnotifyModule|image/RenderImageCodecModule)\\.cpp$")
+  "/platform/(desktop/SystemLinkOpener|render/GlDriverName|render/DriverCodeResidency|core/NetworkRouteDesktop|storage/StorageSyncDesktop|core/BackendModule|core/WorkerThreads(NoneWeb)?|net/HttpTransferCurl|net/HttpTransferCurlModule|video/Video(Libav|LibavModule|LibavWeb|Web)|notify/NotificationDisplayLibnotify|notify/NotificationDisplayLibnotifyModule|image/RenderImageCodecModule)\\.cpp$")
 add_library(hl_platform STATIC ${WEB_PLATFORM_SOURCES})
 target_include_directories(hl_platform PUBLIC ${CMAKE_SOURCE_DIR})
 houndline_precompile(hl_platform)

@@ -22,6 +22,7 @@
 #include "platform/render/GlRenderer.h"
 #include "platform/core/Log.h"
 #include "platform/image/RenderImageFile.h"
+#include "platform/render/DriverCodeResidency.h"
 #include "platform/render/GlDriverName.h"
 #include "platform/render/RenderFlatParts.h"
 #include "platform/render/RenderIcons.h"
@@ -459,6 +460,9 @@ GLuint Compile(GLenum type, const char* source, const char* defines = "") {
 
 constexpr GLuint kInstanceBinding = 0;
 
+// Programs linked so far, by every renderer of the process.
+std::size_t programsLinked = 0;
+
 GLuint Link(const char* vs, const char* fs, const char* defines = "") {
   GLuint v = Compile(GL_VERTEX_SHADER, vs, defines), f = Compile(GL_FRAGMENT_SHADER, fs, defines);
   if (!v || !f) return 0;
@@ -469,6 +473,7 @@ GLuint Link(const char* vs, const char* fs, const char* defines = "") {
   glDeleteShader(v);
   glDeleteShader(f);
   if (Succeeded(p, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog, "shaders do not link")) {
+    ++programsLinked;
     // Every program reads its instances' block from the one binding.
     if (GLuint block = glGetUniformBlockIndex(p, "Instances"); block != GL_INVALID_INDEX)
       glUniformBlockBinding(p, block, kInstanceBinding);
@@ -577,20 +582,33 @@ constexpr uint64_t kTextureIdleFrames = 240;
 
 struct GlRenderer::Impl {
   bool ready = false;
-  GLuint sceneProgram = 0, coatProgram = 0, uiProgram = 0, panelProgram = 0, shapeProgram = 0, skyProgram = 0;
+  GLuint uiProgram = 0, panelProgram = 0, shapeProgram = 0, skyProgram = 0;
   bool sceneProgramsTried = false;
-  GLint coatViewProj = -1;
-  // Boxes and planes, whose faces are flat, lit once per face (FACETED),
-  // with and without the shadow map; 0 when they do not build, and those
-  // shapes go through the general programs.
-  struct FacetedProgram {
+  // A build of the scene's shader (its defines), linked when a frame first
+  // draws with it: each linked program holds about a megabyte of the
+  // software rasteriser's memory, and most scenes draw with a few of them.
+  struct SceneVariant {
+    const char* defines = "";
     GLuint id = 0;
+    bool tried = false;
     GLint viewProj = -1, worldToMap = -1, sampler = -1;
     LightingUniforms light;
+    uint64_t givenFrame = 0;  // the frame whose uniforms it holds
   };
-  // Indexed by the flat parts' buckets: plain, plain before the fog, -, -,
-  // shadowed, shadowed before the fog.
-  std::array<FacetedProgram, 6> faceted;
+  SceneVariant scene, coat{"#define COAT 1\n"}, shadow{"#define SHADOW 1\n"};
+  // Boxes and planes, whose faces are flat, lit once per face (FACETED),
+  // with and without the shadow map; 0 when they do not build, and those
+  // shapes go through the general programs. Indexed by the flat parts'
+  // buckets: plain, plain before the fog, -, -, shadowed, shadowed before
+  // the fog.
+  std::array<SceneVariant, 6> faceted{
+      SceneVariant{"#define FACETED 1\n"}, SceneVariant{"#define FACETED 1\n#define BEFORE_FOG 1\n"}, SceneVariant{},
+      SceneVariant{}, SceneVariant{"#define FACETED 1\n#define SHADOW 1\n"},
+      SceneVariant{"#define FACETED 1\n#define SHADOW 1\n#define BEFORE_FOG 1\n"}};
+  // What the variants' uniforms are set from, for the frame in hand.
+  const RenderFrame* frameInHand = nullptr;
+  glm::mat4 viewProjInHand{1.0f};
+  Lighting lightInHand{};
   std::vector<RenderInstance> pieces;  // a plane's cells
   std::vector<RenderInstance> under, beside;  // a cell's pieces under the shadow map and beside it
   std::vector<RenderInstance> twoSided;  // boxes the eye is in or near
@@ -607,12 +625,11 @@ struct GlRenderer::Impl {
   // The pending shapes' middles, drawn with the flat program after them.
   std::vector<UiVertex> middles;
   glm::vec2 screenSize{0.0f};  // the picture's, for the UI drawn now
-  LightingUniforms coatLight;
   GLint pViewProj = -1, pModel = -1, pTex = -1, pColour = -1, pEmission = -1;
-  LightingUniforms sceneLight, panelLight;
+  LightingUniforms panelLight;
   GLint skyInverse = -1, skyEye = -1, skyLightDir = -1, skyFog = -1, skyZenith = -1, skySun = -1;
   GLuint panelVao = 0, panelVbo = 0, skyVao = 0, skyVbo = 0;
-  GLint uViewProj = -1, uScreen = -1, uTex = -1, shapeScreen = -1;
+  GLint uScreen = -1, uTex = -1, shapeScreen = -1;
   // The multisampled target the scene is drawn into, resolved before the UI.
   GLuint msaaFbo = 0, msaaColour = 0, msaaDepth = 0;
   int msaaWidth = 0, msaaHeight = 0, msaaSamples = 0, maxSamples = 0;
@@ -632,10 +649,11 @@ struct GlRenderer::Impl {
   Mesh meshes[2][kRenderShapeCount];
   std::array<std::vector<RenderInstance>, 6> buckets;  // plain/coated/shadowed x near/far
   // The sun's shadow map: a depth texture compared on sampling, and the
-  // scene program's build that samples it (SHADOW).
-  GLuint shadowProgram = 0, depthProgram = 0;
-  GLint shadowViewProj = -1, shadowWorldToMap = -1, shadowSampler = -1, depthWorldToMap = -1;
-  LightingUniforms shadowLight;
+  // scene program's build that samples it (SHADOW); both built for the
+  // first frame with a map.
+  GLuint depthProgram = 0;
+  bool shadowProgramsTried = false;
+  GLint depthWorldToMap = -1;
   GLuint shadowFbo = 0, shadowDepth = 0;
   int shadowSize = 0;
   bool shadowFailed = false;
@@ -648,6 +666,11 @@ struct GlRenderer::Impl {
   std::map<uint64_t, std::pair<Texture, uint64_t>> memory;
   std::vector<UiVertex> uiVertices;
   uint64_t frame = 0;
+  // When the driver's code generator's pages are let go again
+  // (DriverCodeResidency): the programs linked as of the last time, and
+  // the frame to do it once more after a frame that linked some.
+  std::size_t linkedAtRelease = 0;
+  uint64_t releaseAgainAt = 0;
   Stats stats;
 
   // A program that draws instances, built for where they come from.
@@ -655,63 +678,79 @@ struct GlRenderer::Impl {
     return Link(vs.c_str(), fs, (instanceDefines + defines).c_str());
   }
 
-  // Builds the scene's programs on the first call; false (with one error
-  // line) when they do not build, and the scene is then left undrawn.
+  // Builds the programs every scene draws with on the first call; false
+  // (with one error line) when they do not build, and the scene is then
+  // left undrawn. The other variants wait for their first draw (Ensure).
   bool ScenePrograms() {
-    if (sceneProgramsTried) return sceneProgram != 0;
+    if (sceneProgramsTried) return scene.id != 0;
     sceneProgramsTried = true;
-    sceneProgram = LinkScene(kSceneVertex, kSceneFragment);
-    coatProgram = LinkScene(kSceneVertex, kSceneFragment, "#define COAT 1\n");
+    // What the code generator's start touched (DriverCodeResidency) goes
+    // before its largest set of builds maps what they need.
+    DriverCodeResidency::Release();
     panelProgram = Link(kPanelVertex, kPanelFragment);
     skyProgram = Link(kSkyVertex, kSkyFragment);
-    if (!sceneProgram || !coatProgram || !panelProgram || !skyProgram) {
+    if (!Ensure(scene) || !panelProgram || !skyProgram) {
       Log::Error("GlRenderer: the scene's programs do not build on " + DriverName() + "; drawing the UI alone");
-      for (GLuint* p : {&sceneProgram, &coatProgram, &panelProgram, &skyProgram}) {
+      for (GLuint* p : {&scene.id, &panelProgram, &skyProgram}) {
         glDeleteProgram(*p);
         *p = 0;
       }
       return false;
     }
-    coatViewProj = glGetUniformLocation(coatProgram, "uViewProj");
-    coatLight.Find(coatProgram);
-    shadowProgram = LinkScene(kSceneVertex, kSceneFragment, "#define SHADOW 1\n");
-    depthProgram = LinkScene(kDepthVertex, kDepthFragment);
-    if (shadowProgram && depthProgram) {
-      shadowViewProj = glGetUniformLocation(shadowProgram, "uViewProj");
-      shadowWorldToMap = glGetUniformLocation(shadowProgram, "uWorldToMap");
-      shadowSampler = glGetUniformLocation(shadowProgram, "uShadowMap");
-      shadowLight.Find(shadowProgram);
-      depthWorldToMap = glGetUniformLocation(depthProgram, "uWorldToMap");
-    } else {
-      Log::Warning("GlRenderer: the shadow programs do not build; drawing without shadows");
-      shadowFailed = true;
-    }
-    auto facetedBuild = [this](const char* defines) {
-      FacetedProgram p;
-      p.id = LinkScene(kSceneVertex, kSceneFragment, defines);
-      p.viewProj = glGetUniformLocation(p.id, "uViewProj");
-      p.worldToMap = glGetUniformLocation(p.id, "uWorldToMap");
-      p.sampler = glGetUniformLocation(p.id, "uShadowMap");
-      p.light.Find(p.id);
-      return p;
-    };
-    faceted[0] = facetedBuild("#define FACETED 1\n");
-    faceted[1] = facetedBuild("#define FACETED 1\n#define BEFORE_FOG 1\n");
-    if (!shadowFailed) {
-      faceted[4] = facetedBuild("#define FACETED 1\n#define SHADOW 1\n");
-      faceted[5] = facetedBuild("#define FACETED 1\n#define SHADOW 1\n#define BEFORE_FOG 1\n");
-    }
     for (auto [loc, name] : {std::pair{&pViewProj, "uViewProj"}, {&pModel, "uModel"}, {&pTex, "uTex"},
                              {&pColour, "uColour"}, {&pEmission, "uEmission"}})
       *loc = glGetUniformLocation(panelProgram, name);
     panelLight.Find(panelProgram);
-    sceneLight.Find(sceneProgram);
-    uViewProj = glGetUniformLocation(sceneProgram, "uViewProj");
     for (auto [loc, name] : {std::pair{&skyInverse, "uInverseViewProj"}, {&skyEye, "uEye"},
                              {&skyLightDir, "uLightDir"}, {&skyFog, "uFog"}, {&skyZenith, "uZenith"},
                              {&skySun, "uSun"}})
       *loc = glGetUniformLocation(skyProgram, name);
     return true;
+  }
+
+  // The variant's program, linked on the first call; 0 when it does not
+  // build (said once).
+  GLuint Ensure(SceneVariant& v) {
+    if (v.tried) return v.id;
+    v.tried = true;
+    v.id = LinkScene(kSceneVertex, kSceneFragment, v.defines);
+    if (!v.id) return 0;
+    v.viewProj = glGetUniformLocation(v.id, "uViewProj");
+    v.worldToMap = glGetUniformLocation(v.id, "uWorldToMap");
+    v.sampler = glGetUniformLocation(v.id, "uShadowMap");
+    v.light.Find(v.id);
+    return v.id;
+  }
+
+  // Puts the variant's program in use with the frame's uniforms (given
+  // once a frame); 0, leaving the program in use as it was, when it does
+  // not build.
+  GLuint Use(SceneVariant& v) {
+    if (!Ensure(v)) return 0;
+    glUseProgram(v.id);
+    if (v.givenFrame == frame) return v.id;
+    v.givenFrame = frame;
+    glUniformMatrix4fv(v.viewProj, 1, GL_FALSE, glm::value_ptr(viewProjInHand));
+    if (v.worldToMap >= 0)
+      glUniformMatrix4fv(v.worldToMap, 1, GL_FALSE, glm::value_ptr(frameInHand->shadow.worldToMap));
+    if (v.sampler >= 0) glUniform1i(v.sampler, 1);
+    v.light.Set(*frameInHand, lightInHand);
+    return v.id;
+  }
+
+  // The shadow map's two programs, built for the first frame that has a
+  // map; false (once with a warning) when either does not build, and the
+  // scene is drawn without shadows.
+  bool ShadowPrograms() {
+    if (shadowProgramsTried) return !shadowFailed;
+    shadowProgramsTried = true;
+    depthProgram = LinkScene(kDepthVertex, kDepthFragment);
+    depthWorldToMap = glGetUniformLocation(depthProgram, "uWorldToMap");
+    if (!Ensure(shadow) || !depthProgram) {
+      Log::Warning("GlRenderer: the shadow programs do not build; drawing without shadows");
+      shadowFailed = true;
+    }
+    return !shadowFailed;
   }
 
   ~Impl() {
@@ -729,7 +768,8 @@ struct GlRenderer::Impl {
     if (!blocks.empty()) glDeleteBuffers(static_cast<GLsizei>(blocks.size()), blocks.data());
     DropMultisample();
     DropShadowMap();
-    glDeleteProgram(shadowProgram);
+    for (const SceneVariant* v : {&scene, &coat, &shadow}) glDeleteProgram(v->id);
+    for (const SceneVariant& v : faceted) glDeleteProgram(v.id);
     glDeleteProgram(depthProgram);
     glDeleteBuffers(1, &skyVbo);
     glDeleteVertexArrays(1, &skyVao);
@@ -737,7 +777,6 @@ struct GlRenderer::Impl {
     glDeleteProgram(shapeProgram);
     glDeleteProgram(shadowedProgram);
     glDeleteProgram(flatProgram);
-    for (const FacetedProgram& p : faceted) glDeleteProgram(p.id);
     for (auto* cache : {&texts, &images})
       for (auto& [k, t] : *cache) glDeleteTextures(1, &t.id);
     for (auto& [k, t] : memory) glDeleteTextures(1, &t.first.id);
@@ -747,8 +786,6 @@ struct GlRenderer::Impl {
     glDeleteVertexArrays(1, &panelVao);
     glDeleteProgram(panelProgram);
     glDeleteVertexArrays(1, &uiVao);
-    glDeleteProgram(sceneProgram);
-    glDeleteProgram(coatProgram);
     glDeleteProgram(uiProgram);
   }
 
@@ -825,7 +862,7 @@ struct GlRenderer::Impl {
       const auto& list = lists[s];
       if (list.empty()) continue;
       const bool flat = s == static_cast<int>(ModelShape::Box) || s == static_cast<int>(ModelShape::Plane);
-      if (flat && opaque && faceted[0].id) {
+      if (flat && opaque && Ensure(faceted[0])) {
         DrawFlat(f, s, list);
         continue;
       }
@@ -845,12 +882,11 @@ struct GlRenderer::Impl {
       }
       for (int kind : {0, 2, 4}) {
         if (buckets[kind].empty() && buckets[kind + 1].empty()) continue;
-        GLuint program = kind == 2 ? coatProgram : kind == 4 ? shadowProgram : sceneProgram;
-        if (flat && kind != 2 && faceted[kind].id) program = faceted[kind].id;
-        if (program != sceneProgram) glUseProgram(program);
+        const bool faces = flat && kind != 2 && Use(faceted[kind]);
+        if (!faces && !Use(kind == 2 ? coat : kind == 4 ? shadow : scene)) Use(scene);
         DrawList(meshes[0][s], buckets[kind]);
         DrawList(meshes[1][s], buckets[kind + 1]);
-        if (program != sceneProgram) glUseProgram(sceneProgram);
+        Use(scene);
       }
     }
   }
@@ -898,9 +934,8 @@ struct GlRenderer::Impl {
     const float margin = 2.0f * NearPlane(f.projection) + 0.05f;
     for (int b : {0, 1, 2, 4, 5}) {
       if (buckets[b].empty()) continue;
-      GLuint program = b == 2 ? coatProgram : faceted[b].id ? faceted[b].id : faceted[b & ~1].id;
-      if (!program) program = b >= 4 ? shadowProgram : sceneProgram;
-      glUseProgram(program);
+      if (b == 2 ? !Use(coat) : !Use(faceted[b]) && !Use(faceted[b & ~1]) && !Use(b >= 4 ? shadow : scene))
+        Use(scene);
       if (!boxes) {
         DrawList(meshes[0][s], buckets[b]);
         continue;
@@ -917,7 +952,7 @@ struct GlRenderer::Impl {
       glDisable(GL_CULL_FACE);
       DrawList(meshes[0][s], twoSided);
     }
-    glUseProgram(sceneProgram);
+    Use(scene);
   }
 
   // The near plane's distance of a perspective projection; 0 for any other.
@@ -975,7 +1010,7 @@ struct GlRenderer::Impl {
   // The casters' depth from the sun, into the map; leaves the default
   // framebuffer bound and the map on texture unit 1.
   bool DrawShadowMap(const RenderShadowMap& map) {
-    if (map.size <= 0 || map.empty() || !UseShadowMap(map.size)) return false;
+    if (map.size <= 0 || map.empty() || !ShadowPrograms() || !UseShadowMap(map.size)) return false;
     glViewport(0, 0, map.size, map.size);
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_DEPTH_TEST);
@@ -1600,6 +1635,9 @@ bool GlRenderer::Init() {
     Log::Error("GlRenderer: set-up failed with GL error " + std::to_string(e));
     return false;
   }
+  // The UI's programs are not a reason to let the code generator's pages
+  // go after the first frame: that frame waits for nothing more.
+  m.linkedAtRelease = programsLinked;
   m.ready = true;
   return true;
 }
@@ -1610,6 +1648,9 @@ void GlRenderer::Draw(const RenderFrame& f) {
   ++m.frame;
   m.stats = {};
   m.blocksUsed = 0;
+  // The first frame is shown: what the code generator's start touched
+  // (DriverCodeResidency) is not needed for the builds to come.
+  if (m.frame == 2) DriverCodeResidency::Release();
   // What an opaque full-screen item hides (a loading cover, a full fade) is
   // not drawn at all: neither the scene nor the items under it.
   const std::optional<std::size_t> cover = f.ScreenCover();
@@ -1673,34 +1714,16 @@ void GlRenderer::Draw(const RenderFrame& f) {
     // winding; the shaders light the face they see by gl_FrontFacing, so
     // the front face follows the view's handedness.
     glFrontFace(glm::determinant(glm::mat3(f.view)) < 0.0f ? GL_CW : GL_CCW);
-    glUseProgram(m.coatProgram);
-    glUniformMatrix4fv(m.coatViewProj, 1, GL_FALSE, glm::value_ptr(vp));
-    m.coatLight.Set(f, light);
-    if (m.shadowThisFrame) {
-      glUseProgram(m.shadowProgram);
-      glUniformMatrix4fv(m.shadowViewProj, 1, GL_FALSE, glm::value_ptr(vp));
-      glUniformMatrix4fv(m.shadowWorldToMap, 1, GL_FALSE, glm::value_ptr(f.shadow.worldToMap));
-      glUniform1i(m.shadowSampler, 1);
-      m.shadowLight.Set(f, light);
-    }
-    for (const Impl::FacetedProgram& program : m.faceted) {
-      const Impl::FacetedProgram* p = &program;
-      if (!p->id || (p->worldToMap >= 0 && !m.shadowThisFrame)) continue;
-      glUseProgram(p->id);
-      glUniformMatrix4fv(p->viewProj, 1, GL_FALSE, glm::value_ptr(vp));
-      if (p->worldToMap >= 0) glUniformMatrix4fv(p->worldToMap, 1, GL_FALSE, glm::value_ptr(f.shadow.worldToMap));
-      if (p->sampler >= 0) glUniform1i(p->sampler, 1);
-      p->light.Set(f, light);
-    }
-    glUseProgram(m.sceneProgram);
-    glUniformMatrix4fv(m.uViewProj, 1, GL_FALSE, glm::value_ptr(vp));
-    m.sceneLight.Set(f, light);
+    m.frameInHand = &f;
+    m.viewProjInHand = vp;
+    m.lightInHand = light;
+    m.Use(m.scene);
     m.DrawInstances(f, f.opaque, true);
     m.DrawSky(f, vp, sky.polygon);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     m.DrawPanels(f, vp);
-    glUseProgram(m.sceneProgram);
+    m.Use(m.scene);
     glDepthMask(GL_FALSE);
     m.DrawInstances(f, f.transparent, false);
     glDepthMask(GL_TRUE);
@@ -1728,6 +1751,14 @@ void GlRenderer::Draw(const RenderFrame& f) {
   glBindVertexArray(0);
   glDisable(GL_SCISSOR_TEST);
   m.DropIdleTextures();
+  // A frame that linked programs ran the code generator, and the draws of
+  // the next frames make code for their new states: its pages go after the
+  // frame and once more a second later.
+  if (programsLinked != m.linkedAtRelease || m.frame == m.releaseAgainAt) {
+    if (programsLinked != m.linkedAtRelease) m.releaseAgainAt = m.frame + 60;
+    m.linkedAtRelease = programsLinked;
+    DriverCodeResidency::Release();
+  }
 }
 
 RenderBitmap GlRenderer::ReadPixels(int width, int height) const {

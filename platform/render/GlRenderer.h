@@ -32,8 +32,9 @@ class GlRenderer {
 
   // Compiles the UI's shaders and uploads the meshes; false (with an error
   // line) when the context lacks what is needed. The scene's shaders are
-  // compiled by the first frame that shows the scene; when they do not
-  // build, an error line says so and frames show the UI alone.
+  // compiled by the first frame that shows the scene, each variant of them
+  // (coated, shadowed, faceted) by the first frame that draws with it; when
+  // they do not build, an error line says so and frames show the UI alone.
   bool Init();
   void Draw(const RenderFrame& frame);
   // Waits until the drawn frame is complete. Surfaces that are never shown
