@@ -162,14 +162,16 @@ GamePlayHud BuildGamePlayHud(Scene& scene) {
                          "The map shows him");
   Button(scene, tutorial, "SkipButton", "SKIP", bottom, {0, 120}, {440, 120}, ui, "OnSkipClick");
 
-  // Result panels.
+  // Result panels. The complete panel's lines stack from the top without
+  // touching: title (20 to 140 units down), stars, reward, time, then the
+  // buttons (60 to 180 up from the bottom).
   GameObject* complete = Element(scene, canvas, "MissionCompletePanel", center, {0, -20}, {1100, 700});
   Image(complete, kPanel);
-  Text(Element(scene, complete, "MissionCompleteTitle", top, {0, -90}, {900, 120}), "MISSION COMPLETE", 72.0f);
-  ui->EarningText = Text(Element(scene, complete, "EarningText", center, {0, 80}, {800, 100}), "", 60.0f);
-  ui->TotalTimeTakeText = Text(Element(scene, complete, "TotalTimeTakeText", center, {0, -20}, {800, 90}), "", 48.0f);
+  Text(Element(scene, complete, "MissionCompleteTitle", top, {0, -80}, {900, 120}), "MISSION COMPLETE", 72.0f);
+  ui->EarningText = Text(Element(scene, complete, "EarningText", center, {0, 40}, {800, 100}), "", 60.0f);
+  ui->TotalTimeTakeText = Text(Element(scene, complete, "TotalTimeTakeText", center, {0, -60}, {800, 90}), "", 48.0f);
   ui->ResultStarsText =
-      Text(Element(scene, complete, "ResultStars", center, {0, 190}, {600, 110}), "", 96.0f, {1.0f, 0.85f, 0.2f, 1.0f});
+      Text(Element(scene, complete, "ResultStars", center, {0, 150}, {600, 110}), "", 96.0f, {1.0f, 0.85f, 0.2f, 1.0f});
   Button(scene, complete, "NextButton", "NEXT", bottom, {180, 120}, {300, 120}, ui, "OnNextLevelClick");
   Button(scene, complete, "CompleteHomeButton", "HOME", bottom, {-180, 120}, {300, 120}, ui, "OnHomeClick");
   complete->SetActive(false);

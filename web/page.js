@@ -2,7 +2,8 @@
 // whether this tab may save (a Web Lock on the game's store) and whether a
 // newer build is waiting, and then stands between the browser and the game:
 // full screen and sound on the first tap, the back gesture as the phone's
-// back key, saving and pausing when the tab is hidden, the reminders switch
+// back key, saving and pausing when the tab is hidden, the prompt to turn
+// the phone in portrait (which keeps every tap from the game), the reminders switch
 // of the settings pop-up, and a read-only hook (window.houndline) for the
 // page's own tests. The game reads what the page found in
 // Module.houndlinePage (see platform/desktop/PageBridgeWeb.cpp).
@@ -174,6 +175,18 @@
   }
   for (const type of ["pointerup", "touchend", "keydown"]) window.addEventListener(type, firstTap, true);
 
+  // ---- Portrait: the prompt to turn the phone covers the game, which is
+  // laid out for landscape, and no finger, key or back gesture reaches it:
+  // its letterboxed controls are out of sight and too small for a
+  // fingertip. Releases still pass, so a finger that was down as the phone
+  // turned lets go of what it held.
+  const portrait = matchMedia("(orientation: portrait)");
+  const blockInPortrait = (e) => { if (portrait.matches) e.stopPropagation(); };
+  for (const type of ["touchstart", "touchmove", "pointerdown", "pointermove", "mousedown", "mousemove", "wheel",
+                      "keydown", "keypress", "click"]) {
+    window.addEventListener(type, blockInPortrait, true);
+  }
+
   // ---- Background: the game saves and pauses, and its sound stops.
   function setHidden(hidden) {
     call("houndline_page_hidden", hidden ? 1 : 0);
@@ -193,7 +206,7 @@
   history.pushState({ houndline: "game" }, "");
   window.addEventListener("popstate", () => {
     if (exited) return;
-    call("houndline_page_back");
+    if (!portrait.matches) call("houndline_page_back");
     history.pushState({ houndline: "game" }, "");
   });
 

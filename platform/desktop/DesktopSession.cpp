@@ -224,7 +224,7 @@ void DesktopSession::RouteAdInput(std::vector<DesktopEvent>& events, int width, 
   if (!server || !server->showing()) return;
   // A full-screen ad covers the game: its close control (or the back key)
   // is all a finger reaches until it is gone.
-  RenderRect close = RenderAdOverlay::CloseControl(width, height);
+  RenderRect close = RenderAdOverlay::CloseControl(width, height, UiSystem::Of(w).minimumButtonSize());
   std::erase_if(events, [&](const DesktopEvent& e) {
     switch (e.kind) {
       case DesktopEvent::Kind::PointerDown:

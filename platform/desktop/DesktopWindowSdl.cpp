@@ -9,6 +9,9 @@
 #include <thread>
 
 #include "platform/desktop/DesktopWindow.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/desktop/PageDocument.h"
+#endif
 
 namespace hl {
 
@@ -59,6 +62,15 @@ void DesktopWindow::SleepSeconds(double seconds) {
 }
 
 bool DesktopWindow::Open(const DesktopWindowOptions& o) {
+#ifdef __EMSCRIPTEN__
+  // Off screen is no fallback here: a page's one window system is its
+  // canvas, and under Node there is none at all.
+  if (!PageDocumentAvailable()) {
+    error_ = "needs a window: play in the page (make serve-web) or with the desktop build";
+    return false;
+  }
+  return OpenWith(o);
+#else
   if (OpenWith(o)) return true;
   const char* hint = SDL_GetHint(SDL_HINT_VIDEODRIVER);
   if (!o.offscreenFallback || (hint && std::string(hint) == "offscreen")) return false;
@@ -67,6 +79,7 @@ bool DesktopWindow::Open(const DesktopWindowOptions& o) {
   if (OpenWith(o)) return true;
   error_ = first + "; off screen: " + error_;
   return false;
+#endif
 }
 
 bool DesktopWindow::OpenWith(const DesktopWindowOptions& o) {

@@ -111,8 +111,10 @@ Json PageBridge::State() const {
   // reaches until it is gone.
   state["ad"] = nullptr;
   if (AdServer* ads = world_.GetSystem<AdServer>(); ads && ads->showing()) {
-    const glm::vec2 screen = UiSystem::Of(world_).screenSize();
-    const RenderRect close = RenderAdOverlay::CloseControl(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    const UiSystem& ui = UiSystem::Of(world_);
+    const glm::vec2 screen = ui.screenSize();
+    const RenderRect close = RenderAdOverlay::CloseControl(static_cast<int>(screen.x), static_cast<int>(screen.y),
+                                                           ui.minimumButtonSize());
     state["ad"] = {{"close", {{"x", close.x}, {"y", close.y}, {"w", close.w}, {"h", close.h}}}};
   }
   for (const auto& [name, readout] : readouts_) {

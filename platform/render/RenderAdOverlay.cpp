@@ -9,6 +9,7 @@
 #include "platform/ads/AdServer.h"
 #include "platform/core/World.h"
 #include "platform/render/RenderUiPainter.h"
+#include "platform/ui/UiSystem.h"
 
 namespace hl {
 namespace {
@@ -36,9 +37,12 @@ glm::vec4 NetworkColour(AdNetwork n) {
 
 }  // namespace
 
-RenderRect RenderAdOverlay::CloseControl(int width, int height) {
-  float s = std::max(36.0f, std::min(width, height) * 0.09f);
-  return {width - s * 1.3f, s * 0.3f, s, s};
+RenderRect RenderAdOverlay::CloseControl(int width, int height, float minimumTarget) {
+  const float drawn = std::max(36.0f, std::min(width, height) * 0.09f);
+  // A fingertip's control grows left and down from the layout's place, its
+  // margin kept, so that it stays in the corner clear of the ad's card.
+  const float grown = std::max(drawn, minimumTarget) - drawn;
+  return {width - drawn * 1.3f - grown, drawn * 0.3f, drawn + grown, drawn + grown};
 }
 
 RenderRect RenderAdOverlay::BannerStrip(int position, int width, int height) {
@@ -115,7 +119,8 @@ void RenderAdOverlay::Paint(World& world, RenderFrame& frame) {
     frame.ui.push_back(RenderUiPainter::Text({card.x, card.y + card.h * 0.56f, card.w, px * 1.5f},
                                              "Tap X to return to the game", px * 0.9f, {1, 1, 1, 1}));
   }
-  RenderRect x = CloseControl(frame.width, frame.height);
+  const UiSystem* ui = world.GetSystem<UiSystem>();
+  RenderRect x = CloseControl(frame.width, frame.height, ui ? ui->minimumButtonSize() : 0.0f);
   frame.ui.push_back(RenderUiPainter::Rect(x, {1, 1, 1, 0.9f}, true));
   frame.ui.push_back(RenderUiPainter::Text(x, "X", x.h * 0.55f, {0.1f, 0.1f, 0.1f, 1}, 0, true));
 }

@@ -17,8 +17,11 @@ class RenderAdOverlay {
  public:
   // Adds the banners and the ad on screen to the frame.
   static void Paint(World& world, RenderFrame& frame);
-  // Where the close control of a full-screen ad sits on a screen of this size.
-  static RenderRect CloseControl(int width, int height);
+  // Where the close control of a full-screen ad sits on a screen of this
+  // size: in the top right corner, clear of the ad's card, and at least
+  // `minimumTarget` pixels each way (a fingertip on a touch screen; 0 on
+  // the desktop, whose mouse needs no more than the layout's own size).
+  static RenderRect CloseControl(int width, int height, float minimumTarget = 0.0f);
   // A banner strip at its position on a screen of this size.
   static RenderRect BannerStrip(int position, int width, int height);
   // The player pressed the close control (or the back key): queues the

@@ -282,6 +282,11 @@ void RenderUiPainter::PaintCanvases(World& world, const UiButton* pressed, Rende
                              ? Shade(text->color, 0.6f) : text->color;
       RenderRect box = r;
       if (owner && !button) box = LabelBox(r, icon ? icon->place : IconPlace::None);
+      // On a phone's compact layout no text is drawn under a readable
+      // size, as far as its box is tall; the renderer still shrinks a text
+      // too wide for its box.
+      if (canvas && canvas->IsCompact(screen, ui->minimumButtonSize()))
+        px = std::max(px, std::min(CompactTextPixels(ui->minimumButtonSize()) * d.scale.y, box.h));
       const std::string shown = Localization::Shown(world, text->text);
       if (o.name == "Stars") {
         PaintStars(shown, box, colour, frame);
@@ -298,6 +303,8 @@ void RenderUiPainter::PaintCanvases(World& world, const UiButton* pressed, Rende
   }
   std::erase_if(fadeShownAt_, [&](const auto& entry) { return !fadeSeen_.count(entry.first); });
 }
+
+float RenderUiPainter::CompactTextPixels(float minimumButton) { return minimumButton * kCompactTextShare; }
 
 // The text sizes snap to one scale, so screens built with near sizes read
 // as one design.

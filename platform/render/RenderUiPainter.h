@@ -32,6 +32,11 @@ class RenderUiPainter {
 
   // Smallest text size in pixels, so a small window stays readable.
   static constexpr float kMinFontPixels = 10.0f;
+  // On a compact canvas (a phone's small screen) the smallest text is this
+  // share of the UI's minimum button size: 48 CSS px hold 14 CSS px of
+  // text, the size of the layout's button labels there.
+  static constexpr float kCompactTextShare = 14.0f / 48.0f;
+  static float CompactTextPixels(float minimumButton);
 
   // The HUD's joystick pad: an image named "Joystick" or showing the
   // built-in "joystick" look. It is drawn as a disc.

@@ -54,6 +54,18 @@ compare args.unknown-command bogus || failed=1
 compare args.bad-seed --seed x run /dev/null || failed=1
 compare args.bad-mission autoplay --mission 99 || failed=1
 
+# `play` needs a window, which Node has not: one line that says where to
+# play instead, and the no-window status (3) that scripts/play.sh knows.
+mkdir -p "$work/play/data"
+node "$node_js" --data "$work/play/data" play --frames 1 >"$work/play/out" 2>"$work/play/err"
+rc=$?
+if [ "$rc" -eq 3 ] && [ "$(wc -l <"$work/play/err")" -eq 1 ] && grep -q '^houndline play: needs a window' "$work/play/err"; then
+  echo "said    play.no-window: $(cat "$work/play/err")"
+else
+  echo "WRONG   play.no-window: status $rc, said: $(head -c 300 "$work/play/err")"
+  failed=1
+fi
+
 # Downloads over http from a server on this machine: the Node build,
 # which has no thread to wait on, fetches on a helper Node thread.
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')

@@ -1,16 +1,22 @@
 // The menu (with its settings pop-up) and the mission HUD (playing, paused,
-// failed) on windows of every common shape: each shown control lies inside
+// failed, complete) on windows of every common shape: each shown control lies inside
 // the picture's area, no two shown controls cover each other, and the
 // menu's panels that are not showing stay off screen. On a phone's small
 // screen every control a finger can press is a fingertip wide and tall,
-// and no two of them share a point.
+// no two of them share a point, and every text on screen is drawn at a
+// readable size.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "../menu/MenuFixture.h"
 #include "../mission/MissionFixture.h"
+#include "platform/render/RenderFrame.h"
+#include "platform/render/RenderText.h"
+#include "platform/render/RenderUiPainter.h"
 #include "platform/ui/ScreenFit.h"
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiSlider.h"
@@ -189,10 +195,39 @@ std::vector<UiDrawItem> Targets(World& world, const GameObject* panel) {
   return out;
 }
 
-// `texts`: the labels and texts too stay clear of each other and of the
-// controls.
-void ExpectFingertipTargets(World& world, const std::string& screen, const GameObject* panel = nullptr,
-                            bool texts = true) {
+// Every text on screen as the renderer draws it on `phone`: at its size,
+// wrapped where its box is tall enough and shrunk to fit its box, it is
+// still 12 CSS px or more (the layout asks for 14 where the box has room;
+// the smaller phone's promotion "Install" button has room for 12).
+void ExpectReadableTexts(World& world, const Phone& phone) {
+  const float readable = phone.fingertip * 12.0f / 48.0f;
+  RenderUiPainter painter;
+  RenderFrame frame;
+  frame.width = phone.width;
+  frame.height = phone.height;
+  painter.Paint(world, nullptr, frame);
+  int texts = 0;
+  for (const RenderUiItem& item : frame.ui) {
+    const RenderRect& r = item.rect;
+    if (item.kind != RenderUiItem::Kind::Text || item.text.empty() || item.colour.a <= 0.0f) continue;
+    if (r.x + r.w <= 0 || r.y + r.h <= 0 || r.x >= phone.width || r.y >= phone.height) continue;  // slid away
+    const int px = static_cast<int>(std::lround(item.fontSize));
+    RenderBitmap bm = RenderText::Rasterize(item.text, px, item.bold, 0, item.align);
+    if (bm.width > r.w * 1.02f && r.h >= px * 2.4f && r.w >= px * 4)
+      bm = RenderText::Rasterize(item.text, px, item.bold, static_cast<int>(r.w), item.align);
+    ASSERT_FALSE(bm.empty());
+    const float k = std::min({1.0f, r.w / bm.width, r.h / bm.height * 1.15f});
+    EXPECT_GE(item.fontSize * k, readable - 0.5f)
+        << "\"" << item.text << "\" at " << item.fontSize << " px in a " << r.w << "x" << r.h << " box";
+    ++texts;
+  }
+  EXPECT_GT(texts, 0);
+  RenderText::Shutdown();  // fonts stay open for the process otherwise
+}
+
+// The labels and texts too stay clear of each other and of the controls,
+// and every text on screen is readable.
+void ExpectFingertipTargets(World& world, const std::string& screen, const GameObject* panel = nullptr) {
   for (const Phone& phone : kPhones) {
     SCOPED_TRACE(std::string(phone.name) + ", " + screen);
     UiSystem& ui = UiSystem::Of(world);
@@ -215,7 +250,8 @@ void ExpectFingertipTargets(World& world, const std::string& screen, const GameO
         EXPECT_FALSE(hi.x > lo.x && hi.y > lo.y)
             << Name(*targets[i].object) << " and " << Name(*targets[j].object) << " share a point";
       }
-    if (texts) ExpectLaidOut(world, {phone.name, phone.width, phone.height}, screen, panel);
+    ExpectLaidOut(world, {phone.name, phone.width, phone.height}, screen, panel);
+    ExpectReadableTexts(world, phone);
   }
   UiSystem::Of(world).SetMinimumButtonSize(0.0f);
 }
@@ -284,9 +320,7 @@ TEST(ScreenShapesTest, OnAPhoneTheMissionsPanelsTargetsAreAFingertipEachWayAndAp
   won.Advance(3.0);
   GameObject* result = UiRect::ShownOnScreen(won.ui().RateUsPopUp) ? won.ui().RateUsPopUp : won.ui().MissionCompletePanel;
   ASSERT_TRUE(UiRect::ShownOnScreen(result));
-  // (Its title's box reaches into its stars' on every screen; only the
-  // targets are compared.)
-  ExpectFingertipTargets(*won.world, "complete", result, false);
+  ExpectFingertipTargets(*won.world, "complete", result);
 }
 
 TEST(ScreenShapesTest, MissionHudFitsEveryShape) {
@@ -301,6 +335,14 @@ TEST(ScreenShapesTest, MissionHudFitsEveryShape) {
   m.ui().MissionFailed();
   m.Advance(1.5);
   for (const Shape& s : kShapes) ExpectLaidOut(*m.world, s, "failed", m.ui().MissionFailPanel);
+  // Mission 1's result: its title, stars, reward, time and buttons apart.
+  test::MissionWorld won;
+  won.Load(1);
+  won.AdvanceTo(8.0);
+  won.ui().MissionComplete();
+  won.Advance(3.0);
+  ASSERT_TRUE(UiRect::ShownOnScreen(won.ui().MissionCompletePanel));
+  for (const Shape& s : kShapes) ExpectLaidOut(*won.world, s, "complete", won.ui().MissionCompletePanel);
 }
 
 }  // namespace

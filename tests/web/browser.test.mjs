@@ -321,11 +321,50 @@ test("one thumb steers while the other barks, back pauses, hiding saves, a secon
   const view = await page.evaluate(() => ({ x: scrollX, y: scrollY, zoom: visualViewport.scale }));
   assert.deepEqual(view, { x: 0, y: 0, zoom: 1 });
 
-  // Portrait asks to turn the phone.
+  // Portrait asks to turn the phone, and nothing but the prompt hears a
+  // finger, a key or the back gesture: the mission's pause button and stick
+  // under it, Escape and back (the phone's back key) all leave the game as
+  // it was, then and once the phone is turned again.
+  s = await state(page);
+  assert.ok(has("PauseButton")(s) && !has("ResumeButton")(s), "the mission runs before the turn");
   await page.setViewport({ ...PHONE, width: PHONE.height, height: PHONE.width, isLandscape: false });
   const prompt = await page.evaluate(() => getComputedStyle(document.getElementById("turn")).display);
   assert.equal(prompt, "flex");
-  await page.setViewport(PHONE);
+  // The game's boxes are in its 4:3 band's pixels, centred on the canvas.
+  const canvasSize = () => page.evaluate(() => [document.getElementById("canvas").width,
+                                                document.getElementById("canvas").height]);
+  let picture;
+  s = await waitFor(page, "the letterboxed mission", async (x) => {
+    picture = await canvasSize();
+    return picture[0] < picture[1] && x.screen[1] < picture[1] && has("PauseButton")(x);
+  }, 10);
+  const inBand = (b) => boxInPage(page, { ...b, x: b.x + Math.floor((picture[0] - s.screen[0]) / 2),
+                                          y: b.y + Math.floor((picture[1] - s.screen[1]) / 2) });
+  const pauseAt = centre(await inBand(s.controls.find((c) => c.name === "PauseButton")));
+  await touch(page, "touchStart", [pauseAt]);
+  await new Promise((r) => setTimeout(r, 80));
+  await touch(page, "touchEnd", []);
+  if (s.joystick) {
+    const pad = centre(await inBand(s.joystick));
+    await touch(page, "touchStart", [{ ...pad, id: 1 }]);
+    await touch(page, "touchMove", [{ x: pad.x, y: pad.y - 40, id: 1 }]);
+    await new Promise((r) => setTimeout(r, 300));
+    assert.deepEqual((await state(page)).axes, [0, 0], "the stick under the prompt stays put");
+    await touch(page, "touchEnd", []);
+  }
+  await page.keyboard.press("Escape");
+  await page.goBack();
+  await new Promise((r) => setTimeout(r, 500));
+  for (const when of ["in portrait", "once turned back"]) {
+    s = await state(page);
+    assert.equal(s.scene, "GamePlay", when);
+    assert.ok(!has("ResumeButton")(s) && s.timeScale === 1, `${when}: nothing paused the mission`);
+    if (when === "in portrait") {
+      await page.setViewport(PHONE);
+      await waitFor(page, "the landscape mission", (x) => x.screen[0] > x.screen[1] && has("PauseButton")(x), 10);
+      await new Promise((r) => setTimeout(r, 500));
+    }
+  }
 });
 
 

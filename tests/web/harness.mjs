@@ -68,7 +68,7 @@ export async function waitFor(page, what, test, seconds = 60) {
   while (Date.now() < end) {
     try {
       last = await state(page);
-      if (test(last)) return last;
+      if (await test(last)) return last;
     } catch (e) {
       last = { error: String(e) };
     }
@@ -113,7 +113,13 @@ export async function touch(page, type, points) {
 // Closes a full-screen ad, when one covers the game, with its close control.
 export async function closeAd(page, s) {
   if (!s || !s.ad) return false;
-  const p = centre(await boxInPage(page, s.ad.close));
+  // Its X is a fingertip each way, inside the page, like every control.
+  const box = await boxInPage(page, s.ad.close);
+  const view = await page.evaluate(() => ({ w: innerWidth, h: innerHeight }));
+  if (box.w < 47.5 || box.h < 47.5 || box.x < 0 || box.y < 0 || box.x + box.w > view.w || box.y + box.h > view.h) {
+    throw new Error(`the full-screen ad's close control is ${JSON.stringify(box)} on a ${view.w}x${view.h} page`);
+  }
+  const p = centre(box);
   await touch(page, "touchStart", [p]);
   await new Promise((r) => setTimeout(r, 60));
   await touch(page, "touchEnd", []);

@@ -9,6 +9,7 @@
 
 #include "platform/ads/AdServer.h"
 #include "platform/core/World.h"
+#include "platform/ui/UiSystem.h"
 
 namespace hl {
 namespace {
@@ -78,6 +79,55 @@ TEST(RenderAdOverlay, RewardedVideoCountsDownAndItsCloseForfeitsUntilTheEnd) {
     EXPECT_TRUE(frame.ui.empty());
   }
   EXPECT_FALSE(RenderAdOverlay::PressClose(world));
+}
+
+// On a phone the X is a fingertip each way (drawn as big as it is pressed),
+// on screen, and clear of everything else the ad draws; the desktop keeps
+// its own size.
+TEST(RenderAdOverlay, TheCloseControlIsAFingertipOnAPhoneAndClearOfTheAd) {
+  struct Case {
+    int width, height;
+    float fingertip;
+  } cases[] = {
+      {1688, 780, 96}, {2340, 1080, 96}, {1334, 750, 96}, {2532, 1170, 144}, {1280, 720, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    World world;
+    UiSystem::Of(world).SetMinimumButtonSize(c.fingertip);
+    AdServer& server = AdServer::Of(world);
+    server.SetFillRate(AdNetwork::AdMob, AdFormat::Interstitial, 1);
+    AdNetworkSdk& sdk = server.Sdk(AdNetwork::AdMob);
+    sdk.Initialize("app");
+    sdk.Load(AdFormat::Interstitial);
+    world.StepFrames(60);
+    ASSERT_TRUE(sdk.Show(AdFormat::Interstitial));
+    world.StepFrames(2);
+    RenderFrame frame;
+    frame.width = c.width;
+    frame.height = c.height;
+    RenderAdOverlay::Paint(world, frame);
+    const RenderRect x = RenderAdOverlay::CloseControl(c.width, c.height, c.fingertip);
+    auto sameRect = [](const RenderRect& a, const RenderRect& b) {
+      return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+    };
+    ASSERT_TRUE(std::any_of(frame.ui.begin(), frame.ui.end(),
+                            [&](const RenderUiItem& i) { return i.text == "X" && sameRect(i.rect, x); }))
+        << "the X is drawn where it is pressed";
+    if (c.fingertip > 0) {
+      EXPECT_GE(x.w, c.fingertip);
+      EXPECT_GE(x.h, c.fingertip);
+    } else {
+      EXPECT_FLOAT_EQ(x.w, 64.8f);  // 9 % of the short side, as ever
+    }
+    EXPECT_TRUE(x.x >= 0 && x.y >= 0 && x.x + x.w <= c.width && x.y + x.h <= c.height);
+    for (const RenderUiItem& i : frame.ui) {
+      if (sameRect(i.rect, x) || (i.rect.w >= c.width && i.rect.h >= c.height)) continue;  // itself, the backdrop
+      bool apart = i.rect.x >= x.x + x.w || x.x >= i.rect.x + i.rect.w || i.rect.y >= x.y + x.h ||
+                   x.y >= i.rect.y + i.rect.h;
+      EXPECT_TRUE(apart) << "overlaps \"" << i.text << "\" at " << i.rect.x << "," << i.rect.y;
+    }
+  }
 }
 
 }  // namespace
