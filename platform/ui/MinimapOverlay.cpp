@@ -160,9 +160,12 @@ RenderTexturePtr MinimapOverlay::View(int pixels) const {
       const glm::vec2 column = columns_[static_cast<std::size_t>(i)];
       glm::vec2 ground{centre.x + (column.x + sy), centre.z + (column.y + cy)};
       glm::vec2 cell = (ground - origin_) / cell_;
-      int x = static_cast<int>(std::floor(cell.x)), z = static_cast<int>(std::floor(cell.y));
-      uint32_t p = x < 0 || z < 0 || x >= cellsX_ || z >= cellsZ_ ? outside
-                                                                  : cells_[static_cast<std::size_t>(z) * cellsX_ + x];
+      // Off the plan's near sides, or else a truncation that is the floor.
+      uint32_t p = outside;
+      if (cell.x >= 0.0f && cell.y >= 0.0f) {
+        const int x = static_cast<int>(cell.x), z = static_cast<int>(cell.y);
+        if (x < cellsX_ && z < cellsZ_) p = cells_[static_cast<std::size_t>(z) * cellsX_ + x];
+      }
       std::memcpy(out + (static_cast<std::size_t>(j) * pixels + i) * 4, &p, 4);
     }
   }
