@@ -140,20 +140,35 @@ RenderTexturePtr MinimapOverlay::View(int pixels) const {
   viewCentre_ = centre;
   viewHeading_ = heading;
   viewRadius_ = r;
-  // The inverse of ToMap: a map point back to the ground.
+  // The inverse of ToMap: a map point back to the ground. The picture is
+  // refilled on every frame the dog moves, so the rotation's terms that
+  // depend on the column alone are worked out once per column, those of the
+  // row once per row; each pixel adds them in the order a direct transform
+  // would, so the picture is the same to the bit.
   float a = glm::radians(heading), c = std::cos(a), s = std::sin(a);
-  for (int j = 0; j < pixels; ++j)
+  const uint32_t outside = Pack(background_);
+  columns_.resize(static_cast<std::size_t>(pixels));
+  for (int i = 0; i < pixels; ++i) {
+    const float dx = ((i + 0.5f) / pixels * 2.0f - 1.0f) * r;
+    columns_[static_cast<std::size_t>(i)] = {c * dx, -s * dx};
+  }
+  uint8_t* out = bitmap.rgba.data();
+  for (int j = 0; j < pixels; ++j) {
+    const float dy = (1.0f - (j + 0.5f) / pixels * 2.0f) * r;
+    const float sy = s * dy, cy = c * dy;
     for (int i = 0; i < pixels; ++i) {
-      glm::vec2 m{(i + 0.5f) / pixels * 2.0f - 1.0f, 1.0f - (j + 0.5f) / pixels * 2.0f};
-      glm::vec2 d = m * r;
-      glm::vec2 g{c * d.x + s * d.y, -s * d.x + c * d.y};
-      glm::vec2 ground{centre.x + g.x, centre.z + g.y};
+      const glm::vec2 column = columns_[static_cast<std::size_t>(i)];
+      glm::vec2 ground{centre.x + (column.x + sy), centre.z + (column.y + cy)};
       glm::vec2 cell = (ground - origin_) / cell_;
-      int x = static_cast<int>(std::floor(cell.x)), z = static_cast<int>(std::floor(cell.y));
-      uint32_t p = x < 0 || z < 0 || x >= cellsX_ || z >= cellsZ_ ? Pack(background_)
-                                                                  : cells_[static_cast<std::size_t>(z) * cellsX_ + x];
-      std::memcpy(&bitmap.rgba[(static_cast<std::size_t>(j) * pixels + i) * 4], &p, 4);
+      // Off the plan's near sides, or else a truncation that is the floor.
+      uint32_t p = outside;
+      if (cell.x >= 0.0f && cell.y >= 0.0f) {
+        const int x = static_cast<int>(cell.x), z = static_cast<int>(cell.y);
+        if (x < cellsX_ && z < cellsZ_) p = cells_[static_cast<std::size_t>(z) * cellsX_ + x];
+      }
+      std::memcpy(out + (static_cast<std::size_t>(j) * pixels + i) * 4, &p, 4);
     }
+  }
   view_->Touch();
   return view_;
 }

@@ -84,6 +84,7 @@ class MinimapOverlay : public Component {
   mutable glm::vec3 viewCentre_{0.0f};
   mutable float viewHeading_ = 0.0f;
   mutable float viewRadius_ = 0.0f;
+  mutable std::vector<glm::vec2> columns_;  // per column of the view: the rotation's x and z terms
 };
 
 }  // namespace hl
