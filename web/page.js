@@ -249,6 +249,7 @@
     get started() { return started; },
     get pixelRatio() { return ratio; },
     get savesHere() { return !page.storeHeldElsewhere; },
+    get dataPending() { return !!(Module.houndlineDataPending && Module.houndlineDataPending()); },
   });
 
   // ---- Offline: the service worker keeps one build's files. A newer build

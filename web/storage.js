@@ -30,6 +30,9 @@ Module.preRun.push(function() {
       if (again) { again = false; Module.houndlineSyncData(); }
     });
   };
+  // Whether a commit is still on its way to the browser store: a reload
+  // before it lands starts from the copy before it.
+  Module.houndlineDataPending = function() { return syncing || again; };
   addRunDependency("houndline-data");
   FS.syncfs(true, function(error) {
     if (error) { broken = true; refused(error); }

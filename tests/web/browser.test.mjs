@@ -18,7 +18,7 @@ import test from "node:test";
 
 import {
   PHONE, root, serve, launch, phonePage, state, waitFor, tap, tapThen, atRest, touch, controlBox, boxInPage, centre, pictureStats,
-  closeAd,
+  closeAd, dataStored,
 } from "./harness.mjs";
 
 const folder = path.resolve(process.env.HOUNDLINE_WEB_BUILD || path.join(root, "build-web"));
@@ -199,6 +199,7 @@ test("a phone taps through to mission 1, the autopilot wins it, and a reload kee
   const earned = s.balance;
 
   // A reload (no quit, no goodbye) continues from what was saved.
+  await dataStored(page);
   await page.reload({ waitUntil: "load" });
   s = await waitFor(page, "the menu after the reload", (x) => x.scene === "MainMenu" && x.balance !== null, 90);
   assert.equal(s.balance, earned);
@@ -482,6 +483,7 @@ test("reminders are asked for once, on a tap in settings, and shown when due whi
 
   // The next start: nothing shown again, and with the permission back
   // undecided, nothing asked again either, settings open or not.
+  await dataStored(page);
   await page.reload({ waitUntil: "load" });
   s = await waitFor(page, "the menu again", (x) => x.scene === "MainMenu" && has("SettingsButton")(x), 90);
   assert.equal(s.reminders.shown, 7);

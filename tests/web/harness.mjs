@@ -79,6 +79,21 @@ export async function waitFor(page, what, test, seconds = 60) {
                   JSON.stringify((controls || []).map((c) => c.name)) + "\n" + page.consoleLines.slice(-15).join("\n"));
 }
 
+// Waits until every save the game committed has reached the browser's store
+// (and stays so for a few polls, for a commit still on its way from the
+// game's thread), as a player's reload a moment later finds it; a reload
+// sooner starts from the copy before it.
+export async function dataStored(page, seconds = 30) {
+  const end = Date.now() + seconds * 1000;
+  let quiet = 0;
+  while (Date.now() < end) {
+    quiet = (await page.evaluate(() => window.houndline.dataPending)) ? 0 : quiet + 1;
+    if (quiet >= 4) return;
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  throw new Error(`waited ${seconds} s for the game's saves to reach the browser's store`);
+}
+
 // A control's box in CSS pixels of the page, from the game's picture pixels.
 export async function controlBox(page, s, name) {
   const c = (s.controls || []).find((x) => x.name === name);
